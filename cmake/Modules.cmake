@@ -1,0 +1,45 @@
+# A library made of every .cpp under a folder, so adding a file needs no CMake edit.
+function(quiver_glob_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+endfunction()
+
+# One test executable per folder under tests/ that holds .cpp files
+# (tests/engine/core -> test_engine_core). Files in tests/support/ are shared by all.
+function(quiver_add_test_dirs root)
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${root}/support/*.cpp)
+  add_library(quiver_test_support STATIC ${support} ${root}/support/main.cpp)
+  target_link_libraries(quiver_test_support PUBLIC quiver_game GTest::gtest GTest::gmock)
+  target_include_directories(quiver_test_support PUBLIC ${root})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${root}/*.cpp)
+  set(dirs "")
+  foreach(f ${all})
+    get_filename_component(d ${f} DIRECTORY)
+    if(NOT d MATCHES "/support($|/)")
+      list(APPEND dirs ${d})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(RELATIVE_PATH rel ${root} ${d})
+    string(REPLACE "/" "_" tname "test_${rel}")
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+    add_executable(${tname} ${srcs})
+    target_link_libraries(${tname} PRIVATE quiver_test_support)
+    # Tests may reach the platform libraries (box2d, cairo ...) to check the engine against them.
+    target_link_libraries(${tname} PRIVATE quiver_platform_deps)
+    gtest_discover_tests(${tname} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QUIVER_TEST=1")
+  endforeach()
+endfunction()
+
+# One executable per .cpp in bench/ (bench/frame_cost.cpp -> bench_frame_cost).
+function(quiver_add_benchmarks root)
+  file(GLOB srcs CONFIGURE_DEPENDS ${root}/*.cpp)
+  foreach(f ${srcs})
+    get_filename_component(n ${f} NAME_WE)
+    add_executable(bench_${n} ${f})
+    target_link_libraries(bench_${n} PRIVATE quiver_game benchmark::benchmark quiver_platform_deps)
+    set_target_properties(bench_${n} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  endforeach()
+endfunction()
