@@ -1,6 +1,11 @@
 # A library made of every .cpp under a folder, so adding a file needs no CMake edit.
 function(quiver_glob_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    set(empty ${CMAKE_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${empty} "")
+    set(srcs ${empty})
+  endif()
   add_library(${name} STATIC ${srcs})
 endfunction()
 

@@ -1,0 +1,313 @@
+#pragma once
+// Scene objects: GameObject, its Transform, and the Behaviours attached to it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class Behaviour;
+class World;
+class Collider2D;
+struct Collision2D;
+
+// A weak reference: tells whether the object it points at still exists.
+template <typename T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(T* p);  // NOLINT: implicit, like assigning a reference field
+  T* get() const { return alive() ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return alive(); }
+  bool alive() const { return ptr_ != nullptr && !token_.expired(); }
+  bool operator==(const Handle& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() { ptr_ = nullptr; token_.reset(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<char> token_;
+};
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  // Re-parents this transform; with worldPositionStays the world pose is kept.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  // A child by name, or a path of names joined by '/'.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* other) const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+  float localRotation() const { return localRotation_; }  // degrees about z
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 p);
+  float rotation() const;  // world degrees about z
+  void SetRotation(float degrees);
+  Vec3 lossyScale() const;
+  void Translate(Vec3 delta) { SetPosition(position() + delta); }
+  // Unit vectors of the local x and y axes in world space.
+  Vec2 right() const;
+  Vec2 up() const;
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec2 TransformDirection(Vec2 local) const;
+
+  // Counts changes to this transform (anything that moves it, directly set).
+  unsigned long long version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void Touch() { ++version_; }
+  GameObject* gameObject_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0;
+  Vec3 localScale_{1, 1, 1};
+  unsigned long long version_ = 0;
+};
+
+class Behaviour {
+ public:
+  Behaviour();
+  virtual ~Behaviour();
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+  bool awoken() const { return awoken_; }
+
+  // Lifecycle
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Physics messages: delivered after each physics step to both sides and to the body's owner.
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+  virtual void OnCollisionEnter2D(const Collision2D& /*c*/) {}
+  virtual void OnCollisionStay2D(const Collision2D& /*c*/) {}
+  virtual void OnCollisionExit2D(const Collision2D& /*c*/) {}
+
+  // Routines. Starting on an inactive object logs and does nothing.
+  Routine StartCoroutine(Routine r);
+  void StopCoroutine(const Routine& r);
+  void StopAllCoroutines();
+
+  // Methods by name, for delayed calls and animation events.
+  void DefineMethod(const std::string& name, std::function<void()> fn);
+  bool HasMethod(const std::string& name) const;
+  // Calls a method defined by name; logs and returns false when there is none.
+  bool CallMethod(const std::string& name);
+
+  // Delayed calls by name, on scaled time. A pending call survives deactivation unless cancelled.
+  void Invoke(const std::string& name, float delay);
+  void Invoke(const std::string& name, float delay, std::function<void()> fn);
+  void InvokeRepeating(const std::string& name, float delay, float repeatRate);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+  bool IsInvoking() const;
+
+  template <typename T>
+  T* GetComponent() const;
+
+  Handle<Behaviour> handle() { return Handle<Behaviour>(this); }
+  const std::shared_ptr<char>& lifeToken() const { return life_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableDelivered_ = false;
+  bool pendingBuild_ = false;
+  bool destroyed_ = false;
+  std::unordered_map<std::string, std::function<void()>> methods_;
+};
+
+class GameObject {
+ public:
+  GameObject(World* world, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform* transform() { return &transform_; }
+  const Transform* transform() const { return &transform_; }
+  World& world() const { return *world_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool value);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+  // True once Destroy has been asked for (the object goes at the end of the frame).
+  bool destroyRequested() const { return destroyRequested_; }
+  bool persistent() const;
+
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    auto p = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = p.get();
+    Attach(std::move(p));
+    return raw;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  // Depth first in hierarchy order, this object first.
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    VisitTree(includeInactive, [&](const GameObject* g) {
+      if (!found) found = g->GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    VisitTree(includeInactive, [&](const GameObject* g) {
+      for (T* t : g->GetComponents<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+
+  Handle<GameObject> handle() { return Handle<GameObject>(this); }
+  const std::shared_ptr<char>& lifeToken() const { return life_; }
+
+  // Creation and look-ups in the current world.
+  static GameObject* Create(std::string name, Transform* parent = nullptr);
+  // Active objects only: by name, or by path from a root ("Canvas/Panel/Button").
+  static GameObject* Find(std::string_view nameOrPath);
+  static GameObject* FindWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+ private:
+  friend class World;
+  friend class Transform;
+  void Attach(std::unique_ptr<Behaviour> b);
+  // Visits this object and its descendants in hierarchy order; visit returns false to stop.
+  bool VisitTree(bool includeInactive, const std::function<bool(const GameObject*)>& visit) const;
+
+  World* world_;
+  Transform transform_;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  std::vector<std::unique_ptr<Behaviour>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyRequested_ = false;
+  bool destroyed_ = false;
+  bool persistent_ = false;
+  int sceneId_ = 0;
+};
+
+template <typename T>
+Handle<T>::Handle(T* p) : ptr_(p) {
+  if (p) token_ = p->lifeToken();
+}
+
+template <typename T>
+T* Behaviour::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+// Destruction is deferred to the end of the frame (or after `delay` seconds of scaled time).
+void Destroy(GameObject* go, float delay = 0);
+void Destroy(Behaviour* b);
+// Keeps a root object (and its tree) across scene loads.
+void DontDestroyOnLoad(GameObject* go);
+// Creates a copy of a tree by running its template; the tree is built before any Awake runs.
+GameObject* Instantiate(const std::function<GameObject*()>& templ, Transform* parent = nullptr);
+
+std::vector<Behaviour*> AllBehaviours();  // creation order, live ones
+
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (Behaviour* b : AllBehaviours())
+    if (auto* t = dynamic_cast<T*>(b))
+      if (includeInactive || b->isActiveAndEnabled()) return t;
+  return nullptr;
+}
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  for (Behaviour* b : AllBehaviours())
+    if (auto* t = dynamic_cast<T*>(b))
+      if (includeInactive || b->isActiveAndEnabled()) out.push_back(t);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,561 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+World::World(WorldOptions options) : options_(options), input_(std::make_unique<InputState>()) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+World::~World() {
+  World* saved = g_current;
+  g_current = this;
+  for (GameObject* r : roots()) DestroyImmediate(r);
+  FlushDestroyed();
+  routines_.clear();
+  invokes_.clear();
+  objects_.clear();
+  subsystems_.clear();
+  owned_.clear();
+  g_current = (saved == this) ? previous_ : saved;
+}
+
+World* World::current() { return g_current; }
+
+World& World::Current() {
+  if (!g_current) {
+    LogError("No world is current");
+    std::abort();
+  }
+  return *g_current;
+}
+
+void World::MakeCurrent() { g_current = this; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto go = std::make_unique<GameObject>(this, std::move(name));
+  GameObject* raw = go.get();
+  raw->sceneId_ = sceneId_;
+  objects_.push_back(std::move(go));
+  if (parent) {
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(&raw->transform_);
+    raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+  } else {
+    raw->activeInHierarchy_ = true;
+  }
+  return raw;
+}
+
+void World::OnComponentAdded(Behaviour* b) {
+  if (std::find(behaviours_.begin(), behaviours_.end(), b) == behaviours_.end()) behaviours_.push_back(b);
+  if (buildDepth_ > 0) {
+    if (!b->pendingBuild_) {
+      b->pendingBuild_ = true;
+      pendingBuild_.push_back(b);
+    }
+    return;
+  }
+  if (b->gameObject_->activeInHierarchy()) Activate(b);
+}
+
+void World::Activate(Behaviour* b) {
+  if (b->destroyed_ || b->pendingBuild_) return;
+  GameObject* go = b->gameObject_;
+  if (!go->activeInHierarchy()) return;
+  if (!b->awoken_) {
+    b->awoken_ = true;
+    b->Awake();
+  }
+  if (b->enabled_ && !b->enableDelivered_ && !b->destroyed_ && go->activeInHierarchy()) {
+    b->enableDelivered_ = true;
+    b->OnEnable();
+  }
+}
+
+void World::Deactivate(Behaviour* b) {
+  if (b->enableDelivered_) {
+    b->enableDelivered_ = false;
+    b->OnDisable();
+  }
+  StopRoutines(b);
+}
+
+void World::CollectTree(GameObject* go, std::vector<GameObject*>& out, bool onlyChanged) {
+  if (onlyChanged) {
+    GameObject* parent = go->transform_.parent_ ? go->transform_.parent_->gameObject() : nullptr;
+    bool now = (!parent || parent->activeInHierarchy_) && go->activeSelf_ && !go->destroyed_;
+    if (now == go->activeInHierarchy_) return;
+    go->activeInHierarchy_ = now;
+  }
+  out.push_back(go);
+  for (Transform* c : go->transform_.children_) CollectTree(c->gameObject(), out, onlyChanged);
+}
+
+void World::OnActiveChanged(GameObject* go) {
+  // Every flag in the subtree is updated before any callback runs.
+  std::vector<GameObject*> changed;
+  CollectTree(go, changed, true);
+  std::vector<Handle<GameObject>> handles(changed.begin(), changed.end());
+  for (auto& h : handles) {
+    GameObject* g = h.get();
+    if (!g) continue;
+    // Callbacks may add components: index, do not iterate.
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Behaviour* b = g->components_[i].get();
+      if (g->activeInHierarchy_)
+        Activate(b);
+      else
+        Deactivate(b);
+    }
+  }
+}
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+  if (buildDepth_ == 0) return;
+  if (--buildDepth_ > 0) return;
+  std::vector<Behaviour*> pending;
+  pending.swap(pendingBuild_);
+  for (Behaviour* b : pending) b->pendingBuild_ = false;
+  std::vector<Handle<Behaviour>> handles(pending.begin(), pending.end());
+  for (auto& h : handles)
+    if (Behaviour* b = h.get()) Activate(b);
+}
+
+GameObject* World::Instantiate(const std::function<GameObject*()>& templ, Transform* parent) {
+  World* saved = g_current;
+  g_current = this;
+  BeginBuild();
+  GameObject* go = templ ? templ() : nullptr;
+  if (go && parent) go->transform()->SetParent(parent, false);
+  EndBuild();
+  g_current = saved;
+  return go;
+}
+
+void World::Destroy(GameObject* go, float delay) {
+  if (!go || go->destroyed_) return;
+  if (delay > 0) {
+    timedDestroy_.push_back({go, time_ + delay});
+    return;
+  }
+  if (go->destroyRequested_) return;
+  go->destroyRequested_ = true;
+  pendingDestroy_.push_back(go);
+}
+
+void World::Destroy(Behaviour* b) {
+  if (!b || b->destroyed_) return;
+  if (std::find(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(), b) == pendingComponentDestroy_.end())
+    pendingComponentDestroy_.push_back(b);
+}
+
+void World::DestroyImmediate(GameObject* go) {
+  if (!go || go->destroyed_) return;
+  // Disable first (OnDisable to everything that was enabled), then OnDestroy.
+  go->destroyed_ = true;
+  OnActiveChanged(go);
+  std::vector<GameObject*> tree;
+  CollectTree(go, tree, false);
+  for (GameObject* g : tree) {
+    g->destroyed_ = true;
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Behaviour* b = g->components_[i].get();
+      if (b->destroyed_) continue;
+      StopRoutines(b);
+      if (b->awoken_) b->OnDestroy();
+      b->destroyed_ = true;
+      CancelInvokes(b, nullptr);
+    }
+    for (Subsystem* s : subsystems_) s->OnObjectDestroyed(g);
+  }
+  if (Transform* p = go->transform_.parent_) {
+    auto& v = p->children_;
+    v.erase(std::remove(v.begin(), v.end(), &go->transform_), v.end());
+    go->transform_.parent_ = nullptr;
+  }
+  anyDestroyed_ = true;
+}
+
+void World::DestroyTree(GameObject* go) { DestroyImmediate(go); }
+
+void World::FlushDestroyed() {
+  for (int guard = 0; guard < 16 && (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()); ++guard) {
+    std::vector<Handle<GameObject>> objs;
+    objs.swap(pendingDestroy_);
+    for (auto& h : objs)
+      if (GameObject* g = h.get()) DestroyImmediate(g);
+    std::vector<Behaviour*> comps;
+    comps.swap(pendingComponentDestroy_);
+    for (Behaviour* b : comps) {
+      if (b->destroyed_) continue;
+      if (b->enableDelivered_) {
+        b->enableDelivered_ = false;
+        b->OnDisable();
+      }
+      StopRoutines(b);
+      if (b->awoken_) b->OnDestroy();
+      b->destroyed_ = true;
+      CancelInvokes(b, nullptr);
+      anyDestroyed_ = true;
+    }
+  }
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  // Routines of destroyed owners can never run again.
+  for (auto& s : routines_)
+    if (s->owner && s->owner->destroyed_) {
+      s->running = false;
+      s->owner = nullptr;
+    }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->running || s->finished; }),
+                  routines_.end());
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b->destroyed_; }),
+                    behaviours_.end());
+  for (auto& o : objects_) {
+    auto& c = o->components_;
+    c.erase(std::remove_if(c.begin(), c.end(), [](auto& b) { return b->destroyed_; }), c.end());
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }), objects_.end());
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  if (go->transform_.parent_) {
+    LogWarn("DontDestroyOnLoad only works for root objects: '{}' keeps its root", go->name);
+    go = go->transform_.root()->gameObject();
+  }
+  go->persistent_ = true;
+}
+
+std::vector<Behaviour*> World::behaviours() const {
+  std::vector<Behaviour*> out;
+  out.reserve(behaviours_.size());
+  for (Behaviour* b : behaviours_)
+    if (!b->destroyed_) out.push_back(b);
+  return out;
+}
+
+std::vector<GameObject*> World::roots() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && !o->transform_.parent_) out.push_back(o.get());
+  return out;
+}
+
+size_t World::objectCount() const {
+  size_t n = 0;
+  for (auto& o : objects_) n += o->destroyed_ ? 0 : 1;
+  return n;
+}
+
+// ---------------------------------------------------------------- subsystems
+
+void World::AddSubsystem(Subsystem* s) {
+  if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end()) subsystems_.push_back(s);
+}
+void World::RemoveSubsystem(Subsystem* s) {
+  subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
+}
+
+// ---------------------------------------------------------------- routines and calls
+
+void World::StartRoutine(Behaviour* owner, const std::shared_ptr<RoutineState>& s) {
+  if (!s || s->finished) return;
+  if (s->running) {
+    LogWarn("A routine that is already running was started again on '{}'", owner->gameObject()->name);
+    return;
+  }
+  s->owner = owner;
+  s->running = true;
+  s->wait = {};
+  routines_.push_back(s);
+  auto keep = s;
+  keep->Resume();
+}
+
+void World::StopRoutine(const std::shared_ptr<RoutineState>& s) {
+  if (s) s->running = false;
+}
+
+void World::StopRoutines(Behaviour* owner) {
+  for (auto& s : routines_)
+    if (s->owner == owner) s->running = false;
+}
+
+void World::ResumeWaiter(RoutineState* finished) {
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    auto s = routines_[i];
+    if (s->running && !s->finished && s->wait.kind == WaitKind::Routine && s->wait.other.get() == finished) {
+      s->wait = {};
+      s->Resume();
+    }
+  }
+}
+
+void World::RunRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+    auto s = routines_[i];  // keeps the frame alive while it runs
+    if (!s->running || s->finished) continue;
+    const WaitSpec& w = s->wait;
+    bool later = frameCount_ > s->waitFrame;
+    bool ready = false;
+    switch (w.kind) {
+      case WaitKind::None:
+      case WaitKind::NextFrame: ready = later; break;
+      case WaitKind::ScaledSeconds: ready = later && time_ - s->waitStart + kTimeEpsilon >= w.seconds; break;
+      case WaitKind::RealSeconds: ready = later && unscaledTime_ - s->waitStart + kTimeEpsilon >= w.seconds; break;
+      case WaitKind::Until: ready = later && (!w.condition || w.condition()); break;
+      case WaitKind::While: ready = later && (!w.condition || !w.condition()); break;
+      case WaitKind::Routine: ready = !w.other || w.other->finished; break;
+    }
+    if (ready && s->running) s->Resume();
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->running || s->finished; }),
+                  routines_.end());
+}
+
+void World::AddInvoke(Behaviour* owner, const std::string& name, double delay, double repeat, std::function<void()> fn) {
+  invokes_.push_back({owner, name, time_ + std::max(0.0, delay), repeat, std::move(fn)});
+}
+
+void World::CancelInvokes(Behaviour* owner, const std::string* name) {
+  for (auto& e : invokes_)
+    if (e.owner.get() == owner && (!name || e.name == *name)) e.cancelled = true;
+}
+
+bool World::HasInvoke(const Behaviour* owner, const std::string* name) const {
+  for (auto& e : invokes_)
+    if (!e.cancelled && e.owner.get() == owner && (!name || e.name == *name)) return true;
+  return false;
+}
+
+void World::RunInvokes() {
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n && i < invokes_.size(); ++i) {
+    if (invokes_[i].cancelled) continue;
+    Behaviour* owner = invokes_[i].owner.get();
+    if (!owner || owner->destroyed_) {
+      invokes_[i].cancelled = true;
+      continue;
+    }
+    if (time_ + kTimeEpsilon < invokes_[i].due) continue;
+    auto fn = invokes_[i].fn;
+    std::string name = invokes_[i].name;
+    if (invokes_[i].repeat > 0)
+      invokes_[i].due += invokes_[i].repeat;
+    else
+      invokes_[i].cancelled = true;
+    if (fn)
+      fn();
+    else
+      owner->CallMethod(name);
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& e) { return e.cancelled; }), invokes_.end());
+
+  for (auto& t : timedDestroy_)
+    if (t.go && time_ + kTimeEpsilon >= t.due) {
+      Destroy(t.go.get());
+      t.go.reset();
+    }
+  timedDestroy_.erase(std::remove_if(timedDestroy_.begin(), timedDestroy_.end(), [](auto& t) { return !t.go; }),
+                      timedDestroy_.end());
+}
+
+void World::RunStarts() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Step(double dt) {
+  if (paused_ || quitRequested_) return;
+  World* saved = g_current;
+  g_current = this;
+  inFrame_ = true;
+  ++frameCount_;
+  unscaledDeltaTime_ = static_cast<float>(dt);
+  deltaTime_ = static_cast<float>(dt * timeScale_);
+  time_ += dt * timeScale_;
+  unscaledTime_ += dt;
+
+  input_->BeginFrame();
+  for (Subsystem* s : subsystems_) s->BeginFrame();
+  RunStarts();
+
+  fixedAccumulator_ += dt * timeScale_;
+  int steps = 0;
+  while (fixedAccumulator_ + kTimeEpsilon >= options_.fixedDeltaTime && options_.fixedDeltaTime > 0) {
+    if (steps++ >= options_.maxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;
+      break;
+    }
+    fixedAccumulator_ -= options_.fixedDeltaTime;
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    }
+    for (Subsystem* s : subsystems_) s->FixedStep(static_cast<float>(options_.fixedDeltaTime));
+  }
+
+  {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+  }
+  for (Subsystem* s : subsystems_) s->AfterUpdate();
+  RunRoutines();
+  RunInvokes();
+  {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+  }
+  for (Subsystem* s : subsystems_) s->Render();
+  FlushDestroyed();
+  ApplyPendingLoad();
+  for (Subsystem* s : subsystems_) s->EndFrame();
+  inFrame_ = false;
+  g_current = saved;
+}
+
+void World::SetApplicationPaused(bool paused) {
+  if (paused == paused_) return;
+  if (!paused) paused_ = false;
+  for (Behaviour* b : behaviours())
+    if (b->awoken_ && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+  paused_ = paused;
+}
+
+void World::Quit() {
+  if (quitRequested_) return;
+  for (Behaviour* b : behaviours())
+    if (b->awoken_ && b->isActiveAndEnabled()) b->OnApplicationQuit();
+  quitRequested_ = true;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(std::string name, int buildIndex, std::function<void()> build) {
+  scenes_.push_back({std::move(name), buildIndex, std::move(build)});
+}
+
+const World::SceneDef* World::FindDef(const std::string& name) const {
+  for (auto& s : scenes_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+const World::SceneDef* World::FindDef(int index) const {
+  for (auto& s : scenes_)
+    if (s.buildIndex == index) return &s;
+  return nullptr;
+}
+
+SceneInfo World::FindScene(const std::string& name) const {
+  const SceneDef* d = FindDef(name);
+  return d ? SceneInfo{d->name, d->buildIndex} : SceneInfo{};
+}
+SceneInfo World::FindScene(int index) const {
+  const SceneDef* d = FindDef(index);
+  return d ? SceneInfo{d->name, d->buildIndex} : SceneInfo{};
+}
+
+bool World::LoadScene(const std::string& name) {
+  const SceneDef* d = FindDef(name);
+  if (!d) {
+    LogError("Scene '{}' couldn't be loaded: no scene of that name is registered", name);
+    return false;
+  }
+  pendingLoad_ = d;
+  return true;
+}
+
+bool World::LoadScene(int buildIndex) {
+  const SceneDef* d = FindDef(buildIndex);
+  if (!d) {
+    LogError("Scene with build index {} couldn't be loaded: no such scene is registered", buildIndex);
+    return false;
+  }
+  pendingLoad_ = d;
+  return true;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->scene = name;
+  if (!FindDef(name)) {
+    LogError("Scene '{}' couldn't be loaded in the background: no scene of that name is registered", name);
+    op->failed_ = true;
+    op->done_ = true;
+    return op;
+  }
+  asyncLoads_.push_back(op);
+  return op;
+}
+
+void World::UnloadScene() {
+  for (Subsystem* s : subsystems_) s->OnSceneUnloaded();
+  for (GameObject* r : roots())
+    if (!r->persistent_) DestroyImmediate(r);
+  for (auto& h : pendingDestroy_)
+    if (GameObject* g = h.get(); g && !g->persistent()) DestroyImmediate(g);
+  FlushDestroyed();
+}
+
+void World::ApplyPendingLoad() {
+  // Background loads advance one frame at a time; the first in line holds at 0.9 until allowed.
+  if (!pendingLoad_ && !asyncLoads_.empty()) {
+    auto op = asyncLoads_.front();
+    ++op->framesLoading;
+    float steps = static_cast<float>(std::max(1, options_.asyncLoadFrames));
+    op->progress_ = std::min(0.9f, 0.9f * static_cast<float>(op->framesLoading) / steps);
+    if (op->progress_ >= 0.9f && op->allowSceneActivation) {
+      pendingLoad_ = FindDef(op->scene);
+      asyncLoads_.erase(asyncLoads_.begin());
+      op->progress_ = 1.f;
+      op->done_ = true;
+    }
+  }
+  if (!pendingLoad_) return;
+  const SceneDef* def = pendingLoad_;
+  pendingLoad_ = nullptr;
+  UnloadScene();
+  ++sceneId_;
+  active_ = {def->name, def->buildIndex};
+  World* saved = g_current;
+  g_current = this;
+  BeginBuild();
+  if (def->build) def->build();
+  EndBuild();
+  g_current = saved;
+  auto callbacks = sceneLoaded;
+  for (auto& cb : callbacks) cb(active_);
+}
+
+}  // namespace engine

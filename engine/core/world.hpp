@@ -1,0 +1,232 @@
+#pragma once
+// The world: every object, the frame loop, time, routines, delayed calls and scenes.
+// One world is current at a time (the game's, or a test's); static look-ups go to it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.hpp"
+
+namespace engine {
+
+class InputState;
+
+// A module that takes part in the frame (physics, drawing, UI events, audio).
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void BeginFrame() {}            // after input edges, before fixed steps
+  virtual void FixedStep(float /*dt*/) {}  // one physics step and its events
+  virtual void AfterUpdate() {}           // after Update (before routines)
+  virtual void Render() {}                // drawing
+  virtual void EndFrame() {}              // after deferred destruction
+  virtual void OnObjectDestroyed(GameObject* /*go*/) {}
+  virtual void OnSceneUnloaded() {}
+};
+
+struct SceneInfo {
+  std::string name;
+  int buildIndex = -1;
+  bool valid() const { return buildIndex >= 0; }
+};
+
+// A background scene load.
+class AsyncOperation {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool failed() const { return failed_; }
+  bool allowSceneActivation = true;
+
+ private:
+  friend class World;
+  std::string scene;
+  float progress_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+  int framesLoading = 0;
+};
+
+struct WorldOptions {
+  double fixedDeltaTime = 0.02;   // physics step
+  int maxFixedStepsPerFrame = 8;
+  int asyncLoadFrames = 12;       // frames a background load takes to reach 0.9
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current();
+  static World& Current();  // aborts with a log line when there is no world
+  void MakeCurrent();
+
+  // ---- objects
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  void Destroy(GameObject* go, float delay = 0);
+  void Destroy(Behaviour* b);
+  void DestroyImmediate(GameObject* go);
+  void DontDestroyOnLoad(GameObject* go);
+  GameObject* Instantiate(const std::function<GameObject*()>& templ, Transform* parent = nullptr);
+  // While a build scope is open, Awake/OnEnable of new components wait until the scope closes.
+  void BeginBuild();
+  void EndBuild();
+  std::vector<Behaviour*> behaviours() const;  // live, creation order
+  std::vector<GameObject*> roots() const;      // live root objects, creation order
+  size_t objectCount() const;
+
+  // ---- subsystems
+  void AddSubsystem(Subsystem* s);
+  void RemoveSubsystem(Subsystem* s);
+  template <typename T>
+  T* GetSubsystem() const {
+    for (Subsystem* s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+  // Owned subsystems live as long as the world.
+  template <typename T, typename... Args>
+  T* EmplaceSubsystem(Args&&... args) {
+    auto p = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = p.get();
+    owned_.push_back(std::move(p));
+    AddSubsystem(raw);
+    return raw;
+  }
+
+  // ---- frame loop
+  // Runs one frame of `dt` real seconds (scaled by timeScale for game time).
+  void Step(double dt);
+  bool paused() const { return paused_; }
+  void SetApplicationPaused(bool paused);  // delivers OnApplicationPause; the loop does not advance while paused
+  void Quit();                             // delivers OnApplicationQuit once, then quitRequested()
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- time
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  float fixedDeltaTime() const { return static_cast<float>(options_.fixedDeltaTime); }
+  void SetFixedDeltaTime(double dt) { options_.fixedDeltaTime = dt; }
+  long long frameCount() const { return frameCount_; }
+  int targetFrameRate = 60;
+
+  // ---- scenes
+  void RegisterScene(std::string name, int buildIndex, std::function<void()> build);
+  // Synchronous load: takes effect at the next frame boundary. Unknown names log and do nothing.
+  bool LoadScene(const std::string& name);
+  bool LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  SceneInfo activeScene() const { return active_; }
+  SceneInfo FindScene(const std::string& name) const;
+  SceneInfo FindScene(int buildIndex) const;
+  // Called after every scene load with the new scene.
+  std::vector<std::function<void(const SceneInfo&)>> sceneLoaded;
+
+  InputState& input() { return *input_; }
+
+  // ---- internals used by objects and behaviours
+  void OnComponentAdded(Behaviour* b);
+  void OnActiveChanged(GameObject* go);
+  void StartRoutine(Behaviour* owner, const std::shared_ptr<RoutineState>& s);
+  void StopRoutine(const std::shared_ptr<RoutineState>& s);
+  void StopRoutines(Behaviour* owner);
+  void AddInvoke(Behaviour* owner, const std::string& name, double delay, double repeat, std::function<void()> fn);
+  void CancelInvokes(Behaviour* owner, const std::string* name);
+  bool HasInvoke(const Behaviour* owner, const std::string* name) const;
+  void ResumeWaiter(RoutineState* finished);
+
+ private:
+  struct SceneDef {
+    std::string name;
+    int buildIndex;
+    std::function<void()> build;
+  };
+  struct InvokeEntry {
+    Handle<Behaviour> owner;
+    std::string name;
+    double due;
+    double repeat;  // <= 0: once
+    std::function<void()> fn;
+    bool cancelled = false;
+  };
+  struct TimedDestroy {
+    Handle<GameObject> go;
+    double due;
+  };
+
+  void Activate(Behaviour* b);
+  void Deactivate(Behaviour* b);
+  void RunStarts();
+  void RunRoutines();
+  void RunInvokes();
+  void FlushDestroyed();
+  void ApplyPendingLoad();
+  void UnloadScene();
+  void DestroyTree(GameObject* go);
+  void CollectTree(GameObject* go, std::vector<GameObject*>& out, bool onlyChanged);
+  const SceneDef* FindDef(const std::string& name) const;
+  const SceneDef* FindDef(int index) const;
+
+  WorldOptions options_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  std::vector<Behaviour*> pendingBuild_;
+  int buildDepth_ = 0;
+  std::vector<Handle<GameObject>> pendingDestroy_;
+  std::vector<Behaviour*> pendingComponentDestroy_;
+  std::vector<TimedDestroy> timedDestroy_;
+  bool anyDestroyed_ = false;
+
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<InvokeEntry> invokes_;
+
+  std::vector<Subsystem*> subsystems_;
+  std::vector<std::unique_ptr<Subsystem>> owned_;
+
+  double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  long long frameCount_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool inFrame_ = false;
+
+  std::vector<SceneDef> scenes_;
+  SceneInfo active_;
+  int sceneId_ = 1;
+  const SceneDef* pendingLoad_ = nullptr;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+
+  std::unique_ptr<InputState> input_;
+  World* previous_ = nullptr;
+};
+
+// Unity-style static time access to the current world.
+struct Time {
+  static float deltaTime() { return World::Current().deltaTime(); }
+  static float unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
+  static float time() { return static_cast<float>(World::Current().time()); }
+  static float unscaledTime() { return static_cast<float>(World::Current().unscaledTime()); }
+  static float timeScale() { return World::Current().timeScale(); }
+  static void SetTimeScale(float s) { World::Current().SetTimeScale(s); }
+  static float fixedDeltaTime() { return World::Current().fixedDeltaTime(); }
+  static long long frameCount() { return World::Current().frameCount(); }
+};
+
+struct SceneManager {
+  static bool LoadScene(const std::string& name) { return World::Current().LoadScene(name); }
+  static bool LoadScene(int index) { return World::Current().LoadScene(index); }
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
+    return World::Current().LoadSceneAsync(name);
+  }
+  static SceneInfo GetActiveScene() { return World::Current().activeScene(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/input/input.hpp"
+
+#include <algorithm>
+
+#include "engine/core/world.hpp"
+
+namespace engine {
+
+namespace {
+template <typename E, typename K>
+E MakeEvent(K kind, Vec2 pos) {
+  E e;
+  e.kind = kind;
+  e.pos = pos;
+  return e;
+}
+}  // namespace
+
+void InputState::QueueMouseMove(Vec2 screen) { queue_.push_back(MakeEvent<Event>(Event::Move, screen)); }
+void InputState::QueueMouseButton(int button, bool down) {
+  auto e = MakeEvent<Event>(Event::Button, {});
+  e.code = button;
+  e.down = down;
+  queue_.push_back(e);
+}
+void InputState::QueueKey(KeyCode key, bool down) {
+  auto e = MakeEvent<Event>(Event::Key, {});
+  e.code = static_cast<int>(key);
+  e.down = down;
+  queue_.push_back(e);
+}
+void InputState::QueueTouch(int fingerId, Vec2 screen, TouchPhase phase) {
+  auto e = MakeEvent<Event>(Event::TouchEv, screen);
+  e.code = fingerId;
+  e.phase = phase;
+  queue_.push_back(e);
+}
+void InputState::QueueText(const std::string& utf8) {
+  auto e = MakeEvent<Event>(Event::Text, {});
+  e.text = utf8;
+  queue_.push_back(e);
+}
+
+void InputState::BeginFrame() {
+  down_.fill(false);
+  up_.fill(false);
+  keyDown_.fill(false);
+  keyUp_.fill(false);
+  text_.clear();
+  // Touches that ended last frame are gone; the others become stationary until they move.
+  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                 touches_.end());
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  for (const Event& e : queue_) {
+    switch (e.kind) {
+      case Event::Move: mouse_ = e.pos; break;
+      case Event::Button:
+        if (!valid(e.code)) break;
+        if (e.down && !held_[e.code]) down_[e.code] = true;
+        if (!e.down && held_[e.code]) up_[e.code] = true;
+        held_[e.code] = e.down;
+        break;
+      case Event::Key: {
+        size_t k = static_cast<size_t>(e.code);
+        if (k >= keyHeld_.size()) break;
+        if (e.down && !keyHeld_[k]) keyDown_[k] = true;
+        if (!e.down && keyHeld_[k]) keyUp_[k] = true;
+        keyHeld_[k] = e.down;
+        break;
+      }
+      case Event::TouchEv: {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.code; });
+        if (it == touches_.end()) {
+          touches_.push_back({e.code, e.pos, {}, TouchPhase::Began});
+        } else {
+          it->deltaPosition = e.pos - it->position;
+          it->position = e.pos;
+          if (it->phase != TouchPhase::Began) it->phase = e.phase;
+          if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) it->phase = e.phase;
+        }
+        break;
+      }
+      case Event::Text: text_ += e.text; break;
+    }
+  }
+  queue_.clear();
+}
+
+bool InputState::anyKeyDown() const {
+  return std::any_of(keyDown_.begin(), keyDown_.end(), [](bool b) { return b; }) ||
+         std::any_of(down_.begin(), down_.end(), [](bool b) { return b; });
+}
+
+bool Input::GetMouseButtonDown(int b) { return World::Current().input().GetMouseButtonDown(b); }
+bool Input::GetMouseButton(int b) { return World::Current().input().GetMouseButton(b); }
+bool Input::GetMouseButtonUp(int b) { return World::Current().input().GetMouseButtonUp(b); }
+Vec2 Input::mousePosition() { return World::Current().input().mousePosition(); }
+int Input::touchCount() { return World::Current().input().touchCount(); }
+Touch Input::GetTouch(int i) { return World::Current().input().GetTouch(i); }
+bool Input::GetKeyDown(KeyCode k) { return World::Current().input().GetKeyDown(k); }
+bool Input::GetKey(KeyCode k) { return World::Current().input().GetKey(k); }
+bool Input::GetKeyUp(KeyCode k) { return World::Current().input().GetKeyUp(k); }
+
+}  // namespace engine
