@@ -1,0 +1,119 @@
+#pragma once
+// What the game's visible objects hand to the renderer each frame: sprites, solid quads, lines and
+// texts, in world space (through the camera) or in screen space (canvas pixels, origin bottom-left).
+// Producers (sprite renderers, the UI, particles, floating texts) add commands; the renderer sorts
+// and draws them with SDL, or only keeps them when headless (tests read them).
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class Sprite;
+
+enum class DrawSpace { World, Screen };
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// Sorting: commands are drawn by (space: world first, then screen), sorting layer index, order in
+// layer, then submission order.
+struct SortKey {
+  int layer = 0;  // sorting layer index (see SortingLayers)
+  int order = 0;  // order in layer
+};
+
+struct QuadCommand {
+  const Sprite* sprite = nullptr;  // null: a solid quad of `color`
+  Vec2 center;                     // world units or screen pixels
+  Vec2 size;                       // full width and height, same units
+  float rotation = 0;              // degrees, counter-clockwise
+  Color color = Color::white();
+  bool flipX = false, flipY = false;
+  FillMethod fill = FillMethod::None;
+  float fillAmount = 1;  // 0..1, with fill != None
+  bool fillFromEnd = false;  // fill from right / top instead of left / bottom
+  bool clip = false;         // clip to clipRect (same space)
+  Rect clipRect;
+};
+
+struct LineCommand {
+  std::vector<Vec2> points;
+  float width = 0.05f;
+  Color color = Color::white();
+  bool dotted = false;  // drawn as dots spaced by `dotSpacing`
+  float dotSpacing = 0.3f;
+};
+
+struct TextCommand {
+  std::string text;  // UTF-8; may hold <color=#RRGGBB>…</color> tags
+  Rect box;          // the area the text is laid out in (same units as the space)
+  float fontSize = 24;  // pixels in screen space, world units * 100 in world space
+  Color color = Color::white();
+  TextAlign align = TextAlign::MiddleCenter;
+  bool wrap = true;
+  bool richText = true;
+  bool bold = false;
+  bool clip = false;
+  Rect clipRect;
+  float rotation = 0;
+};
+
+struct DrawCommand {
+  enum class Kind { Quad, Line, Text } kind = Kind::Quad;
+  DrawSpace space = DrawSpace::World;
+  SortKey sort;
+  QuadCommand quad;
+  LineCommand line;
+  TextCommand text;
+  unsigned long long sequence = 0;  // submission order
+};
+
+class DrawList {
+ public:
+  void Quad(DrawSpace space, SortKey sort, QuadCommand q) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Quad;
+    c.space = space;
+    c.sort = sort;
+    c.quad = std::move(q);
+    Push(std::move(c));
+  }
+  void Line(DrawSpace space, SortKey sort, LineCommand l) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Line;
+    c.space = space;
+    c.sort = sort;
+    c.line = std::move(l);
+    Push(std::move(c));
+  }
+  void Text(DrawSpace space, SortKey sort, TextCommand t) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Text;
+    c.space = space;
+    c.sort = sort;
+    c.text = std::move(t);
+    Push(std::move(c));
+  }
+  const std::vector<DrawCommand>& commands() const { return commands_; }
+  void Clear() { commands_.clear(); next_ = 0; }
+
+ private:
+  void Push(DrawCommand c) {
+    c.sequence = next_++;
+    commands_.push_back(std::move(c));
+  }
+  std::vector<DrawCommand> commands_;
+  unsigned long long next_ = 0;
+};
+
+// Producers of draw commands: every live one is asked once per frame, during the drawing phase.
+class Drawable {
+ public:
+  virtual ~Drawable() = default;
+  virtual void Draw(DrawList& list) = 0;
+};
+
+}  // namespace engine
