@@ -1,0 +1,50 @@
+#pragma once
+// The persistent data folder and the few file operations the game needs: folder creation, existence
+// checks, whole-file reads and atomic whole-file writes. Every call reports its failure (with the path
+// and the system's reason) instead of throwing.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/storage/result.hpp"
+
+namespace engine::storage {
+
+class DataFolder {
+ public:
+  // Files larger than this are refused by ReadAll unless the caller asks for more.
+  static constexpr size_t kDefaultMaxRead = size_t{64} << 20;
+
+  // The user's data directory for this game: $XDG_DATA_HOME/quiver when XDG_DATA_HOME is an absolute
+  // path, otherwise ~/.local/share/quiver (HOME, then the password database), otherwise ./quiver.
+  static std::filesystem::path Default();
+
+  // The folder in use: Default() until SetRoot is called (the test harness points it at a temporary
+  // folder). Nothing is created on disk by either call.
+  static void SetRoot(std::filesystem::path root);
+  static std::filesystem::path Root();
+
+  // A path under the root. `sub` is relative ("savefolder/SaveData.dat") or written the way the game
+  // appends to the folder path ("/savefolder/SaveData.dat"); either way it stays under the root.
+  static std::filesystem::path Path(std::string_view sub);
+
+  // Creates the folder and any missing parents; succeeds when it already exists as a folder.
+  static Status EnsureDir(const std::filesystem::path& dir);
+  // True when something (file or folder) exists at the path.
+  static bool Exists(const std::filesystem::path& path);
+  static bool IsFile(const std::filesystem::path& path);
+  static bool IsDir(const std::filesystem::path& path);
+
+  // The whole content of a regular file, at most maxBytes long.
+  static Result<std::vector<uint8_t>> ReadAll(const std::filesystem::path& file, size_t maxBytes = kDefaultMaxRead);
+
+  // Replaces the file with exactly these bytes, or leaves the old file as it was: the bytes go to
+  // "<file>.tmp" in the same folder, which is flushed to disk and renamed over the file, and then the
+  // folder itself is flushed so that the rename survives a power loss. The folder must exist.
+  static Status WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+};
+
+}  // namespace engine::storage
