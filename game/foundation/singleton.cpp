@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <memory>
 
-namespace quiver {
-
 // The class name without its namespaces, as the log line names it ("PlayerManager").
 std::string ReadableTypeName(const std::type_info& t) {
   int status = 0;
@@ -16,4 +14,3 @@ std::string ReadableTypeName(const std::type_info& t) {
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-}  // namespace quiver

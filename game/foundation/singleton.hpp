@@ -7,8 +7,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 
-namespace quiver {
-
 std::string ReadableTypeName(const std::type_info& t);
 
 template <typename T>
@@ -29,4 +27,3 @@ class Singleton {
   static inline engine::Handle<T> instance;
 };
 
-}  // namespace quiver

@@ -11,14 +11,14 @@ class PlayerManager : public Behaviour {};
 
 TEST(SingletonTest, FindsCachesAndSearchesAgainAfterDestroy) {
   testkit::Harness h;
-  EXPECT_EQ(quiver::Singleton<PlayerManager>::Instance(), nullptr);
+  EXPECT_EQ(Singleton<PlayerManager>::Instance(), nullptr);
   EXPECT_TRUE(h.log().Contains("An instance of PlayerManager is needed in the scene, but there is none."));
 
   auto* first = GameObject::Create("p1")->AddComponent<PlayerManager>();
-  EXPECT_EQ(quiver::Singleton<PlayerManager>::Instance(), first);
+  EXPECT_EQ(Singleton<PlayerManager>::Instance(), first);
   auto* second = GameObject::Create("p2")->AddComponent<PlayerManager>();
-  EXPECT_EQ(quiver::Singleton<PlayerManager>::Instance(), first);  // cached
+  EXPECT_EQ(Singleton<PlayerManager>::Instance(), first);  // cached
   Destroy(first->gameObject());
   h.step();
-  EXPECT_EQ(quiver::Singleton<PlayerManager>::Instance(), second);
+  EXPECT_EQ(Singleton<PlayerManager>::Instance(), second);
 }
