@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/random.hpp"
+#include "engine/storage/data_folder.hpp"
 
 namespace engine::testkit {
 
@@ -35,11 +36,14 @@ std::filesystem::path MakeTempDir() {
 
 Harness::Harness(HarnessOptions options) : options_(options), dataDir_(MakeTempDir()) {
   Random::InitState(options_.seed);
+  previousDataRoot_ = storage::DataFolder::Root();
+  storage::DataFolder::SetRoot(dataDir_);
   world_ = std::make_unique<World>(options_.world);
 }
 
 Harness::~Harness() {
   world_.reset();
+  storage::DataFolder::SetRoot(previousDataRoot_);
   std::error_code ec;
   if (dataDir_ != std::filesystem::temp_directory_path()) std::filesystem::remove_all(dataDir_, ec);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The headless harness that tests and benchmarks drive: a world with a fixed frame time,
-// a fixed seed, a temporary data folder, input injection and a captured log.
+// a fixed seed, a temporary data folder (the storage root while the harness lives), input injection and a captured log.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,6 +49,7 @@ class Harness {
   HarnessOptions options_;
   LogCapture log_;
   std::filesystem::path dataDir_;
+  std::filesystem::path previousDataRoot_;
   std::unique_ptr<World> world_;
 };
 
