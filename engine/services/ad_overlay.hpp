@@ -1,0 +1,23 @@
+#pragma once
+// What the desktop shows for the stand-in adverts: while a full-screen advert plays, a dark cover
+// over the whole screen with "Advert" and the seconds left; a visible banner as a labelled strip
+// at its place. Screen space: 1280 x 720 logical pixels, origin bottom-left, above everything else.
+#include "engine/core/object.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+class AdOverlay : public Behaviour, public Drawable {
+ public:
+  static constexpr float kScreenWidth = 1280;
+  static constexpr float kScreenHeight = 720;
+  // Sorting layer far above the game's own layers, so the cover hides the whole game.
+  static constexpr int kSortLayer = 1 << 20;
+
+  void Draw(DrawList& list) override;
+
+  // A persistent object that carries the overlay.
+  static AdOverlay* Create();
+};
+
+}  // namespace engine

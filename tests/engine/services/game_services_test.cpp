@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/services/services.hpp"
+#include "engine/testing/harness.hpp"
+
+using namespace engine;
+
+TEST(GameServicesTest, SignInFollowsThePolicyAndAnswersAtTheNextFrame) {
+  struct Case {
+    SignInPolicy policy;
+    bool signedInAtActivation;
+    bool result;
+  };
+  for (Case c : {Case{SignInPolicy::Succeed, false, true}, Case{SignInPolicy::Fail, false, false},
+                 Case{SignInPolicy::AlreadySignedIn, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.policy));
+    testkit::Harness h;
+    GameServices& gs = Services::Current().gameServices();
+    gs.SetSignInPolicy(c.policy);
+    gs.Activate(true);
+    EXPECT_EQ(gs.isAuthenticated(), c.signedInAtActivation);
+    std::vector<bool> answers;
+    gs.Authenticate([&](bool ok) { answers.push_back(ok); });
+    EXPECT_TRUE(answers.empty());  // never inside the call
+    h.step();
+    EXPECT_EQ(answers, std::vector<bool>{c.result});
+    EXPECT_EQ(gs.isAuthenticated(), c.result);
+  }
+}
+
+TEST(GameServicesTest, SignInBeforeActivationFails) {
+  testkit::Harness h;
+  GameServices& gs = Services::Current().gameServices();
+  std::optional<bool> answer;
+  gs.Authenticate([&](bool ok) { answer = ok; });
+  h.step();
+  EXPECT_EQ(answer, false);
+}
+
+TEST(GameServicesTest, ScoresAreRecordedAndAcceptedOnlyWhenSignedIn) {
+  testkit::Harness h;
+  GameServices& gs = Services::Current().gameServices();
+  gs.SetSignInPolicy(SignInPolicy::Fail);
+  gs.Activate();
+  gs.Authenticate({});
+  h.step();
+  std::vector<bool> answers;
+  auto note = [&](bool ok) { answers.push_back(ok); };
+  gs.ReportScore("board-a", 7, note);  // signed out
+  gs.ShowLeaderboardUI();
+  EXPECT_EQ(gs.leaderboardUIShown(), 0);
+
+  gs.SetSignInPolicy(SignInPolicy::Succeed);  // the retry succeeds
+  gs.Authenticate({});
+  h.step();
+  gs.ReportScore("board-a", 12, note);
+  gs.ReportScore("board-a", 9, note);
+  gs.ReportScore("board-b", 3);
+  gs.ReportScore("", 5, note);
+  h.step();
+  EXPECT_EQ(answers, (std::vector<bool>{false, true, true, false}));
+
+  ASSERT_EQ(gs.reportedScores().size(), 5u);
+  EXPECT_EQ(gs.reportedScores()[1].leaderboardId, "board-a");
+  EXPECT_EQ(gs.reportedScores()[1].score, 12);
+  EXPECT_EQ(gs.reportedScores()[1].frame, 2);
+  EXPECT_EQ(gs.bestScore("board-a"), 12);  // the refused 7 and the lower 9 do not count
+  EXPECT_EQ(gs.bestScore("board-b"), 3);
+  EXPECT_EQ(gs.bestScore("board-c"), std::nullopt);
+
+  gs.ShowLeaderboardUI();
+  gs.ShowAchievementsUI();
+  EXPECT_EQ(gs.leaderboardUIShown(), 1);
+  EXPECT_EQ(gs.achievementsUIShown(), 1);
+}
