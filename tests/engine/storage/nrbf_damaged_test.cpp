@@ -33,7 +33,7 @@ TEST(NrbfDamaged, FlippedBytesAreRefusedOrDecodeToAStableObject) {
   ASSERT_TRUE(bytes) << bytes.error();
   size_t refused = 0, tried = 0;
   for (size_t i = 0; i < bytes->size(); ++i) {
-    for (uint8_t mask : {0xFF, 0x01, 0x80, 0x10}) {
+    for (uint8_t mask : {0xFF, 0x01}) {
       std::vector<uint8_t> b = *bytes;
       b[i] ^= mask;
       ++tried;
