@@ -107,24 +107,26 @@ bool IsBrowserUrl(std::string_view url) {
 
 std::vector<std::string> BrowserCommand(const std::string& url) { return {"xdg-open", url}; }
 
-bool LaunchBrowser(const std::string& url) {
-  const std::vector<std::string> command = BrowserCommand(url);
+bool LaunchBrowser(const std::string& url) { return RunDetached(BrowserCommand(url)); }
+
+bool RunDetached(const std::vector<std::string>& command) {
+  if (command.empty()) return false;
   // Everything the children use is made before fork: between fork and exec only plain system calls.
   std::vector<char*> argv;
   for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   int report[2];  // the grandchild writes errno here when exec fails; closes on a successful exec
   if (::pipe2(report, O_CLOEXEC) != 0) {
-    LogWarn("Could not start the browser: {}", std::strerror(errno));
+    LogWarn("Could not start {}: {}", command[0], std::strerror(errno));
     return false;
   }
-  // Two forks: the browser's process belongs to init, so it leaves no zombie and we never wait on it.
+  // Two forks: the program's process belongs to init, so it leaves no zombie and we never wait on it.
   pid_t child = ::fork();
   if (child < 0) {
     int err = errno;
     ::close(report[0]);
     ::close(report[1]);
-    LogWarn("Could not start the browser: {}", std::strerror(err));
+    LogWarn("Could not start {}: {}", command[0], std::strerror(err));
     return false;
   }
   if (child == 0) {
@@ -157,7 +159,7 @@ bool LaunchBrowser(const std::string& url) {
   } while (n < 0 && errno == EINTR);
   ::close(report[0]);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    LogWarn("Could not start the browser: fork failed");
+    LogWarn("Could not start {}: fork failed", command[0]);
     return false;
   }
   if (n == static_cast<ssize_t>(sizeof execErr)) {

@@ -39,8 +39,10 @@ struct SystemInfo {
 bool IsBrowserUrl(std::string_view url);
 // The command that opens an address: exactly {"xdg-open", url}.
 std::vector<std::string> BrowserCommand(const std::string& url);
-// Starts BrowserCommand(url) as a detached process (fork and execvp, no shell) and returns whether
-// it started. Does not check the address: OpenURL does.
+// Starts a program as a detached process (fork and execvp, no shell; argv[0] is looked up on PATH)
+// and returns whether it started. It is not waited for.
+bool RunDetached(const std::vector<std::string>& argv);
+// RunDetached(BrowserCommand(url)). Does not check the address: OpenURL does.
 bool LaunchBrowser(const std::string& url);
 // The identifier kept in `folder` ("device_id"), made and stored there when missing or damaged.
 std::string DeviceIdentifierIn(const std::filesystem::path& folder);

@@ -60,6 +60,14 @@ TEST(BrowserCommandTest, IsXdgOpenWithTheAddressAsTheOnlyArgument) {
   EXPECT_EQ(BrowserCommand(url), (std::vector<std::string>{"xdg-open", url}));
 }
 
+TEST(RunDetachedTest, ReportsWhetherTheProgramStarted) {
+  EXPECT_TRUE(RunDetached({"true"}));
+  LogCapture cap;
+  EXPECT_FALSE(RunDetached({"/nonexistent/quiver-no-such-program", "x"}));
+  EXPECT_TRUE(cap.Contains("No such file or directory"));
+  EXPECT_FALSE(RunDetached({}));
+}
+
 TEST_F(ApplicationTest, VersionComesFromTheSettingsAndQuitReachesTheWorld) {
   EXPECT_EQ(Application::version(), "1.0.0");
   Services::Current().settings().appVersion = "1.2.3";
@@ -84,6 +92,14 @@ TEST(DeviceIdentifierTest, StableInAFolderAcrossRunsAndDifferentElsewhere) {
     EXPECT_EQ(DeviceIdentifierIn(a.path()), first);
     EXPECT_NE(DeviceIdentifierIn(b.path()), first);
   }
+}
+
+TEST_F(ApplicationTest, DeviceIdentifierIsKeptInTheDataFolder) {
+  std::string id = SystemInfo::deviceUniqueIdentifier();
+  std::ifstream in(h.dataDir() / "device_id");
+  std::string stored;
+  in >> stored;
+  EXPECT_EQ(stored, id);
 }
 
 TEST(DeviceIdentifierTest, ADamagedFileIsReplaced) {

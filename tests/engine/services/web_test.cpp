@@ -224,3 +224,26 @@ TEST(CurlWebClientTest, LoopbackFetchHandsTheBodyOverExactlyOrFailsCleanly) {
     EXPECT_EQ(req->text(), c.body);
   }
 }
+
+TEST(CurlWebClientTest, DestroyingTheClientCancelsAWaitingTransfer) {
+  // A server that takes the connection but never answers.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), len), 0);
+  ASSERT_EQ(::listen(fd, 1), 0);
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  auto req = std::make_shared<WebRequest>("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/", 60);
+  {
+    CurlWebClient client(CurlWebClientOptions{.allowLoopbackHttp = true});
+    client.Start(req);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    client.Poll();
+    EXPECT_FALSE(req->isDone());
+  }
+  ::close(fd);
+  ASSERT_TRUE(req->isDone());
+  EXPECT_EQ(req->error(), "cancelled");
+}
