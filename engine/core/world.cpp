@@ -181,7 +181,7 @@ void World::DestroyImmediate(GameObject* go) {
       b->destroyed_ = true;
       CancelInvokes(b, nullptr);
     }
-    for (Subsystem* s : subsystems_) s->OnObjectDestroyed(g);
+    ForEachSubsystem([&](Subsystem* s) { s->OnObjectDestroyed(g); });
   }
   if (Transform* p = go->transform_.parent_) {
     auto& v = p->children_;
@@ -264,6 +264,11 @@ size_t World::objectCount() const {
 }
 
 // ---------------------------------------------------------------- subsystems
+
+// By index: a hook may add a subsystem (one made on first use) while the list is walked.
+void World::ForEachSubsystem(const std::function<void(Subsystem*)>& fn) {
+  for (size_t i = 0; i < subsystems_.size(); ++i) fn(subsystems_[i]);
+}
 
 void World::AddSubsystem(Subsystem* s) {
   if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end()) subsystems_.push_back(s);
@@ -401,7 +406,7 @@ void World::Step(double dt) {
   unscaledTime_ += dt;
 
   input_->BeginFrame();
-  for (Subsystem* s : subsystems_) s->BeginFrame();
+  ForEachSubsystem([&](Subsystem* s) { s->BeginFrame(); });
   RunStarts();
 
   fixedAccumulator_ += dt * timeScale_;
@@ -417,7 +422,7 @@ void World::Step(double dt) {
       Behaviour* b = behaviours_[i];
       if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
     }
-    for (Subsystem* s : subsystems_) s->FixedStep(static_cast<float>(options_.fixedDeltaTime));
+    ForEachSubsystem([&](Subsystem* s) { s->FixedStep(static_cast<float>(options_.fixedDeltaTime)); });
   }
 
   {
@@ -427,7 +432,7 @@ void World::Step(double dt) {
       if (b->started_ && b->isActiveAndEnabled()) b->Update();
     }
   }
-  for (Subsystem* s : subsystems_) s->AfterUpdate();
+  ForEachSubsystem([&](Subsystem* s) { s->AfterUpdate(); });
   RunRoutines();
   RunInvokes();
   {
@@ -437,10 +442,10 @@ void World::Step(double dt) {
       if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     }
   }
-  for (Subsystem* s : subsystems_) s->Render();
+  ForEachSubsystem([&](Subsystem* s) { s->Render(); });
   FlushDestroyed();
   ApplyPendingLoad();
-  for (Subsystem* s : subsystems_) s->EndFrame();
+  ForEachSubsystem([&](Subsystem* s) { s->EndFrame(); });
   inFrame_ = false;
   g_current = saved;
 }
@@ -520,7 +525,7 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
 }
 
 void World::UnloadScene() {
-  for (Subsystem* s : subsystems_) s->OnSceneUnloaded();
+  ForEachSubsystem([&](Subsystem* s) { s->OnSceneUnloaded(); });
   for (GameObject* r : roots())
     if (!r->persistent_) DestroyImmediate(r);
   for (auto& h : pendingDestroy_)

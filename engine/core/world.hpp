@@ -162,6 +162,7 @@ class World {
     double due;
   };
 
+  void ForEachSubsystem(const std::function<void(Subsystem*)>& fn);
   void Activate(Behaviour* b);
   void Deactivate(Behaviour* b);
   void RunStarts();
