@@ -5,7 +5,8 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
+#include <algorithm>
+#include <map>
 
 #include "engine/storage/nrbf.hpp"
 #include "engine/storage/nrbf_format.hpp"
@@ -81,8 +82,8 @@ class Reader {
 
   Result<NrbfObject> Run() {
     if (b_.size() > limits_.maxInputBytes) {
-      return Result<NrbfObject>::Error(fmt::format("NRBF stream of {} bytes is larger than the limit of {}", b_.size(),
-                                                   limits_.maxInputBytes));
+      return Result<NrbfObject>::Error(fmt::format("NRBF error at byte 0: the stream of {} bytes is larger than the limit of {}",
+                                                   b_.size(), limits_.maxInputBytes));
     }
     if (!ReadStream() || !Resolve()) return Result<NrbfObject>::Error(std::move(error_));
     return std::move(result_);
@@ -114,6 +115,8 @@ class Reader {
 
   // ---- primitive reads ----
   size_t Left() const { return b_.size() - pos_; }
+  // Steps back to the start of a field just read, so that an error about it names its offset.
+  void Back(size_t n) { pos_ -= n; }
   bool Need(size_t n, std::string_view what) {
     if (Left() < n) return Fail("the stream ends inside {} ({} bytes needed, {} left)", what, n, Left());
     return true;
@@ -131,30 +134,32 @@ class Reader {
   }
   bool Id(int32_t& v, std::string_view what) {
     if (!I32(v, what)) return false;
-    if (v <= 0) return Fail("{} {} is not a positive id", what, v);
+    if (v <= 0) return Back(4), Fail("{} {} is not a positive id", what, v);
     return true;
   }
   // A count or length: non-negative and, at `unit` bytes per item, within the bytes left.
   bool Count(int32_t& v, std::string_view what, size_t unit) {
     if (!I32(v, what)) return false;
-    if (v < 0) return Fail("{} {} is negative", what, v);
-    if (unit > 0 && static_cast<uint64_t>(v) * unit > Left()) {
-      return Fail("{} {} needs {} bytes, {} left", what, v, static_cast<uint64_t>(v) * unit, Left());
+    if (v < 0) return Back(4), Fail("{} {} is negative", what, v);
+    if (const size_t left = Left(); unit > 0 && static_cast<uint64_t>(v) * unit > left) {
+      Back(4);
+      return Fail("{} {} needs {} bytes, {} left", what, v, static_cast<uint64_t>(v) * unit, left);
     }
     return true;
   }
   bool Lps(std::string_view& s, std::string_view what) {
+    const size_t start = pos_;
     uint32_t len = 0;
     for (int i = 0;; ++i) {
       uint8_t byte;
       if (!U8(byte, what)) return false;
-      if (i == 4 && byte > 0x07) return Fail("the length of {} does not fit in 31 bits", what);
+      if (i == 4 && byte > 0x07) return pos_ = start, Fail("the length of {} does not fit in 31 bits", what);
       len |= static_cast<uint32_t>(byte & 0x7F) << (7 * i);
       if (!(byte & 0x80)) break;
     }
-    if (len > Left()) return Fail("{} of {} bytes, {} left", what, len, Left());
+    if (len > Left()) return Fail("{} is {} bytes long, only {} left", what, len, Left());
     s = std::string_view(reinterpret_cast<const char*>(b_.data() + pos_), len);
-    if (!IsUtf8(s)) return Fail("{} is not UTF-8", what);
+    if (!IsUtf8(s)) return pos_ = start, Fail("{} is not UTF-8", what);
     pos_ += len;
     return true;
   }
@@ -316,11 +321,15 @@ class Reader {
     if (!Count(count, "member count", 2)) return false;
     if (static_cast<size_t>(count) > limits_.maxMembers) return Fail("{} members, more than {}", count, limits_.maxMembers);
     meta.members.resize(static_cast<size_t>(count));
-    std::unordered_map<std::string_view, int> seen;
-    seen.reserve(meta.members.size());
+    std::vector<std::string_view> names;
+    names.reserve(meta.members.size());
     for (MemberInfo& m : meta.members) {
       if (!Name(m.name, "member name")) return false;
-      if (!seen.try_emplace(m.name, 0).second) return Fail("member '{}' appears twice", m.name);
+      names.push_back(m.name);
+    }
+    std::sort(names.begin(), names.end());
+    if (auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end()) {
+      return Fail("member '{}' appears twice", *twice);
     }
     for (MemberInfo& m : meta.members) {
       if (!U8(m.binaryType, "member type")) return false;
@@ -644,10 +653,11 @@ class Reader {
   int32_t rootId_ = 0;
   bool haveRoot_ = false;
   std::string error_;
-  std::unordered_map<int32_t, std::string_view> libraries_;
-  std::unordered_map<int32_t, uint32_t> index_;  // object id -> objects_
+  std::map<int32_t, std::string_view> libraries_;
+  // Ordered maps: their cost does not depend on which ids a stream chooses.
+  std::map<int32_t, uint32_t> index_;  // object id -> objects_
   std::vector<Object> objects_;
-  std::unordered_map<int32_t, uint32_t> metaById_;  // class record's object id -> metas_
+  std::map<int32_t, uint32_t> metaById_;  // class record's object id -> metas_
   std::vector<ClassMeta> metas_;
   std::vector<int32_t> rootRefs_;
   NrbfObject result_;

@@ -167,7 +167,7 @@ TEST(NrbfDamaged, RefusesEveryDamagedOrForeignStream) {
       {"BinaryArray length 2^31 - 1", end(Head({PArr("a", 8)}).Ref(3).U8(7).I32(3).U8(0).I32(1).I32(0x7FFFFFFF).U8(0).U8(8)), "needs 8589934588 bytes"},
       {"member count 2^31 - 1", patched(classCount, {0xFF, 0xFF, 0xFF, 0x7F}), "member count 2147483647 needs"},
       {"member count -1", patched(classCount, {0xFF, 0xFF, 0xFF, 0xFF}), "member count -1 is negative"},
-      {"string length 2^31 - 1", end(Head({Str("s")}).U8(6).I32(3).Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x07})), "of 2147483647 bytes"},
+      {"string length 2^31 - 1", end(Head({Str("s")}).U8(6).I32(3).Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x07})), "string is 2147483647 bytes long"},
       {"string length 2^31", end(Head({Str("s")}).U8(6).I32(3).Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x08})), "does not fit in 31 bits"},
       {"a six-byte length", end(Head({Str("s")}).U8(6).I32(3).Bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x01})), "does not fit in 31 bits"},
       {"a run of 2^31 - 1 nulls", end(Head({Str("s")}).U8(14).I32(0x7FFFFFFF)), "covers 2147483646 members more"},
