@@ -1,0 +1,98 @@
+#pragma once
+// The audio of a world: every source's sounds, an output device (OpenAL Soft) when one is wanted
+// and opens, and a record of what was played.
+//
+// Headless runs and tests never open a device: the default output is Record. The windowed game
+// asks for the device (AudioSystem::SetDefaultOutput(AudioOutput::Device) before its world
+// starts, or Install with options); if the device will not open, that is logged once and the
+// game plays on, recorded only. OpenAL's null output (ALSOFT_DRIVERS=null) serves CI.
+//
+// Tests read what was played: AudioSystem::Of(world).recorded() lists every play, one-shot,
+// stop, pause and resume with the clip's name, volume, pitch, loop and the frame number.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.hpp"
+
+namespace engine {
+
+class AudioSource;
+class AudioClip;
+class OpenALOutput;
+
+enum class AudioOutput { Record, Device };
+
+struct AudioOptions {
+  AudioOutput output = AudioOutput::Record;
+  std::string deviceName;  // empty: the system's default output
+  size_t recordLimit = 100000;  // the record keeps the latest entries
+};
+
+struct AudioRecord {
+  enum class Kind { Play, OneShot, Stop, Pause, UnPause };
+  Kind kind = Kind::Play;
+  std::string clip;    // clip name ("" when none)
+  std::string source;  // name of the source's object
+  float volume = 1;    // the source's volume
+  float volumeScale = 1;  // the one-shot's scale (1 otherwise)
+  float pitch = 1;
+  bool loop = false;
+  bool mute = false;
+  long long frame = 0;
+  // The volume it is heard at (before the listener's volume).
+  float heard() const { return mute ? 0.0f : volume * volumeScale; }
+};
+
+class AudioSystem : public Subsystem {
+ public:
+  explicit AudioSystem(AudioOptions options);
+  ~AudioSystem() override;
+
+  // The world's audio; made with the default options on first use.
+  static AudioSystem& Of(World& world);
+  // Makes the world's audio with these options (before any source plays); an existing one is
+  // kept, with a log line.
+  static AudioSystem& Install(World& world, AudioOptions options);
+  static void SetDefaultOutput(AudioOutput output);
+  static AudioOutput DefaultOutput();
+
+  const std::vector<AudioRecord>& recorded() const { return record_; }
+  std::vector<AudioRecord> recorded(std::string_view clip) const;  // entries of one clip
+  void ClearRecord() { record_.clear(); }
+
+  bool hasDevice() const { return output_ != nullptr; }
+  // Voices sounding now (clips and one-shots of every source).
+  int playingVoices() const;
+  // Voices the device reports as playing (0 without a device).
+  int devicePlayingVoices() const;
+
+  float listenerVolume() const { return listenerVolume_; }
+  void SetListenerVolume(float v);
+
+  void BeginFrame() override;  // advances every sound by the real time of the frame
+  void EndFrame() override;    // hands volume, pitch and loop changes to the device
+
+ private:
+  friend class AudioSource;
+  void Register(AudioSource* s);
+  void Unregister(AudioSource* s);
+  void Record(AudioRecord::Kind kind, const AudioSource& s, const std::shared_ptr<AudioClip>& clip, float scale);
+  unsigned StartDevice(const AudioSource& s, const std::shared_ptr<AudioClip>& clip, float scale, bool loop,
+                       double offset);
+  void StopDevice(unsigned& voice);
+  void PauseDevice(unsigned voice, bool paused);
+  void SeekDevice(unsigned voice, double seconds);
+  void Advance(AudioSource& s, double dt);
+  void Sync(AudioSource& s);
+
+  AudioOptions options_;
+  World* world_ = nullptr;
+  std::unique_ptr<OpenALOutput> output_;
+  std::vector<AudioSource*> sources_;
+  std::vector<AudioRecord> record_;
+  float listenerVolume_ = 1;
+};
+
+}  // namespace engine

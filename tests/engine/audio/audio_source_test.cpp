@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/testing/harness.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<AudioClip> Clip(const std::string& name, double seconds) {
+  return AudioClip::Create(name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.25f), 1000);
+}
+
+AudioSource* Source(const std::string& name) { return GameObject::Create(name)->AddComponent<AudioSource>(); }
+
+using K = AudioRecord::Kind;
+
+}  // namespace
+
+TEST(AudioRecordingSink, RecordsPlaysOneShotsAndStopsWithVolumesAndFrames) {
+  testkit::Harness h;
+  auto beep = Clip("beep", 0.1);
+  auto tune = Clip("tune", 0.5);
+  AudioSource* fx = Source("Sound_EffectSource");
+  AudioSource* music = Source("Sound_MusicSource");
+  AudioSource* idle = Source("Idle");
+
+  h.step(2);
+  fx->volume = 0.7f;
+  fx->PlayOneShot(beep, 0.5f);
+  fx->PlayOneShot(beep);  // one-shots overlap on one source
+  music->clip = tune;
+  music->loop = true;
+  music->volume = 0.5f;
+  music->Play();
+  EXPECT_TRUE(fx->isPlaying());
+  idle->Stop();  // nothing sounding: nothing recorded
+
+  h.step(126);  // 2.1 s
+  EXPECT_FALSE(fx->isPlaying()) << "the one-shots have ended";
+  EXPECT_TRUE(music->isPlaying()) << "a looping clip plays on";
+  EXPECT_NEAR(music->time(), 0.1, 0.01);
+  music->Stop();
+  EXPECT_FALSE(music->isPlaying());
+
+  struct Want {
+    K kind;
+    const char* clip;
+    const char* source;
+    float heard;
+    bool loop;
+    long long frame;
+  };
+  const std::vector<Want> want = {
+      {K::OneShot, "beep", "Sound_EffectSource", 0.35f, false, 2},
+      {K::OneShot, "beep", "Sound_EffectSource", 0.7f, false, 2},
+      {K::Play, "tune", "Sound_MusicSource", 0.5f, true, 2},
+      {K::Stop, "tune", "Sound_MusicSource", 0.5f, true, 128},
+  };
+  const auto& got = AudioSystem::Of(h.world()).recorded();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].kind, want[i].kind);
+    EXPECT_EQ(got[i].clip, want[i].clip);
+    EXPECT_EQ(got[i].source, want[i].source);
+    EXPECT_FLOAT_EQ(got[i].heard(), want[i].heard);
+    EXPECT_EQ(got[i].loop, want[i].loop);
+    EXPECT_EQ(got[i].frame, want[i].frame);
+  }
+  EXPECT_FALSE(AudioSystem::Of(h.world()).hasDevice()) << "tests never open a device";
+}
+
+// How long a one-second clip sounds, in frames at 60 fps.
+TEST(AudioRecordingSink, PlayTimeFollowsPitchAndPauseButNotTheTimeScale) {
+  struct Case {
+    const char* name;
+    float pitch;
+    int pausedFrames;
+    float timeScale;
+    int frames;
+  };
+  const std::vector<Case> cases = {
+      {"plain", 1, 0, 1, 60},
+      {"pitch 2", 2, 0, 1, 30},
+      {"pitch 0.5", 0.5f, 0, 1, 120},
+      {"paused for 30 frames", 1, 30, 1, 90},
+      {"game paused by time scale 0", 1, 0, 0, 60},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    testkit::Harness h;
+    h.world().SetTimeScale(tc.timeScale);
+    AudioSource* s = Source("s");
+    s->clip = Clip("second", 1.0);
+    s->pitch = tc.pitch;
+    s->Play();
+    if (tc.pausedFrames > 0) {
+      s->Pause();
+      h.step(tc.pausedFrames);
+      EXPECT_FALSE(s->isPlaying());
+      s->UnPause();
+    }
+    int frames = tc.pausedFrames;
+    while (s->isPlaying() && frames < 1000) {
+      h.step();
+      ++frames;
+    }
+    EXPECT_EQ(frames, tc.frames);
+  }
+}
+
+TEST(AudioRecordingSink, DisablingStopsAndEnablingPlaysOnAwake) {
+  testkit::Harness h;
+  AudioSource* music = Source("Music");
+  music->clip = Clip("tune", 0.5);
+  music->loop = true;
+  music->Play();
+  music->gameObject()->SetActive(false);
+  EXPECT_FALSE(music->isPlaying());
+  music->PlayOneShot(Clip("beep", 0.1));  // refused: the source is off
+  music->gameObject()->SetActive(true);
+  EXPECT_TRUE(music->isPlaying());
+  music->playOnAwake = false;
+  music->SetEnabled(false);
+  music->SetEnabled(true);
+  EXPECT_FALSE(music->isPlaying());
+  music->PlayOneShot(nullptr);
+
+  std::vector<K> kinds;
+  for (const auto& r : AudioSystem::Of(h.world()).recorded()) kinds.push_back(r.kind);
+  EXPECT_EQ(kinds, (std::vector<K>{K::Play, K::Stop, K::Play, K::Stop}));
+  EXPECT_TRUE(h.log().Contains("cannot play a one-shot on the disabled source of 'Music'"));
+  EXPECT_TRUE(h.log().Contains("play a one-shot on 'Music' has no clip"));
+}
+
+// The device path, on OpenAL Soft's null output (no sound card needed).
+TEST(AudioDevice, NullOutputPlaysAndStopsVoices) {
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  testkit::Harness h;
+  AudioOptions o;
+  o.output = AudioOutput::Device;
+  AudioSystem& audio = AudioSystem::Install(h.world(), o);
+  if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output did not open here";
+  AudioSource* s = Source("s");
+  s->clip = AudioClip::Create("tone", std::vector<float>(22050, 0.1f), 22050);
+  s->loop = true;
+  s->volume = 0.4f;
+  s->Play();
+  s->PlayOneShot(s->clip, 0.5f);
+  h.step(3);
+  EXPECT_EQ(audio.devicePlayingVoices(), 2);
+  s->Stop();
+  EXPECT_EQ(audio.devicePlayingVoices(), 0);
+  EXPECT_EQ(audio.recorded().size(), 3u) << "the record is kept with a device too";
+}
