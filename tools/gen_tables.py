@@ -739,9 +739,13 @@ def skin_rows():
     return [(10001 + c, p) for c in range(len(COSTUMES)) for p in range(3)]
 
 
+DEFAULT_PART_NAMES = [("Hair", "머리"), ("Face", "얼굴"), ("Outfit", "옷")]
+
+
 def skin_name(number, part):
     set_en, set_ko = COSTUMES[number - 10001]
-    return f"{set_en} {SKIN_PARTS[part][1]}", f"{set_ko} {SKIN_PARTS[part][2]}"
+    part_en, part_ko = DEFAULT_PART_NAMES[part] if number == 10001 else SKIN_PARTS[part][1:]
+    return f"{set_en} {part_en}", f"{set_ko} {part_ko}"
 
 
 def table_skin_info():

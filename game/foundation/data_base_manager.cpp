@@ -92,14 +92,11 @@ void DataBaseManager::LoadTableAssets() {
 
 namespace {
 
-// Sheet 0 of an asset, or nothing (logged) when the asset has no sheets: that list then stays
-// empty and the remaining tables still load.
+// Sheet 0 of an asset, or nothing when the asset has no sheets (its file could not be used,
+// which the loader has logged): that list then stays empty and the remaining tables still load.
 template <typename Asset>
-const std::vector<typename Asset::Param>* FirstSheet(const Asset& asset, const char* listName) {
-  if (asset.sheets.empty()) {
-    engine::LogError("{} has no rows: {} stays empty", Asset::kName, listName);
-    return nullptr;
-  }
+const std::vector<typename Asset::Param>* FirstSheet(const Asset& asset, const char* /*listName*/) {
+  if (asset.sheets.empty()) return nullptr;
   return &asset.sheets[0].list;
 }
 
