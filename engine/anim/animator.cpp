@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/render/sprite_renderer.hpp"
 
 namespace engine {
 
@@ -205,7 +206,18 @@ void Animator::UpdateFrame() {
   f = s.loop ? f % n : std::min(f, n - 1);
   if (f == frame_) return;
   frame_ = f;
-  if (onSpriteFrame) onSpriteFrame(s.frames.folder, s.frames.names[f]);
+  const std::string& name = s.frames.names[f];
+  if (GameObject* go = gameObject())
+    if (auto* renderer = go->GetComponent<SpriteRenderer>()) {
+      const Sprite* sprite = Sprites() ? Sprites()->Load(s.frames.folder, name) : nullptr;
+      if (sprite) {
+        renderer->sprite = sprite;
+      } else if (warned_.insert("sprite:" + s.frames.folder + "/" + name).second) {
+        LogWarn("anim: state '{}' of '{}' shows sprite '{}/{}', which does not exist", s.name, go->name,
+                s.frames.folder, name);
+      }
+    }
+  if (onSpriteFrame) onSpriteFrame(s.frames.folder, name);
 }
 
 const std::string& Animator::currentSpriteFolder() const {

@@ -77,7 +77,8 @@ class Animator : public Behaviour {
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
   std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer = 0) const;
 
-  // The current state's sprite sequence frame (empty when the state has none).
+  // The current state's sprite sequence frame (empty when the state has none). A SpriteRenderer on
+  // the same object shows each frame as it comes (a name that does not resolve is logged once).
   const std::string& currentSpriteFolder() const;
   const std::string& currentSpriteName() const;
   const Sprite* currentSprite() const;  // through Sprites(), null when there is none

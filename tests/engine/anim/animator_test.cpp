@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/testing/harness.hpp"
 
 using namespace engine;
@@ -182,16 +184,41 @@ TEST(AnimatorTransitions, PlayJumpsAtOnceAndUnknownNamesAreLogged) {
   EXPECT_EQ(ani->GetInteger("state"), 1);
 }
 
-TEST(AnimatorSprites, SequenceFramesFollowTheClip) {
+namespace {
+// Resolves any name but "missing".
+class FakeSprites : public SpriteLibrary {
+ public:
+  std::vector<const Sprite*> LoadAll(const std::string&) override { return {}; }
+  const Sprite* Load(const std::string& folder, const std::string& name) override {
+    if (name == "missing") return nullptr;
+    Sprite& s = made[folder + "/" + name];
+    s.folder = folder;
+    s.name = name;
+    return &s;
+  }
+  std::map<std::string, Sprite> made;
+};
+}  // namespace
+
+TEST(AnimatorSprites, SequenceFramesFollowTheClipOnTheSpriteRenderer) {
   testkit::Harness h;
+  FakeSprites sprites;
+  SetSprites(&sprites);
   GameObject* go = GameObject::Create("walker");
-  auto* ani = go->AddComponent<Animator>(Controller("state Walk length=0.4 loop\nframes Walk Enemy fps=10 a b c d"));
+  auto* renderer = go->AddComponent<SpriteRenderer>();
+  auto* ani = go->AddComponent<Animator>(Controller("state Walk length=0.5 loop\nframes Walk Enemy fps=10 a b c d missing"));
   std::vector<std::string> shown;
   ani->onSpriteFrame = [&](const std::string& folder, const std::string& name) { shown.push_back(folder + "/" + name); };
-  EXPECT_EQ(ani->currentSpriteName(), "a");
-  h.world().Step(0.1);
-  h.world().Step(0.15);
-  h.world().Step(0.2);  // 0.45 s: wrapped into the second loop
-  EXPECT_EQ(shown, (std::vector<std::string>{"Enemy/b", "Enemy/c", "Enemy/a"}));
+  ASSERT_NE(renderer->sprite, nullptr);
+  EXPECT_EQ(renderer->sprite->name, "a");
+  for (double dt : {0.1, 0.15, 0.2, 0.1, 0.1}) {
+    h.world().Step(dt);
+    ASSERT_NE(renderer->sprite, nullptr);
+    shown.back() += "=" + renderer->sprite->name;
+  }
+  // 0.1 s, 0.25 s, 0.45 s (d skipped; the missing frame keeps c), 0.55 s (wrapped into the second loop), 0.65 s
+  EXPECT_EQ(shown, (std::vector<std::string>{"Enemy/b=b", "Enemy/c=c", "Enemy/missing=c", "Enemy/a=a", "Enemy/b=b"}));
   EXPECT_EQ(ani->currentSpriteFolder(), "Enemy");
+  EXPECT_EQ(h.log().Count("shows sprite 'Enemy/missing', which does not exist"), 1u);
+  SetSprites(nullptr);
 }
