@@ -1,0 +1,136 @@
+#pragma once
+// Canvases: the roots of UI trees. A root canvas draws its whole subtree (hierarchy order, parents
+// before children, shadows and outlines before their graphic) and answers hit tests for it.
+//
+// Render modes:
+//   ScreenSpaceOverlay  the canvas is the fixed 1280x720 screen; its Transform sits at (640, 360)
+//                       with scale 1, so UI world positions are screen pixels. Drawn in screen
+//                       space with SortKey{1000 + sortingOrder, 0}: above everything in the world.
+//   ScreenSpaceCamera   laid out like the overlay (1280x720 canvas pixels) but placed in the world
+//                       in front of the camera: its Transform takes the camera's centre and a scale
+//                       of world units per screen pixel (EventSystem::SetCameraView), so positions of
+//                       its objects are world positions. Drawn in world space with
+//                       SortKey{sortingLayer, sortingOrder}; hit-tested in screen pixels.
+//   WorldSpace          a rectangle of its own size at its world position (HP bars on fighters).
+//                       Drawn in world space with SortKey{sortingLayer, sortingOrder}. It takes
+//                       pointer hits only when a camera view is set.
+// Nested canvases are plain containers: the root canvas above draws them.
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+// An orthographic camera as the UI sees it: world = center + (screen - (640, 360)) * unitsPerPixel.
+struct UICameraView {
+  Vec2 center{640, 360};
+  float unitsPerPixel = 1;
+};
+
+struct RaycastResult {
+  GameObject* gameObject = nullptr;
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;
+  Vec2 screenPosition;
+  Vec3 worldPosition;
+  int sortingOrder = 0;
+  bool isValid() const { return gameObject != nullptr; }
+};
+
+class Canvas : public Behaviour, public Drawable {
+ public:
+  static constexpr float kWidth = 1280;
+  static constexpr float kHeight = 720;
+  static constexpr int kScreenLayerBase = 1000;
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+  int sortingLayer = 0;  // sorting layer index, for camera and world canvases
+
+  RectTransform* rectTransform() const;
+  // False for a canvas under another enabled canvas.
+  bool isRootCanvas() const;
+  Canvas* rootCanvas();
+  // Creation order, used to break ties between canvases of the same sort.
+  unsigned long long serial() const { return serial_; }
+  bool screenSpace() const { return renderMode != RenderMode::WorldSpace; }
+
+  // Screen point <-> world point of this canvas's objects. False when it cannot map.
+  bool ScreenToWorld(Vec2 screen, Vec2* world) const;
+  bool WorldToScreen(Vec2 world, Vec2* screen) const;
+
+  void Draw(DrawList& list) override;
+  // Appends the graphics under a screen point that take pointer hits, topmost first.
+  void Raycast(Vec2 screen, std::vector<RaycastResult>& out);
+  // Places a root screen-space canvas (its Transform and rectangle) and lays out its tree.
+  void Prepare();
+
+  Canvas();
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  SortKey sortKey() const;
+  DrawSpace drawSpace() const;
+  unsigned long long serial_;
+};
+
+// Fades and locks a subtree: alpha multiplies the colours below it; interactable false makes the
+// selectables below it not interactable; blocksRaycasts false lets hits pass through its graphics.
+class CanvasGroup : public Behaviour {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+};
+
+namespace ui_detail {
+
+// A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
+struct Affine {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Affine operator*(const Affine& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
+            b * o.tx + d * o.ty + ty};
+  }
+  float det() const { return a * d - b * c; }
+  bool Invert(Affine* out) const;
+  static Affine Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+  static Affine Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
+  static Affine TRS(Vec2 t, float degrees, Vec2 s);
+  // The local-to-world map of a Transform.
+  static Affine Of(const Transform* t);
+};
+
+// One graphic of a canvas, as drawn and hit-tested this frame.
+struct Item {
+  Graphic* graphic = nullptr;
+  Affine m;               // the graphic's local space -> canvas draw space
+  float alpha = 1;        // product of the canvas groups above it
+  bool clip = false;      // clipped by masks / scroll viewports above it
+  Rect clipRect;          // in draw space
+  bool blocksRaycasts = true;
+  bool visible = true;    // false for a mask graphic that is not shown
+};
+
+// Collects the graphics of a root canvas in drawing order, starting from the map `root` of the
+// canvas object's own local space.
+void Collect(Canvas* canvas, const Affine& root, std::vector<Item>& out);
+// The clip-aware AABB of a local rectangle under a map.
+Rect Bounds(const Affine& m, Rect local);
+bool Intersect(Rect a, Rect b, Rect* out);
+
+}  // namespace ui_detail
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#include "engine/ui/event_system.hpp"
+
+#include <algorithm>
+
+#include "engine/input/input.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace engine {
+
+namespace {
+constexpr float kDoubleClickTime = 0.3f;
+}
+
+EventSystem& EventSystem::Of(World& world) {
+  if (auto* e = world.GetSubsystem<EventSystem>()) return *e;
+  return *world.EmplaceSubsystem<EventSystem>(&world);
+}
+
+// ---------------------------------------------------------------- canvases
+
+void EventSystem::Register(Canvas* c) {
+  for (auto& h : canvases_)
+    if (h.get() == c) return;
+  canvases_.push_back(c);
+}
+
+void EventSystem::Unregister(Canvas* c) {
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [&](const Handle<Canvas>& h) { return !h || h.get() == c; }),
+                  canvases_.end());
+}
+
+std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
+  std::vector<Canvas*> out;
+  for (auto& h : canvases_)
+    if (Canvas* c = h.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  // Overlay canvases lie above everything; the others are sorted as the world is.
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
+    if (ao != bo) return ao;
+    if (!ao && a->sortingLayer != b->sortingLayer) return a->sortingLayer > b->sortingLayer;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+    return a->serial() > b->serial();
+  });
+  return out;
+}
+
+void EventSystem::LayoutAll() {
+  for (Canvas* c : CanvasesTopFirst()) c->Prepare();
+}
+
+// ---------------------------------------------------------------- hit tests
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
+  std::vector<RaycastResult> out;
+  for (Canvas* c : CanvasesTopFirst()) c->Raycast(screen, out);
+  return out;
+}
+
+GameObject* EventSystem::RaycastTop(Vec2 screen) {
+  auto hits = RaycastAll(screen);
+  return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+  auto it = pointers_.find(pointerId);
+  if (it == pointers_.end()) return false;
+  return it->second.pointerCurrentRaycast.gameObject != nullptr;
+}
+
+const PointerEventData* EventSystem::GetPointer(int pointerId) const {
+  auto it = pointers_.find(pointerId);
+  return it == pointers_.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------- selection
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+  if (go == selected_.get() || selecting_) return;
+  selecting_ = true;
+  BaseEventData e;
+  e.eventSystem = this;
+  Handle<GameObject> old = selected_;
+  selected_ = go;
+  if (old) ExecuteEvents::Execute<IDeselectHandler>(old.get(), e, &IDeselectHandler::OnDeselect);
+  if (go) ExecuteEvents::Execute<ISelectHandler>(go, e, &ISelectHandler::OnSelect);
+  selecting_ = false;
+}
+
+// ---------------------------------------------------------------- frame
+
+void EventSystem::BeginFrame() {
+  LayoutAll();
+  // Touches released last frame are forgotten now (they stay readable during their release frame).
+  for (auto it = pointers_.begin(); it != pointers_.end();)
+    it = it->second.pointerId != PointerEventData::kMouseId && released_.count(it->first) ? pointers_.erase(it) : ++it;
+  released_.clear();
+  if (!enabled) return;
+
+  InputState& in = world_->input();
+  bool mouseDown = in.GetMouseButtonDown(0), mouseUp = in.GetMouseButtonUp(0);
+  Vec2 mp = in.mousePosition();
+  if (mouseDown || mouseUp || in.GetMouseButton(0) || !(mp == Vec2{})) mouseSeen_ = true;
+  if (mouseSeen_) {
+    bool known = pointers_.count(PointerEventData::kMouseId) > 0;
+    PointerEventData& m = pointers_[PointerEventData::kMouseId];
+    if (!known) {
+      m.pointerId = PointerEventData::kMouseId;
+      m.position = mp;
+    }
+    ProcessPointer(m, mp, mouseDown, mouseUp, false);
+  }
+
+  std::vector<int> seen;
+  for (int i = 0; i < in.touchCount(); ++i) {
+    Touch t = in.GetTouch(i);
+    seen.push_back(t.fingerId);
+    bool known = pointers_.count(t.fingerId) > 0;
+    bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    bool pressed = t.phase == TouchPhase::Began || (!known && ended);
+    if (!known && !pressed) continue;  // began before the event system was there
+    PointerEventData& p = pointers_[t.fingerId];
+    if (!known) {
+      p.pointerId = t.fingerId;
+      p.position = t.position;
+    }
+    ProcessPointer(p, t.position, pressed, ended, true);
+    if (ended) released_.insert(t.fingerId);
+  }
+  // A finger that vanished without an end is released where it was last seen.
+  for (auto& [id, p] : pointers_) {
+    if (id == PointerEventData::kMouseId || released_.count(id)) continue;
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+    ProcessPointer(p, p.position, false, true, true);
+    released_.insert(id);
+  }
+}
+
+void EventSystem::AfterUpdate() { LayoutAll(); }
+
+void EventSystem::OnObjectDestroyed(GameObject* go) {
+  auto clear = [go](RaycastResult& r) {
+    if (r.gameObject == go || (r.canvas && r.canvas->gameObject() == go)) r = RaycastResult{};
+  };
+  for (auto& [id, p] : pointers_) {
+    clear(p.pointerCurrentRaycast);
+    clear(p.pointerPressRaycast);
+  }
+}
+
+void EventSystem::OnSceneUnloaded() {
+  pointers_.clear();
+  released_.clear();
+  selected_.reset();
+}
+
+void EventSystem::ProcessPointer(PointerEventData& p, Vec2 pos, bool pressed, bool released, bool touch) {
+  p.eventSystem = this;
+  p.used = false;
+  p.delta = pos - p.position;
+  p.position = pos;
+  auto hits = RaycastAll(pos);
+  p.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+  GameObject* hit = p.pointerCurrentRaycast.gameObject;
+
+  if (pressed || !touch) UpdateHover(p, hit);
+  if (pressed) Press(p, hit);
+  Drag(p);
+  if (released) {
+    Release(p, hit);
+    UpdateHover(p, touch ? nullptr : hit);
+  }
+}
+
+void EventSystem::UpdateHover(PointerEventData& p, GameObject* hit) {
+  std::vector<Handle<GameObject>> chain;
+  for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
+  auto contains = [](const std::vector<Handle<GameObject>>& v, GameObject* g) {
+    return std::any_of(v.begin(), v.end(), [g](const Handle<GameObject>& h) { return h.get() == g; });
+  };
+  std::vector<Handle<GameObject>> old = p.hovered;
+  p.hovered = chain;
+  p.pointerEnter = hit;
+  for (auto& h : old)
+    if (GameObject* g = h.get(); g && !contains(chain, g))
+      ExecuteEvents::Execute<IPointerExitHandler>(g, p, &IPointerExitHandler::OnPointerExit);
+  for (auto& h : chain)
+    if (GameObject* g = h.get(); g && !contains(old, g))
+      ExecuteEvents::Execute<IPointerEnterHandler>(g, p, &IPointerEnterHandler::OnPointerEnter);
+}
+
+void EventSystem::Press(PointerEventData& p, GameObject* hit) {
+  p.eligibleForClick = true;
+  p.delta = {};  // moving onto the press point is not a drag
+  p.dragging = false;
+  p.useDragThreshold = true;
+  p.pressPosition = p.position;
+  p.pointerPressRaycast = p.pointerCurrentRaycast;
+
+  // A press outside the selected object ends its selection.
+  if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != selected_.get()) SetSelectedGameObject(nullptr);
+
+  GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, p, &IPointerDownHandler::OnPointerDown);
+  if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+
+  float now = static_cast<float>(world_->unscaledTime());
+  if (pressed && pressed == p.lastPress.get() && now - p.clickTime < kDoubleClickTime) {
+    ++p.clickCount;
+  } else {
+    p.clickCount = 1;
+  }
+  p.clickTime = now;
+  p.lastPress = pressed;
+  p.pointerPress = pressed;
+  p.rawPointerPress = hit;
+
+  p.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
+  if (GameObject* d = p.pointerDrag.get())
+    ExecuteEvents::Execute<IInitializePotentialDragHandler>(d, p, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+}
+
+void EventSystem::Drag(PointerEventData& p) {
+  GameObject* d = p.pointerDrag.get();
+  if (!d || !p.IsPointerMoving()) return;
+  if (!p.dragging) {
+    float t = p.useDragThreshold ? dragThreshold : 0;
+    if ((p.position - p.pressPosition).sqrMagnitude() < t * t) return;
+    ExecuteEvents::Execute<IBeginDragHandler>(d, p, &IBeginDragHandler::OnBeginDrag);
+    p.dragging = true;
+    // A drag taken by another object than the press cancels the press.
+    if (p.pointerPress.get() != d) {
+      if (GameObject* press = p.pointerPress.get())
+        ExecuteEvents::Execute<IPointerUpHandler>(press, p, &IPointerUpHandler::OnPointerUp);
+      p.eligibleForClick = false;
+      p.pointerPress.reset();
+      p.rawPointerPress.reset();
+    }
+  }
+  if (GameObject* now = p.pointerDrag.get()) ExecuteEvents::Execute<IDragHandler>(now, p, &IDragHandler::OnDrag);
+}
+
+void EventSystem::Release(PointerEventData& p, GameObject* hit) {
+  GameObject* press = p.pointerPress.get();
+  if (press) ExecuteEvents::Execute<IPointerUpHandler>(press, p, &IPointerUpHandler::OnPointerUp);
+  if (press && p.eligibleForClick && !p.dragging && ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit) == press)
+    ExecuteEvents::Execute<IPointerClickHandler>(press, p, &IPointerClickHandler::OnPointerClick);
+  if (p.dragging && p.pointerDrag) {
+    ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, p, &IDropHandler::OnDrop);
+    if (GameObject* d = p.pointerDrag.get())
+      ExecuteEvents::Execute<IEndDragHandler>(d, p, &IEndDragHandler::OnEndDrag);
+  }
+  p.eligibleForClick = false;
+  p.dragging = false;
+  p.pointerPress.reset();
+  p.rawPointerPress.reset();
+  p.pointerDrag.reset();
+}
+
+}  // namespace engine

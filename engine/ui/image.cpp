@@ -1,0 +1,68 @@
+#include "engine/ui/image.hpp"
+
+#include <cmath>
+
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+
+void Image::SetFillAmount(float v) { fillAmount_ = std::isnan(v) ? 0.f : mathf::Clamp01(v); }
+
+void Image::SetNativeSize() {
+  if (!sprite) return;
+  RectTransform* rt = rectTransform();
+  rt->SetAnchorMax(rt->anchorMin());
+  rt->SetSizeDelta({LayoutPreferred(0), LayoutPreferred(1)});
+}
+
+float Image::LayoutMin(int /*axis*/) const { return 0; }
+
+float Image::LayoutPreferred(int axis) const {
+  if (!sprite) return 0;
+  // Canvas pixels: 100 per world unit of the sprite.
+  float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.f;
+  return static_cast<float>(axis == 0 ? sprite->width : sprite->height) * 100.f / ppu;
+}
+
+void Image::Paint(const GraphicPaint& p, Vec2 offset, const Color* effectColor) const {
+  Rect r = rectTransform()->rect();
+  r.x += offset.x;
+  r.y += offset.y;
+  if (preserveAspect && sprite && sprite->width > 0 && sprite->height > 0 && r.width > 0 && r.height > 0) {
+    float aspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
+    Vec2 c = r.center();
+    if (r.width / r.height > aspect) {
+      r.width = r.height * aspect;
+    } else {
+      r.height = r.width / aspect;
+    }
+    r.x = c.x - r.width / 2;
+    r.y = c.y - r.height / 2;
+  }
+  QuadCommand q;
+  q.sprite = sprite;
+  ui_detail::PlaceQuad(p.m, r, q);
+  q.color = effectColor ? *effectColor : PaintColor(p.alpha);
+  if (type == Type::Filled) {
+    q.fillAmount = fillAmount_;
+    switch (fillMethod) {
+      case FillMethod::Horizontal:
+        q.fill = engine::FillMethod::Horizontal;
+        // In the quad's own frame; a mirrored quad fills from its other side.
+        q.fillFromEnd = (fillOrigin == Right) != q.flipX;
+        break;
+      case FillMethod::Vertical:
+        q.fill = engine::FillMethod::Vertical;
+        q.fillFromEnd = fillOrigin == Top;
+        break;
+      default:
+        q.fill = engine::FillMethod::Radial360;
+        break;
+    }
+  }
+  q.clip = p.clip;
+  q.clipRect = p.clipRect;
+  p.list->Quad(p.space, p.sort, std::move(q));
+}
+
+}  // namespace engine

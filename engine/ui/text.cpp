@@ -1,0 +1,155 @@
+#include "engine/ui/text.hpp"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+
+namespace {
+
+TextMeasure& MeasureFn() {
+  static TextMeasure fn;
+  return fn;
+}
+
+// Decodes one UTF-8 code point at s[i] and advances i (a stray byte counts as one character).
+unsigned NextCodePoint(std::string_view s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 0;
+  unsigned cp = extra == 0 ? c : extra == 1 ? (c & 0x1Fu) : extra == 2 ? (c & 0x0Fu) : (c & 0x07u);
+  ++i;
+  for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3Fu);
+  return cp;
+}
+
+float Advance(unsigned cp) {
+  if (cp == ' ') return 0.28f;
+  if (cp < 0x80) return 0.55f;
+  if (cp >= 0x1100) return 1.0f;  // Hangul, CJK and wide symbols
+  return 0.6f;
+}
+
+// An estimate from character classes, for when the renderer gives no metrics.
+Vec2 EstimateSize(std::string_view text, float fontSize, bool bold, float wrapWidth) {
+  float widest = 0, line = 0;
+  int lines = 1;
+  float boldFactor = bold ? 1.05f : 1.f;
+  for (size_t i = 0; i < text.size();) {
+    unsigned cp = NextCodePoint(text, i);
+    if (cp == '\n') {
+      widest = std::max(widest, line);
+      line = 0;
+      ++lines;
+      continue;
+    }
+    float w = Advance(cp) * fontSize * boldFactor;
+    if (wrapWidth > 0 && line > 0 && line + w > wrapWidth) {
+      widest = std::max(widest, line);
+      line = 0;
+      ++lines;
+    }
+    line += w;
+  }
+  widest = std::max(widest, line);
+  return {widest, static_cast<float>(lines) * fontSize * 1.15f};
+}
+
+bool StartsTag(std::string_view s, size_t i, std::string_view name, size_t* end) {
+  // <name>, <name=...>, </name>
+  size_t j = i + 1;
+  if (j < s.size() && s[j] == '/') ++j;
+  if (s.substr(j, name.size()) != name) return false;
+  j += name.size();
+  if (j >= s.size()) return false;
+  if (s[j] == '=') {
+    size_t close = s.find('>', j);
+    if (close == std::string_view::npos) return false;
+    *end = close + 1;
+    return true;
+  }
+  if (s[j] != '>') return false;
+  *end = j + 1;
+  return true;
+}
+
+}  // namespace
+
+Text::Text() {
+  raycastTarget = false;
+  color = {50 / 255.f, 50 / 255.f, 50 / 255.f, 1};
+}
+
+void Text::SetMeasure(TextMeasure measure) { MeasureFn() = std::move(measure); }
+
+Vec2 Text::Measure(std::string_view text, float fontSize, bool bold, float wrapWidth) {
+  if (MeasureFn()) return MeasureFn()(text, fontSize, bold, wrapWidth);
+  return EstimateSize(text, fontSize, bold, wrapWidth);
+}
+
+namespace {
+std::string RemoveTags(std::string_view s, std::initializer_list<std::string_view> kTags) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == '<') {
+      size_t end = 0;
+      bool tag = false;
+      for (auto name : kTags)
+        if (StartsTag(s, i, name, &end)) {
+          tag = true;
+          break;
+        }
+      if (tag) {
+        i = end;
+        continue;
+      }
+    }
+    out += s[i++];
+  }
+  return out;
+}
+}  // namespace
+
+std::string Text::StripTags(std::string_view s) { return RemoveTags(s, {"color", "b", "i", "size", "material", "quad"}); }
+
+float Text::preferredWidth() const {
+  bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+  std::string plain = richText ? StripTags(text) : text;
+  return Measure(plain, static_cast<float>(fontSize), bold, 0).x;
+}
+
+float Text::preferredHeight() const {
+  bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+  std::string plain = richText ? StripTags(text) : text;
+  float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? rectTransform()->rect().width : 0;
+  return Measure(plain, static_cast<float>(fontSize), bold, wrap > 0 ? wrap : 0).y * lineSpacing;
+}
+
+void Text::Paint(const GraphicPaint& p, Vec2 offset, const Color* effectColor) const {
+  if (text.empty()) return;
+  Rect r = rectTransform()->rect();
+  r.x += offset.x;
+  r.y += offset.y;
+  QuadCommand placed;
+  ui_detail::PlaceQuad(p.m, r, placed);
+  TextCommand t;
+  // A shadow or outline copy is one colour: its colour tags go.
+  t.text = effectColor && richText ? RemoveTags(text, {"color"}) : text;
+  t.box = {placed.center.x - placed.size.x / 2, placed.center.y - placed.size.y / 2, placed.size.x, placed.size.y};
+  // Mirrored texts are drawn unmirrored: a flipped label is never wanted.
+  t.rotation = placed.rotation;
+  float yScale = Vec2{p.m.c, p.m.d}.magnitude();
+  t.fontSize = static_cast<float>(fontSize) * yScale * p.fontScale;
+  t.color = effectColor ? *effectColor : PaintColor(p.alpha);
+  t.align = alignment;
+  t.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  t.richText = richText;
+  t.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+  t.clip = p.clip;
+  t.clipRect = p.clipRect;
+  p.list->Text(p.space, p.sort, std::move(t));
+}
+
+}  // namespace engine

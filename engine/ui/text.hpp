@@ -1,0 +1,51 @@
+#pragma once
+// A text label: UTF-8 (Korean included), optional <color=#RRGGBB> tags, laid out in its rectangle.
+// Texts do not take pointer hits unless raycastTarget is set, so labels never hide what is under
+// them.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/layout_element.hpp"
+
+namespace engine {
+
+using TextAnchor = TextAlign;
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
+// Measures a text (tags already removed): width and height in font pixels for a font size,
+// wrapping at `wrapWidth` when it is above 0.
+using TextMeasure = std::function<Vec2(std::string_view text, float fontSize, bool bold, float wrapWidth)>;
+
+class Text : public Graphic, public ILayoutElement {
+ public:
+  Text();
+
+  std::string text;
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  FontStyle fontStyle = FontStyle::Normal;
+  float lineSpacing = 1;
+
+  // Size the text wants: unwrapped width; height at the current width when wrapping.
+  float preferredWidth() const;
+  float preferredHeight() const;
+
+  void Paint(const GraphicPaint& p, Vec2 offset, const Color* effectColor) const override;
+  float LayoutMin(int axis) const override { (void)axis; return 0; }
+  float LayoutPreferred(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
+
+  // The renderer may install real font metrics; the default estimates from character counts.
+  static void SetMeasure(TextMeasure measure);
+  static Vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth);
+  // The text without rich-text tags.
+  static std::string StripTags(std::string_view text);
+};
+
+}  // namespace engine
