@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -19,7 +20,8 @@ float Rate(float pitch) { return std::isfinite(pitch) && pitch > 0 ? pitch : 0.0
 }  // namespace
 
 AudioSystem::AudioSystem(AudioOptions options) : options_(std::move(options)) {
-  if (options_.output != AudioOutput::Device) return;
+  if (options_.output == AudioOutput::Record) return;
+  if (options_.output == AudioOutput::NullDevice) ::setenv("ALSOFT_DRIVERS", "null", 1);
   std::string why;
   output_ = OpenALOutput::Open(options_.deviceName, why);
   if (!output_ && !g_deviceFailureLogged) {

@@ -5,7 +5,7 @@
 // Headless runs and tests never open a device: the default output is Record. The windowed game
 // asks for the device (AudioSystem::SetDefaultOutput(AudioOutput::Device) before its world
 // starts, or Install with options); if the device will not open, that is logged once and the
-// game plays on, recorded only. OpenAL's null output (ALSOFT_DRIVERS=null) serves CI.
+// game plays on, recorded only. OpenAL's null output (AudioOutput::NullDevice) serves CI.
 //
 // Tests read what was played: AudioSystem::Of(world).recorded() lists every play, one-shot,
 // stop, pause and resume with the clip's name, volume, pitch, loop and the frame number.
@@ -22,7 +22,9 @@ class AudioSource;
 class AudioClip;
 class OpenALOutput;
 
-enum class AudioOutput { Record, Device };
+// Record: no device (headless runs, tests). Device: the system's output. NullDevice: OpenAL Soft's
+// null output, which mixes without a sound card (CI); it must be the first output of the process.
+enum class AudioOutput { Record, Device, NullDevice };
 
 struct AudioOptions {
   AudioOutput output = AudioOutput::Record;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -143,10 +142,9 @@ TEST(AudioRecordingSink, DisablingStopsAndEnablingPlaysOnAwake) {
 
 // The device path, on OpenAL Soft's null output (no sound card needed).
 TEST(AudioDevice, NullOutputPlaysAndStopsVoices) {
-  ::setenv("ALSOFT_DRIVERS", "null", 1);
   testkit::Harness h;
   AudioOptions o;
-  o.output = AudioOutput::Device;
+  o.output = AudioOutput::NullDevice;
   AudioSystem& audio = AudioSystem::Install(h.world(), o);
   if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output did not open here";
   AudioSource* s = Source("s");
