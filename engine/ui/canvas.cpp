@@ -170,9 +170,12 @@ Canvas* Canvas::rootCanvas() {
   return found;
 }
 
-void Canvas::Awake() { rectTransform(); }
+void Canvas::Awake() { Place(); }
 
-void Canvas::OnEnable() { EventSystem::Of(world()).Register(this); }
+void Canvas::OnEnable() {
+  EventSystem::Of(world()).Register(this);
+  Place();
+}
 
 void Canvas::OnDisable() {
   if (auto* es = world().GetSubsystem<EventSystem>()) es->Unregister(this);
@@ -213,6 +216,11 @@ DrawSpace Canvas::drawSpace() const {
 }
 
 void Canvas::Prepare() {
+  Place();
+  LayoutRebuilder::ForceRebuildLayoutImmediate(rectTransform());
+}
+
+void Canvas::Place() {
   RectTransform* rt = rectTransform();
   if (isRootCanvas() && screenSpace()) {
     Vec2 pos = kScreenCentre;
@@ -234,7 +242,6 @@ void Canvas::Prepare() {
   } else {
     rt->SetDrivenByCanvas(nullptr, {});
   }
-  LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
 }
 
 void Canvas::Draw(DrawList& list) {

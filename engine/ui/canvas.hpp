@@ -70,7 +70,10 @@ class Canvas : public Behaviour, public Drawable {
   void Draw(DrawList& list) override;
   // Appends the graphics under a screen point that take pointer hits, topmost first.
   void Raycast(Vec2 screen, std::vector<RaycastResult>& out);
-  // Places a root screen-space canvas (its Transform and rectangle) and lays out its tree.
+  // Places a root screen-space canvas (its Transform and rectangle); done when it wakes, is
+  // enabled and before each layout pass, so a change of renderMode takes effect by then.
+  void Place();
+  // Place, then lay out the tree.
   void Prepare();
 
   Canvas();

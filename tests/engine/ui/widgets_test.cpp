@@ -1,0 +1,224 @@
+// Widgets: toggles and groups, fill amounts, buttons, input fields, scroll views.
+#include <array>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <limits>
+
+#include "ui_fixture.hpp"
+
+namespace uitest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Toggle* MakeToggle(UiTest& t, GameObject* parent, const char* name, Rect r, ToggleGroup* group) {
+  GameObject* go = t.Box(parent, name, r);
+  auto* toggle = go->AddComponent<Toggle>();
+  toggle->onValueChanged.AddListener([go](bool on) { Log().push_back(go->name + (on ? ":on" : ":off")); });
+  if (group) toggle->SetGroup(group);
+  return toggle;
+}
+
+TEST_F(UiTest, ToggleGroupKeepsOneOnAndCodeChangesFireEvents) {
+  GameObject* cv = MakeCanvas();
+  auto* group = cv->AddComponent<ToggleGroup>();
+  Toggle* a = MakeToggle(*this, cv, "A", {0, 0, 100, 100}, group);
+  Toggle* b = MakeToggle(*this, cv, "B", {200, 0, 100, 100}, group);
+  Toggle* c = MakeToggle(*this, cv, "C", {400, 0, 100, 100}, group);
+  h.step();  // the group's start turns the first toggle on
+  EXPECT_EQ(Log(), (Strings{"A:on"}));
+
+  struct Step {
+    std::function<void()> act;
+    Strings events;
+    bool a, b, c;
+  };
+  const Step steps[] = {
+      {[&] { b->SetIsOn(true); }, {"A:off", "B:on"}, false, true, false},
+      {[&] { b->SetIsOn(false); }, {}, false, true, false},  // the last one on stays on
+      {[&] { h.Tap({450, 50}); }, {"B:off", "C:on"}, false, false, true},
+      {[&] { h.Tap({450, 50}); }, {}, false, false, true},
+      {[&] { a->SetIsOnWithoutNotify(true); }, {}, true, false, false},
+      {[&] { group->allowSwitchOff = true; a->SetIsOn(false); }, {"A:off"}, false, false, false},
+      {[&] { group->SetAllTogglesOff(); }, {}, false, false, false},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    Log().clear();
+    steps[i].act();
+    EXPECT_EQ(Log(), steps[i].events) << "step " << i;
+    EXPECT_EQ((std::array<bool, 3>{a->isOn(), b->isOn(), c->isOn()}), (std::array<bool, 3>{steps[i].a, steps[i].b, steps[i].c}))
+        << "step " << i;
+  }
+}
+
+TEST_F(UiTest, ToggleOutsideAGroupFiresOnlyOnChangeAndShowsItsCheckmark) {
+  GameObject* cv = MakeCanvas();
+  Toggle* t = MakeToggle(*this, cv, "T", {0, 0, 100, 100}, nullptr);
+  auto* mark = Box(t->gameObject(), "Mark", {0, 0, 10, 10})->GetComponent<Image>();
+  t->graphic = mark;
+  t->SetIsOn(true);
+  t->SetIsOn(true);
+  EXPECT_EQ(Log(), (Strings{"T:on"}));
+  EXPECT_FLOAT_EQ(mark->canvasRendererColor().a, 1);
+  t->SetIsOn(false);
+  EXPECT_FLOAT_EQ(mark->canvasRendererColor().a, 0);
+}
+
+TEST_F(UiTest, FillAmountIsClamped) {
+  GameObject* cv = MakeCanvas();
+  auto* img = Box(cv, "Bar", {0, 0, 100, 10})->GetComponent<Image>();
+  const std::pair<float, float> cases[] = {{0.25f, 0.25f},
+                                           {-0.5f, 0},
+                                           {1.29f, 1},
+                                           {std::numeric_limits<float>::infinity(), 1},
+                                           {-std::numeric_limits<float>::infinity(), 0},
+                                           {std::nanf(""), 0}};
+  for (auto [in, want] : cases) {
+    img->SetFillAmount(in);
+    EXPECT_FLOAT_EQ(img->fillAmount(), want) << in;
+  }
+}
+
+TEST_F(UiTest, ButtonClicksOnlyWhileInteractable) {
+  GameObject* cv = MakeCanvas();
+  GameObject* go = Box(cv, "Button", {0, 0, 100, 100});
+  auto* button = go->AddComponent<Button>();
+  int clicks = 0;
+  ListenerId id = button->onClick.AddListener([&] { ++clicks; });
+  h.Tap({50, 50});
+  EXPECT_EQ(clicks, 1);
+
+  button->interactable = false;
+  h.Tap({50, 50});
+  button->interactable = true;
+  auto* lock = cv->AddComponent<CanvasGroup>();
+  lock->interactable = false;
+  h.Tap({50, 50});
+  lock->interactable = true;
+  EXPECT_EQ(clicks, 1);
+
+  EXPECT_TRUE(button->onClick.RemoveListener(id));
+  h.Tap({50, 50});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, ListenersMayRemoveThemselvesWhileTheEventRuns) {
+  Event<int> e;
+  Strings calls;
+  ListenerId first = 0;
+  first = e.AddListener([&](int v) {
+    calls.push_back("first " + std::to_string(v));
+    e.RemoveListener(first);
+    e.AddListener([&](int w) { calls.push_back("late " + std::to_string(w)); });
+  });
+  e.AddListener([&](int v) { calls.push_back("second " + std::to_string(v)); });
+  e.Invoke(1);
+  e.Invoke(2);
+  EXPECT_EQ(calls, (Strings{"first 1", "second 1", "second 2", "late 2"}));
+}
+
+TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {
+  GameObject* cv = MakeCanvas();
+  GameObject* go = Box(cv, "Field", {0, 0, 300, 50});
+  auto* field = go->AddComponent<InputField>();
+  auto* shown = Box(go, "Text", {0, 0, 300, 50}, false)->AddComponent<Text>();
+  field->textComponent = shown;
+  field->characterLimit = 5;
+  Strings ended;
+  field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+
+  auto type = [&](const std::string& s) {
+    h.world().input().QueueText(s);
+    h.step();
+  };
+  type("ignored");  // not focused yet
+  h.Tap({10, 10});
+  EXPECT_TRUE(field->isFocused());
+  type("쿠폰ab");
+  h.PressKey(KeyCode::Backspace);
+  type("cdef");  // the limit is five characters
+  EXPECT_EQ(field->text(), "쿠폰acd");
+  EXPECT_EQ(shown->text, field->text());
+
+  h.Tap({600, 600});  // a press elsewhere ends the edit
+  EXPECT_FALSE(field->isFocused());
+  type("x");
+  EXPECT_EQ(ended, (Strings{"쿠폰acd"}));
+  EXPECT_EQ(field->text(), "쿠폰acd");
+}
+
+// A vertical list of ten 200x50 rows in a 200x100 viewport at (100, 100).
+struct ListView {
+  ScrollRect* scroll;
+  RectTransform* content;
+  std::vector<GameObject*> rows;
+};
+
+ListView MakeList(UiTest& t, GameObject* cv) {
+  GameObject* view = t.Box(cv, "View", {100, 100, 200, 100});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* content = t.Box(view, "Content", {0, 0, 200, 0}, false);
+  auto* rt = RectTransform::Of(content);
+  rt->SetAnchors({0, 1}, {1, 1});
+  rt->SetPivot({0.5f, 1});
+  rt->SetSizeDelta({0, 0});
+  rt->SetAnchoredPosition({0, 0});
+  auto* v = content->AddComponent<VerticalLayoutGroup>();
+  v->childForceExpandHeight = false;
+  content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  ListView out{scroll, rt, {}};
+  for (int i = 0; i < 10; ++i) {
+    GameObject* row = t.Box(content, ("Row" + std::to_string(i)).c_str(), {0, 0, 200, 50});
+    row->AddComponent<Clicker>();
+    out.rows.push_back(row);
+  }
+  scroll->content = rt;
+  scroll->horizontal = false;
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll->inertia = false;
+  return out;
+}
+
+TEST_F(UiTest, ScrollViewClipsRowsOutsideTheViewport) {
+  GameObject* cv = MakeCanvas();
+  ListView list = MakeList(*this, cv);
+  h.step();
+  EventSystem& es = EventSystem::Of(h.world());
+  // Row 2 lies just below the viewport: it is neither hit nor drawn outside it.
+  EXPECT_EQ(es.RaycastTop({150, 125}), list.rows[1]);
+  EXPECT_EQ(es.RaycastTop({150, 75}), nullptr);
+  DrawList dl;
+  cv->GetComponent<Canvas>()->Draw(dl);
+  int rowQuads = 0;
+  for (const auto& c : dl.commands()) {
+    if (c.kind != DrawCommand::Kind::Quad || c.quad.size.y != 50) continue;
+    ++rowQuads;
+    EXPECT_TRUE(c.quad.clip);
+    EXPECT_EQ(c.quad.clipRect, (Rect{100, 100, 200, 100}));
+  }
+  EXPECT_EQ(rowQuads, 10);
+
+  EXPECT_FLOAT_EQ(list.scroll->verticalNormalizedPosition(), 1);
+  list.scroll->SetVerticalNormalizedPosition(0);  // to the bottom: rows 8 and 9 show
+  EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, 400);
+  EXPECT_EQ(es.RaycastTop({150, 125}), list.rows[9]);
+}
+
+TEST_F(UiTest, DraggingAListScrollsItInsteadOfClickingARow) {
+  GameObject* cv = MakeCanvas();
+  ListView list = MakeList(*this, cv);
+  h.step();
+  Log().clear();
+  // The content follows the pointer from where the drag began (20 px past the press).
+  h.Drag({150, 150}, {150, 210}, 3);
+  EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, 40);
+  EXPECT_NEAR(list.scroll->verticalNormalizedPosition(), 1 - 40.f / 400, 1e-4);
+  for (const auto& e : Log()) EXPECT_EQ(e.find(":click"), std::string::npos) << e;
+  // Clamped: dragging past the top stops at the top.
+  h.Drag({150, 150}, {150, 10}, 3);
+  EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, 0);
+}
+
+}  // namespace
+}  // namespace uitest
