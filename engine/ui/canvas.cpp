@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
+#include "engine/ui/ui_parts.hpp"
 
 namespace engine {
 
@@ -83,7 +84,7 @@ struct WalkContext {
 void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, WalkContext& ctx) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy() || go->destroyRequested()) return;
-  auto* rt = go->GetComponent<RectTransform>();
+  auto* rt = FindRect(go);
   if (rt) rt->Sync();
   Affine m = parentMap;
   if (!isRoot) {
@@ -92,31 +93,32 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
     m = parentMap * Affine::TRS({lp.x, lp.y}, t->localRotation(), {ls.x, ls.y});
   }
 
+  Parts scratch;
+  const Parts& parts = PartsOf(go, scratch);
   bool clipper = false;
   bool hideOwnGraphic = false;
-  const auto& comps = go->components();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    Behaviour* b = comps[i].get();
-    if (!b->isActiveAndEnabled()) continue;
-    if (auto* g = dynamic_cast<CanvasGroup*>(b)) {
-      st.alpha = g->ignoreParentGroups ? g->alpha : st.alpha * g->alpha;
-      st.blocks = g->ignoreParentGroups ? g->blocksRaycasts : (st.blocks && g->blocksRaycasts);
-    } else if (auto* s = dynamic_cast<Selectable*>(b)) {
-      s->RefreshTint();
-    } else if (auto* sr = dynamic_cast<ScrollRect*>(b)) {
+  for (CanvasGroup* g : parts.canvasGroups) {
+    if (!g->isActiveAndEnabled()) continue;
+    st.alpha = g->ignoreParentGroups ? g->alpha : st.alpha * g->alpha;
+    st.blocks = g->ignoreParentGroups ? g->blocksRaycasts : (st.blocks && g->blocksRaycasts);
+  }
+  for (Selectable* s : parts.selectables)
+    if (s->isActiveAndEnabled()) s->RefreshTint();
+  for (ScrollRect* sr : parts.scrollRects)
+    if (sr->isActiveAndEnabled())
       if (RectTransform* v = sr->viewRect()) ctx.viewports.push_back(v->gameObject());
-    } else if (auto* mk = dynamic_cast<Mask*>(b)) {
+  for (Mask* mk : parts.masks)
+    if (mk->isActiveAndEnabled()) {
       clipper = true;
       hideOwnGraphic = !mk->showMaskGraphic;
-    } else if (dynamic_cast<RectMask2D*>(b)) {
-      clipper = true;
     }
-  }
-  if (std::find(ctx.viewports.begin(), ctx.viewports.end(), go) != ctx.viewports.end()) clipper = true;
+  for (Behaviour* m : parts.rectMasks)
+    if (m->isActiveAndEnabled()) clipper = true;
+  if (!ctx.viewports.empty() && std::find(ctx.viewports.begin(), ctx.viewports.end(), go) != ctx.viewports.end())
+    clipper = true;
 
-  for (size_t i = 0; i < comps.size(); ++i) {
-    auto* g = dynamic_cast<Graphic*>(comps[i].get());
-    if (!g || !g->isActiveAndEnabled()) continue;
+  for (Graphic* g : parts.graphics) {
+    if (!g->isActiveAndEnabled()) continue;
     Item item;
     item.graphic = g;
     item.m = m;
@@ -159,14 +161,14 @@ RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObje
 
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform()->parent(); t; t = t->parent())
-    if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+    if (auto* c = ui_detail::FindCanvas(t->gameObject()); c && c->enabled()) return false;
   return true;
 }
 
 Canvas* Canvas::rootCanvas() {
   Canvas* found = this;
   for (Transform* t = transform()->parent(); t; t = t->parent())
-    if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) found = c;
+    if (auto* c = ui_detail::FindCanvas(t->gameObject()); c && c->enabled()) found = c;
   return found;
 }
 
@@ -264,7 +266,8 @@ void Canvas::Draw(DrawList& list) {
     p.alpha = item.alpha;
     p.clip = item.clip;
     p.clipRect = item.clipRect;
-    for (Shadow* s : g->gameObject()->GetComponents<Shadow>()) {
+    ui_detail::Parts scratch;
+    for (Shadow* s : ui_detail::PartsOf(g->gameObject(), scratch).shadows) {
       if (!s->isActiveAndEnabled()) continue;
       Color ec = s->effectColor;
       ec.a *= s->useGraphicAlpha ? base.a : item.alpha;

@@ -45,7 +45,7 @@ struct RaycastResult {
   bool isValid() const { return gameObject != nullptr; }
 };
 
-class Canvas : public Behaviour, public Drawable {
+class Canvas final : public Behaviour, public Drawable {
  public:
   static constexpr float kWidth = 1280;
   static constexpr float kHeight = 720;

@@ -6,7 +6,12 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+  if (RectTransform* r = rect_.get()) return r;
+  RectTransform* r = RectTransform::Of(gameObject());
+  rect_ = r;
+  return r;
+}
 
 Canvas* Graphic::canvas() const { return rectTransform()->canvas(); }
 

@@ -5,6 +5,7 @@
 #include "engine/core/object.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ class Graphic : public Behaviour {
 
  private:
   Color rendererColor_ = Color::white();
+  mutable Handle<RectTransform> rect_;
 };
 
 namespace ui_detail {

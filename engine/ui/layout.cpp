@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <functional>
 
 #include "engine/ui/rect_transform.hpp"
 
@@ -12,13 +11,13 @@ namespace engine {
 namespace {
 float At(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
-float Property(const RectTransform* rect, const std::function<float(const ILayoutElement*)>& get) {
+template <typename Get>
+float Property(const RectTransform* rect, Get get) {
   if (!rect) return 0;
   float result = 0;
   int best = INT_MIN;
-  for (const auto& c : rect->gameObject()->components()) {
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-    if (!e || !c->enabled()) continue;
+  for (const auto& [b, e] : rect->parts().layoutElements) {
+    if (!b->enabled()) continue;
     float v = get(e);
     if (v < 0) continue;
     int priority = e->LayoutPriority();
@@ -52,7 +51,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
   if (!rect || !rect->gameObject()->activeInHierarchy()) return true;
-  for (LayoutElement* e : rect->gameObject()->GetComponents<LayoutElement>())
+  for (LayoutElement* e : rect->parts().layoutOverrides)
     if (e->enabled() && e->ignoreLayout) return true;
   return false;
 }
@@ -66,7 +65,7 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   for (Transform* t : transform()->children()) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy() || go->destroyRequested()) continue;
-    auto* r = go->GetComponent<RectTransform>();
+    auto* r = ui_detail::FindRect(go);
     if (r && !LayoutUtility::IgnoresLayout(r)) out.push_back(r);
   }
   return out;
@@ -312,14 +311,21 @@ void ContentSizeFitter::SetLayout(int axis) {
 // ---------------------------------------------------------------- rebuild
 
 namespace {
-void CollectControllers(Transform* t, std::vector<Behaviour*>& out) {
+struct Controller {
+  ContentSizeFitter* fitter = nullptr;
+  LayoutGroup* group = nullptr;
+};
+
+void CollectControllers(Transform* t, std::vector<Controller>& out) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy() || go->destroyRequested()) return;
   // Self-fitters before the group on the same object: the group places children in the new size.
-  for (const auto& c : go->components())
-    if (dynamic_cast<ContentSizeFitter*>(c.get()) && c->isActiveAndEnabled()) out.push_back(c.get());
-  for (const auto& c : go->components())
-    if (dynamic_cast<LayoutGroup*>(c.get()) && c->isActiveAndEnabled()) out.push_back(c.get());
+  ui_detail::Parts scratch;
+  const ui_detail::Parts& parts = ui_detail::PartsOf(go, scratch);
+  for (ContentSizeFitter* f : parts.fitters)
+    if (f->isActiveAndEnabled()) out.push_back({f, nullptr});
+  for (LayoutGroup* g : parts.layoutGroups)
+    if (g->isActiveAndEnabled()) out.push_back({nullptr, g});
   for (Transform* child : t->children()) CollectControllers(child, out);
 }
 }  // namespace
@@ -327,18 +333,15 @@ void CollectControllers(Transform* t, std::vector<Behaviour*>& out) {
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   if (!rect) return;
   rect->SyncTree();
-  std::vector<Behaviour*> controllers;
+  std::vector<Controller> controllers;
   CollectControllers(rect->transform(), controllers);
   if (controllers.empty()) return;
   for (int axis = 0; axis < 2; ++axis) {
     for (auto it = controllers.rbegin(); it != controllers.rend(); ++it)
-      if (auto* g = dynamic_cast<LayoutGroup*>(*it)) g->CalculateLayoutInput(axis);
-    for (Behaviour* b : controllers) {
-      if (auto* f = dynamic_cast<ContentSizeFitter*>(b)) {
-        f->SetLayout(axis);
-      } else if (auto* g = dynamic_cast<LayoutGroup*>(b)) {
-        g->SetLayout(axis);
-      }
+      if (it->group) it->group->CalculateLayoutInput(axis);
+    for (const Controller& c : controllers) {
+      if (c.fitter) c.fitter->SetLayout(axis);
+      if (c.group) c.group->SetLayout(axis);
     }
   }
 }

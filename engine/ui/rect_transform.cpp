@@ -8,23 +8,33 @@ namespace engine {
 
 namespace {
 float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+// Changes whenever a RectTransform comes or goes, so cached look-ups know to look again.
+unsigned long long g_generation = 1;
 }  // namespace
+
+RectTransform::RectTransform() { ++g_generation; }
+RectTransform::~RectTransform() { ++g_generation; }
 
 RectTransform* RectTransform::Of(GameObject* go) {
   if (!go) return nullptr;
-  if (auto* r = go->GetComponent<RectTransform>()) return r;
+  if (auto* r = ui_detail::FindRect(go)) return r;
   return go->AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::parentRect() const {
-  Transform* p = transform()->parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  const Transform* p = transform()->parent();
+  if (p != cachedParent_ || cachedGeneration_ != g_generation) {
+    cachedParent_ = p;
+    cachedGeneration_ = g_generation;
+    cachedParentRect_ = p ? ui_detail::FindRect(p->gameObject()) : nullptr;
+  }
+  return cachedParentRect_;
 }
 
 Canvas* RectTransform::canvas() const {
   Canvas* found = nullptr;
   for (Transform* t = transform(); t; t = t->parent())
-    if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) found = c;
+    if (auto* c = ui_detail::FindCanvas(t->gameObject()); c && c->enabled()) found = c;
   return found;
 }
 
@@ -85,12 +95,12 @@ void RectTransform::Sync() const {
 void RectTransform::SyncTree() const {
   Sync();
   for (Transform* c : transform()->children())
-    if (auto* r = c->gameObject()->GetComponent<RectTransform>()) r->SyncTree();
+    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTree();
 }
 
 void RectTransform::Changed() {
   for (Transform* c : transform()->children())
-    if (auto* r = c->gameObject()->GetComponent<RectTransform>()) r->SyncTree();
+    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTree();
 }
 
 Vec2 RectTransform::anchoredPosition() const {

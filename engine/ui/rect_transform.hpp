@@ -17,6 +17,7 @@
 // are moved to match. z and rotation are the Transform's own; localScale is the Transform's scale.
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/ui/ui_parts.hpp"
 
 namespace engine {
 
@@ -24,12 +25,15 @@ class Canvas;
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
 
-class RectTransform : public Behaviour {
+class RectTransform final : public Behaviour {
  public:
   enum class Edge { Left, Right, Top, Bottom };
 
   // The RectTransform of an object, added when it has none.
   static RectTransform* Of(GameObject* go);
+
+  RectTransform();
+  ~RectTransform() override;
 
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }
@@ -82,6 +86,11 @@ class RectTransform : public Behaviour {
   // A root screen-space canvas fixes its own rectangle and places its Transform itself.
   void SetDrivenByCanvas(Canvas* c, Vec2 size);
   Canvas* drivingCanvas() const { return drivingCanvas_; }
+  // The UI components of this object, sorted by kind.
+  const ui_detail::Parts& parts() const {
+    if (!parts_.Current(gameObject())) parts_.Sort(gameObject());
+    return parts_;
+  }
 
  private:
   Vec2 AnchorReference() const;
@@ -97,6 +106,10 @@ class RectTransform : public Behaviour {
   mutable unsigned long long writtenVersion_ = ~0ull;
   Canvas* drivingCanvas_ = nullptr;
   Vec2 drivenSize_{};
+  mutable ui_detail::Parts parts_;
+  mutable const Transform* cachedParent_ = nullptr;
+  mutable RectTransform* cachedParentRect_ = nullptr;
+  mutable unsigned long long cachedGeneration_ = 0;
 };
 
 // Conversions between screen points and UI rectangles.

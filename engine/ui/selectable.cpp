@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/ui_parts.hpp"
 
 namespace engine {
 
@@ -13,7 +14,8 @@ bool Selectable::IsInteractable() const {
   if (!interactable) return false;
   for (Transform* t = transform(); t; t = t->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+    ui_detail::Parts scratch;
+    for (CanvasGroup* g : ui_detail::PartsOf(t->gameObject(), scratch).canvasGroups) {
       if (!g->enabled()) continue;
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) stop = true;
