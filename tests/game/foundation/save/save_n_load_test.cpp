@@ -1,0 +1,466 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "save_fixture.hpp"
+
+namespace {
+
+using namespace save_fixture;
+namespace fs = std::filesystem;
+using Origin = SaveNLoad::Origin;
+
+class SaveTest : public ::testing::Test {
+ protected:
+  SaveTest() { Notices::Reset(); }
+  ~SaveTest() override { Notices::Reset(); }
+
+  static bool Exists(std::string_view file) { return fs::exists(SavePath(file)); }
+  // The files beside the save file that hold a damaged one.
+  static std::vector<fs::path> DamagedFiles() {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(SavePath("/savefolder"), ec))
+      if (e.path().filename().string().rfind("SaveData.dat.damaged-", 0) == 0) out.push_back(e.path());
+    return out;
+  }
+
+  ManualClock clock;
+  engine::testkit::Harness h;
+};
+
+TEST_F(SaveTest, NewGameTakesItsListsAndValuesFromTheTables) {
+  Managers m = CreateManagers([](DataBaseManager& db) {
+    db.MergeCount = 3;
+    db.GhostKillCount = 4;
+  });
+  const Data& d = m.save->myData;
+  using V = std::vector<int32_t>;
+  using VF = std::vector<float>;
+
+  EXPECT_EQ(m.save->origin(), Origin::NewGame);
+  EXPECT_EQ(d.Tutorial_State, 0);
+  EXPECT_EQ(d.bowCardCount, (V{1, 0, 0}));
+  EXPECT_EQ(d.bowLock, (V{0, 1, 1}));
+  EXPECT_EQ(d.bowEquip, (V{1, 0, 0}));
+  EXPECT_EQ(d.SuccessPercent, (V{70, 60, 50}));
+  EXPECT_EQ(d.PetCardCount, (V{0, 2}));
+  EXPECT_EQ(d.PetLevel, (V{1, 3}));
+  EXPECT_EQ(d.PetLock, (V{1, 1}));
+  EXPECT_EQ(d.PetEquip, (V{0, 0}));
+  EXPECT_EQ(d.specialPower, (V{0, 1, 3, 4}));
+  EXPECT_EQ(d.SpecialDegree, (VF{0, 1.5f, 2.5f, 3.5f}));
+  EXPECT_EQ(d.ActivePercent, (VF{0, 12.5f, 20, 30}));
+  EXPECT_EQ(d.newArrow, (V{0, 1, 1, 1}));
+  EXPECT_EQ(d.MergeLocked, (V{0, 0, 1, 0}));
+  EXPECT_EQ(d.SlotLevel_Fight, (V{1, 0}));
+  EXPECT_EQ(d.SlotLevel_Item, (V{0, 1}));
+  EXPECT_EQ(d.SlotLevel_Wraith, (V{1, 1}));
+  EXPECT_EQ(d.SkinNumber, (V{10001, 10002}));
+  EXPECT_EQ(d.SkinPart, (V{0, 2}));
+  EXPECT_EQ(d.SkinEquip, (V{1, 0}));
+  EXPECT_EQ(d.SkinHave, (V{1, 0}));
+  EXPECT_EQ(d.CurrentProgress, (V{1, 1, 2}));
+  EXPECT_EQ(d.CurrentAchievementAmount, (V{0, 0, 7}));
+  EXPECT_EQ(d.StageLock, (V{0, 1, 1}));
+  EXPECT_EQ(d.StageRewardAccept, (V{0, 0, 0}));
+  EXPECT_EQ(d.ClearCount, (V{0, 0, 0}));
+  EXPECT_EQ(d.ArtifactsCount, (V{0, 4}));
+  EXPECT_EQ(d.ArrowHyperLevel, (V{1, 2}));
+  EXPECT_EQ(d.SkillUpgradeLevel, (V{3}));
+  EXPECT_EQ(d.EventRewardAccept, V(5, 0));
+
+  EXPECT_EQ(d.ArrowBestLevel, 1);
+  EXPECT_EQ(d.MergeCount, 3);
+  EXPECT_EQ(d.GhostKillCount, 4);
+  EXPECT_EQ(d.MyLastStage, 1);
+  EXPECT_EQ(d.TotalCoin, 300);
+  EXPECT_EQ(d.tmpCoin, 300);
+  EXPECT_EQ(d.TotalDia + d.TotalSoul + d.TotalCombiStone + d.tmpDia + d.tmpSoul + d.tmpCombiStone + d.TotalRuvy_1 +
+                d.TotalRuvy_2 + d.TotalRuvy_3 + d.tmpRuvy_1 + d.tmpRuvy_2 + d.tmpRuvy_3,
+            0);
+  EXPECT_EQ(m.coin->TotalCoin, 300);
+
+  EXPECT_TRUE(d.EquipArrowNumber.empty());
+  EXPECT_EQ(d.MainArrowNumber, V(5, 1));
+  ASSERT_EQ(d.MainArrow_x.size(), 5u);
+  ASSERT_EQ(d.MainArrow_y.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(d.MainArrow_x[i], std::floor(d.MainArrow_x[i]));
+    EXPECT_GE(d.MainArrow_x[i], -223);
+    EXPECT_LT(d.MainArrow_x[i], 258);
+    EXPECT_GE(d.MainArrow_y[i], -160);
+    EXPECT_LT(d.MainArrow_y[i], 196);
+  }
+  EXPECT_EQ(d.AD_Atk_Level, 1);
+  EXPECT_EQ(d.First, 1);
+  EXPECT_EQ(d.FirstDate, "2019/02/04 08:00");
+  EXPECT_EQ(d.EndDate, "2019/02/015 08:00");
+  for (int32_t v : {d.LastStage_1, d.LastStage_2, d.LastStage_3, d.LastStage_4, d.LastStage_5, d.LastStage_6,
+                    d.LastStage_7, d.LastStage_8})
+    EXPECT_EQ(v, 1);
+  EXPECT_EQ(d.UserName, "UserName");
+  EXPECT_EQ(d.UserID, "UserID");
+  EXPECT_EQ(d.UserPW.size(), 1u);
+  EXPECT_EQ(d.Dummy_1, V(20, 0));
+  EXPECT_EQ(d.Dummy_2, V(20, 0));
+  EXPECT_FALSE(d.adsDelted);
+  EXPECT_EQ(d.language, 0);
+
+  EXPECT_FALSE(fs::exists(SavePath("/savefolder")));  // nothing reaches the disk
+}
+
+TEST_F(SaveTest, DuringTheBattleTutorialOnlyTheBackupsAreWritten) {
+  Managers m = CreateManagers();
+  h.step(1);
+  h.world().SetApplicationPaused(true);
+  h.world().SetApplicationPaused(false);
+  EXPECT_FALSE(m.save->CallSave());
+  EXPECT_TRUE(h.log().Contains("튜토리얼을 진행하지 않았음"));
+
+  h.step(299 * 60);
+  EXPECT_FALSE(Exists(SaveNLoad::kBackup5mFile));
+  h.step(60);
+  ASSERT_TRUE(Exists(SaveNLoad::kBackup5mFile));
+  EXPECT_EQ(ReadRecord(SaveNLoad::kBackup5mFile).Tutorial_State, 0);
+  EXPECT_TRUE(h.log().Contains(engine::storage::DataFolder::Root().string() + "의 위치에 저장했습니다."));
+
+  h.world().Quit();
+  EXPECT_FALSE(Exists(SaveNLoad::kSaveFile));
+}
+
+TEST_F(SaveTest, BackupClockWritesAtMostOneBackupASecond) {
+  CreateManagers();
+  h.step(1);  // the clock starts with the manager
+  std::vector<std::pair<int, std::string_view>> writes;
+  auto collect = [&](int second) {
+    for (std::string_view f : {SaveNLoad::kBackup5mFile, SaveNLoad::kBackup30mFile}) {
+      if (!Exists(f)) continue;
+      writes.emplace_back(second, f);
+      fs::remove(SavePath(f));
+    }
+  };
+  for (int s = 1; s <= 3601; ++s) {
+    h.step(60);
+    collect(s);
+    if (s == 1000) {
+      // Paused in the menu: the clock stands still.
+      h.world().SetTimeScale(0);
+      h.step(600 * 60);
+      collect(-1);
+      h.world().SetTimeScale(1);
+    }
+  }
+  std::vector<std::pair<int, std::string_view>> expected;
+  for (int s = 300; s <= 3600; s += 300) {
+    expected.emplace_back(s, SaveNLoad::kBackup5mFile);
+    if (s == 1800 || s == 3600) expected.emplace_back(s + 1, SaveNLoad::kBackup30mFile);
+  }
+  EXPECT_EQ(writes, expected);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path&)> make;  // writes a damaged file at the path
+};
+
+std::vector<uint8_t> Encoded(const Data& d) {
+  auto b = EncodeData(d);
+  return b ? *b : std::vector<uint8_t>{};
+}
+
+// The first primitive array of Int32 elements of that length: its length field is patched.
+void PatchArrayLength(std::vector<uint8_t>& b, int32_t length, int32_t hostile) {
+  for (size_t i = 0; i + 10 < b.size(); ++i) {
+    int32_t n;
+    std::memcpy(&n, &b[i + 5], 4);
+    if (b[i] == 0x0F && n == length && b[i + 9] == 0x08) {
+      std::memcpy(&b[i + 5], &hostile, 4);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no array of length " << length;
+}
+
+std::vector<Damage> DamageCases() {
+  return {
+      {"truncated",
+       [](const fs::path& p) {
+         auto b = Encoded(PlayedRecord(1));
+         b.resize(b.size() / 2);
+         WriteBytes(p, b);
+       }},
+      {"empty", [](const fs::path& p) { WriteBytes(p, {}); }},
+      {"random bytes",
+       [](const fs::path& p) {
+         std::mt19937 rng(7);
+         std::vector<uint8_t> b(3000);
+         for (auto& c : b) c = static_cast<uint8_t>(rng());
+         WriteBytes(p, b);
+       }},
+      {"another class",
+       [](const fs::path& p) {
+         engine::storage::NrbfObject o{"Other", std::string(kDataLibraryName), {}};
+         o.Add("Tutorial_State", engine::storage::NrbfValue::Int32(4));
+         WriteBytes(p, *engine::storage::EncodeNrbf(o));
+       }},
+      {"a member of the wrong kind",
+       [](const fs::path& p) {
+         engine::storage::NrbfObject o = DataToNrbfObject(PlayedRecord(1));
+         for (auto& mem : o.members)
+           if (mem.name == "TotalCoin") mem.value = engine::storage::NrbfValue::String("1000");
+         WriteBytes(p, *engine::storage::EncodeNrbf(o));
+       }},
+      {"a hostile array length",
+       [](const fs::path& p) {
+         auto b = Encoded(PlayedRecord(1));
+         PatchArrayLength(b, 20, 0x7FFFFFF0);  // Dummy_1
+         WriteBytes(p, b);
+       }},
+      {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inner"); }},
+  };
+}
+
+TEST_F(SaveTest, ADamagedSaveFileIsKeptAsideAndTheBackupTakesItsPlace) {
+  for (const Damage& c : DamageCases()) {
+    SCOPED_TRACE(c.name);
+    engine::testkit::Harness run;
+    Notices::Reset();
+    c.make(SavePath(SaveNLoad::kSaveFile));
+    const bool folder = fs::is_directory(SavePath(SaveNLoad::kSaveFile));
+    const auto damaged = folder ? std::vector<uint8_t>{} : ReadBytes(SavePath(SaveNLoad::kSaveFile));
+    WriteRecord(SaveNLoad::kBackup5mFile, PlayedRecord(5));
+
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->origin(), Origin::Backup5m);
+    EXPECT_EQ(m.save->myData.TotalCoin, 1005);
+    EXPECT_EQ(m.coin->TotalCoin, 1005);
+    EXPECT_EQ(m.db->Tutorial_State, 4);
+    EXPECT_TRUE(run.log().Contains("cannot be read"));
+    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{std::string(SaveNLoad::kText_Restored5m)});
+
+    auto kept = DamagedFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    if (folder) {
+      EXPECT_TRUE(fs::is_directory(kept[0]));
+    } else {
+      EXPECT_EQ(ReadBytes(kept[0]), damaged);
+    }
+    // The restored record is the save file again.
+    EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).TotalCoin, 1005);
+  }
+}
+
+TEST_F(SaveTest, TheBackupsAreTriedInTurnThenANewGame) {
+  enum Backup { None, Good, Damaged, Tutorial };
+  struct Case {
+    const char* name;
+    Backup fiveMinutes, thirtyMinutes;
+    Origin origin;
+    int64_t coins;
+    std::string_view popup;
+  };
+  const Case cases[] = {
+      {"5-minute backup", Good, Good, Origin::Backup5m, 1005, SaveNLoad::kText_Restored5m},
+      {"5-minute damaged", Damaged, Good, Origin::Backup30m, 1030, SaveNLoad::kText_Restored30m},
+      {"5-minute from the tutorial", Tutorial, Good, Origin::Backup30m, 1030, SaveNLoad::kText_Restored30m},
+      {"both unusable", Tutorial, Damaged, Origin::NewGame, 300, SaveNLoad::kText_RestoredNewGame},
+      {"no backup", None, None, Origin::NewGame, 300, SaveNLoad::kText_RestoredNewGame},
+  };
+  auto put = [](std::string_view file, Backup b, int mark) {
+    Data d = PlayedRecord(mark);
+    if (b == Tutorial) d.Tutorial_State = 0;
+    if (b == Good || b == Tutorial) WriteRecord(file, d);
+    if (b == Damaged) WriteBytes(SavePath(file), {0, 1, 0, 0, 0});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testkit::Harness run;
+    Notices::Reset();
+    WriteBytes(SavePath(SaveNLoad::kSaveFile), {0x00, 0x01});
+    put(SaveNLoad::kBackup5mFile, c.fiveMinutes, 5);
+    put(SaveNLoad::kBackup30mFile, c.thirtyMinutes, 30);
+
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->origin(), c.origin);
+    EXPECT_EQ(m.coin->TotalCoin, c.coins);
+    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{std::string(c.popup)});
+    EXPECT_EQ(DamagedFiles().size(), 1u);
+    // A new game after a loss is written only once the tutorial is over, like any new game.
+    EXPECT_EQ(Exists(SaveNLoad::kSaveFile), c.origin != Origin::NewGame);
+  }
+}
+
+TEST_F(SaveTest, PendingPopupsReachTheAlarmWhenItArrives) {
+  WriteBytes(SavePath(SaveNLoad::kSaveFile), {0x00});
+  CreateManagers();
+  std::vector<std::string> shown;
+  Notices::SetSink([&](NoticeKind k, const std::string& t) {
+    if (k == NoticeKind::Popup) shown.push_back(t);
+  });
+  EXPECT_EQ(shown, std::vector<std::string>{std::string(SaveNLoad::kText_RestoredNewGame)});
+  EXPECT_TRUE(Notices::PendingPopups().empty());
+}
+
+TEST_F(SaveTest, LoadedListsAreFittedToTheTables) {
+  Data saved = PlayedRecord(1);
+  saved.bowLock = {7};                     // 3 bows: padded with the rows' new-game values
+  saved.StageLock = {0, 0, 0, 0, 0};       // 3 stages: cut
+  saved.SpecialDegree.clear();             // 4 arrows
+  saved.Dummy_1 = {100, 200, 300};         // always 20 timers
+  saved.MainArrowNumber = {2, 3, 4};
+  saved.MainArrow_x = {1.5f};
+  saved.MainArrow_y = {1, 2, 3, 4, 5};
+  saved.ArtifactsCount = {9, 9, 9};        // its table has no rows below: left alone
+  saved.language = 7;
+  WriteRecord(SaveNLoad::kSaveFile, saved);
+
+  Managers m = CreateManagers([](DataBaseManager& db) { db.ArtifactsList.clear(); });
+  const Data& d = m.save->myData;
+  EXPECT_EQ(m.save->origin(), Origin::SaveFile);
+  EXPECT_EQ(d.bowLock, (std::vector<int32_t>{7, 1, 1}));
+  EXPECT_EQ(d.StageLock, (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_EQ(d.SpecialDegree, (std::vector<float>{0, 1.5f, 2.5f, 3.5f}));
+  std::vector<int32_t> timers(20, 0);
+  timers[0] = 100, timers[1] = 200, timers[2] = 300;
+  EXPECT_EQ(d.Dummy_1, timers);
+  EXPECT_EQ(m.play->BossWaitTime[2], 300);
+  EXPECT_EQ(d.MainArrow_x, (std::vector<float>{1.5f, 0, 0}));
+  EXPECT_EQ(d.MainArrow_y, (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(d.ArtifactsCount, (std::vector<int32_t>{9, 9, 9}));
+  EXPECT_EQ(d.language, 0);
+  EXPECT_EQ(d.bowCardCount, saved.bowCardCount);  // lists that fit are kept as they are
+  EXPECT_TRUE(h.log().Contains("saved list bowLock has 1 elements for 3 table rows"));
+}
+
+TEST_F(SaveTest, AFailedWriteIsLoggedAndNeverReportedAsSaved) {
+  Managers m = CreateManagers();
+  m.save->myData.Tutorial_State = 1;
+  // A file where the folders should be: neither folder can be made.
+  WriteBytes(SavePath("/savefolder"), {1});
+  WriteBytes(SavePath("/savefolder5m"), {1});
+
+  EXPECT_FALSE(m.save->CallSave());
+  EXPECT_FALSE(m.save->lastWriteError().empty());
+  EXPECT_TRUE(h.log().Contains("the game could not be saved to " + SavePath(SaveNLoad::kSaveFile).string()));
+  EXPECT_FALSE(m.save->CallSave_Backup_5m());
+  EXPECT_FALSE(h.log().Contains("의 위치에 저장했습니다."));
+
+  fs::remove(SavePath("/savefolder"));
+  EXPECT_TRUE(m.save->CallSave());
+  EXPECT_TRUE(m.save->lastWriteError().empty());
+  EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).Tutorial_State, 1);
+}
+
+TEST_F(SaveTest, RestoringTheFiveMinuteBackup) {
+  enum Backup { None, Damaged, Tutorial, Good };
+  struct Case {
+    const char* name;
+    Backup backup;
+    bool restored;
+    std::string_view popup;
+  };
+  const Case cases[] = {
+      {"no backup", None, false, SaveNLoad::kText_NoSaveFile},
+      {"damaged", Damaged, false, SaveNLoad::kText_NoSaveFile},
+      {"taken during the tutorial", Tutorial, false, SaveNLoad::kText_NoSaveFile},
+      {"good", Good, true, SaveNLoad::kText_Loaded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testkit::Harness run;
+    Notices::Reset();
+    WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));
+    Managers m = CreateManagers();
+    run.step(1);
+    Data backup = PlayedRecord(5);
+    backup.Tutorial_State = c.backup == Tutorial ? 0 : 3;
+    backup.FirstDate = "2022/02/02 02:02:02";
+    if (c.backup == Damaged) WriteBytes(SavePath(SaveNLoad::kBackup5mFile), {0x00, 0x01, 0x02});
+    if (c.backup == Tutorial || c.backup == Good) WriteRecord(SaveNLoad::kBackup5mFile, backup);
+    m.coin->ChargeCoin(10);
+    const Data before = m.save->myData;
+
+    EXPECT_EQ(m.save->CallLoad5m(), c.restored);
+    EXPECT_EQ(Notices::LastPopup(), c.popup);
+    if (!c.restored) {
+      EXPECT_EQ(m.save->myData, before);
+      continue;
+    }
+    // Everyone who copied from the old record now holds the restored values ...
+    EXPECT_EQ(m.db->Tutorial_State, 3);
+    EXPECT_EQ(m.coin->TotalCoin, 1005);
+    EXPECT_EQ(m.play->TimeCount, 7005);
+    EXPECT_EQ(m.time->FirstDate, "2022/02/02 02:02:02");
+    // ... so they are what is saved next.
+    run.step(60);
+    m.coin->ChargeCoin(1);
+    EXPECT_EQ(m.save->myData.TimeCount, 7006);
+    EXPECT_EQ(m.save->myData.TotalCoin, 1006);
+    EXPECT_EQ(m.save->myData.FirstDate, "2022/02/02 02:02:02");
+    ASSERT_TRUE(m.save->CallSave());
+    EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).TotalCoin, 1006);
+  }
+}
+
+TEST_F(SaveTest, RestoringTheThirtyMinuteBackupShowsNoPopupOnSuccess) {
+  Managers m = CreateManagers();
+  WriteRecord(SaveNLoad::kBackup30mFile, PlayedRecord(30));
+  EXPECT_TRUE(m.save->CallLoad30m());
+  EXPECT_EQ(m.coin->TotalCoin, 1030);
+  EXPECT_EQ(Notices::LastPopup(), "");
+  fs::remove(SavePath(SaveNLoad::kBackup30mFile));
+  EXPECT_FALSE(m.save->CallLoad30m());
+  EXPECT_EQ(Notices::LastPopup(), SaveNLoad::kText_NoSaveFile);
+}
+
+TEST_F(SaveTest, PauseAndQuitStampTheEndDateAndSave) {
+  Managers m = CreateManagers();
+  m.save->myData.Tutorial_State = 1;
+  h.step(1);
+  h.world().SetApplicationPaused(true);
+  EXPECT_TRUE(m.save->bPaused);
+  EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).EndDate, "2024/04/17 10:00:00");
+  clock.Advance(90);
+  h.world().SetApplicationPaused(false);
+  EXPECT_FALSE(m.save->bPaused);
+  clock.Advance(30);
+  h.world().Quit();
+  EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).EndDate, "2024/04/17 10:02:00");
+}
+
+TEST_F(SaveTest, ProgressSurvivesARestart) {
+  engine::testkit::TempDir folder;
+  {
+    engine::testkit::Harness first;
+    engine::storage::DataFolder::SetRoot(folder.path());
+    Managers m = CreateManagers();
+    m.save->myData.Tutorial_State = 1;
+    m.db->Tutorial_State = 1;
+    m.coin->ChargeCoin(500);
+    m.play->BossWaitTime[3] = 40;
+    first.step(1 + 5 * 60);
+    first.world().Quit();
+  }
+  engine::testkit::Harness second;
+  engine::storage::DataFolder::SetRoot(folder.path());
+  Managers m = CreateManagers();
+  EXPECT_EQ(m.save->origin(), Origin::SaveFile);
+  EXPECT_EQ(m.db->Tutorial_State, 1);
+  EXPECT_EQ(m.coin->TotalCoin, 800);
+  EXPECT_EQ(m.play->TimeCount, 5);
+  EXPECT_EQ(m.play->BossWaitTime[3], 35);
+}
+
+TEST_F(SaveTest, ALaterSaveNLoadGoesWithoutReadingOrWriting) {
+  Managers m = CreateManagers();
+  m.save->myData.TotalCoin = 4242;
+  auto* copy = Create<SaveNLoad>("SaveNLoad copy");
+  h.step(2);
+  EXPECT_EQ(SaveNLoad::instance, m.save);
+  EXPECT_EQ(m.save->myData.TotalCoin, 4242);
+  EXPECT_EQ(h.log().Count("CallLoad"), 1u);
+  (void)copy;
+}
+
+}  // namespace
