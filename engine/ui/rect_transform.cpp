@@ -76,6 +76,12 @@ void RectTransform::Sync() const {
   if (drivingCanvas_) return;
   const Transform* t = transform();
   Vec2 ref = AnchorReference();
+  if (writtenVersion_ == ~0ull && t->version() == 0) {
+    // A Transform nobody has placed yet: the rectangle starts at its anchors.
+    anchored_ = {};
+    Write(ref);
+    return;
+  }
   if (t->version() != writtenVersion_) {
     Vec3 lp = t->localPosition();
     bool moved = writtenVersion_ == ~0ull || lp.x != writtenLocal_.x || lp.y != writtenLocal_.y;

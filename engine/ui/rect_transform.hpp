@@ -13,6 +13,7 @@
 //     the RectTransform is read: the new localPosition wins and anchoredPosition is derived from it;
 //   - SetParent(p, false) (and Instantiate under a parent) keeps the anchored position, size and
 //     anchors, and moves the Transform to match the new parent.
+// A new object whose Transform was never moved starts at anchoredPosition (0, 0).
 // When a parent's rectangle changes, its children keep their anchoredPosition and their Transforms
 // are moved to match. z and rotation are the Transform's own; localScale is the Transform's scale.
 #include "engine/core/math.hpp"

@@ -148,6 +148,30 @@ TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {
   EXPECT_EQ(field->text(), "쿠폰acd");
 }
 
+TEST_F(UiTest, ScrollbarJumpsToAPressAndFollowsItsHandle) {
+  GameObject* cv = MakeCanvas();
+  GameObject* track = Box(cv, "Track", {100, 100, 200, 20});
+  auto* bar = track->AddComponent<Scrollbar>();
+  GameObject* handle = GameObject::Create("Handle", track->transform());
+  RectTransform::Of(handle)->SetSizeDelta({0, 0});
+  handle->AddComponent<Image>();
+  bar->handleRect = RectTransform::Of(handle);
+  bar->SetSize(0.2f);
+  std::vector<float> values;
+  bar->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+  h.step();
+  EXPECT_EQ(RectTransform::Of(handle)->worldRect(), (Rect{100, 100, 40, 20}));
+
+  h.Tap({290, 110});  // past the handle's reach: the end
+  EXPECT_FLOAT_EQ(bar->value(), 1);
+  EXPECT_EQ(RectTransform::Of(handle)->worldRect(), (Rect{260, 100, 40, 20}));
+
+  h.Drag({280, 110}, {200, 110}, 4);  // the handle's centre moves 80 of the 160 free pixels
+  EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+  EXPECT_FLOAT_EQ(values.back(), 0.5f);
+  EXPECT_FLOAT_EQ(values.front(), 1);
+}
+
 // A vertical list of ten 200x50 rows in a 200x100 viewport at (100, 100).
 struct ListView {
   ScrollRect* scroll;
