@@ -1,0 +1,117 @@
+#include "game/foundation/scene_mng.hpp"
+
+#include "engine/core/log.hpp"
+#include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/notices.hpp"
+#include "game/scenes/stand_ins/arrow_board_stand_in.hpp"
+
+SceneMng* SceneMng::instance = nullptr;
+
+namespace {
+void SetActive(const engine::Handle<engine::GameObject>& go, bool value) {
+  if (engine::GameObject* g = go.get()) g->SetActive(value);
+}
+}  // namespace
+
+SceneMng::~SceneMng() {
+  if (instance == this) instance = nullptr;
+}
+
+void SceneMng::Start() {
+  instance = this;
+  theDatabase = engine::FindObjectOfType<DataBaseManager>(true);
+  theArrowMng = engine::FindObjectOfType<ArrowManagerStandIn>(true);
+}
+
+void SceneMng::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+DataBaseManager* SceneMng::Database() {
+  if (!theDatabase) theDatabase = DataBaseManager::instance;
+  return theDatabase;
+}
+
+bool SceneMng::ArrowAllEquiped() const {
+  for (const auto& h : slot) {
+    engine::GameObject* s = h.get();
+    if (!s || s->transform()->childCount() == 0) return false;
+  }
+  return true;
+}
+
+void SceneMng::OpenIfEquipped(const engine::Handle<engine::GameObject>& panel) {
+  if (ArrowAllEquiped()) {
+    SetActive(panel, true);
+    // TODO(lobby): the lobby archer goes idle (Player_Menu.AniIdle on MainUIsManager.instance.PlayerAni).
+    return;
+  }
+  // TODO(alarm): AlarmManager.AlarmUp once the alarm manager exists; the notice doorway until then.
+  DataBaseManager* db = Database();
+  Notices::Toast(db ? db->TranslateFunc(kText_FillAllSlots) : std::string());
+}
+
+void SceneMng::GameStart() { OpenIfEquipped(MapObj); }
+void SceneMng::BossStart() { OpenIfEquipped(BossObj); }
+
+void SceneMng::AtkAdCheck() {
+  DataBaseManager* db = Database();
+  if (!db) return;
+  db->AD_inGameAtk = false;
+  if (db->AD_AtkUp) db->AD_inGameAtk = true;
+}
+
+void SceneMng::MoveCamera(engine::Vec3 position) {
+  // TODO(camera): the object of CameraManagement.instance once the battle camera exists.
+  if (engine::GameObject* cam = theCamera.get()) cam->transform()->SetPosition(position);
+}
+
+void SceneMng::EnterBattle(BattleMode mode) {
+  DataBaseManager* db = Database();
+  if (!db) {
+    engine::LogError("SceneMng cannot enter a battle without DataBaseManager");
+    return;
+  }
+  db->battleMode = mode;
+  AtkAdCheck();
+  for (size_t i = 0; i < kSlotCount; ++i) {
+    engine::GameObject* s = slot[i].get();
+    auto* equip = s ? s->GetComponent<ArrowSlotStandIn>() : nullptr;
+    if (equip && equip->theArrow) {
+      db->ArrowData[i] = equip->theArrow;
+    } else {
+      engine::LogError("Equip slot {} has no arrow record; the battle keeps the arrow it had there", i);
+    }
+  }
+  SetActive(MainUI, false);
+  MoveCamera(kBattleCameraPosition);
+  if (theArrowMng) {
+    theArrowMng->ArrowNumberArray_Down();
+    // A copy of the board's list: the board dies with a reloaded "Main", the blackboard does not.
+    db->ArrowList_Game = theArrowMng->MainArrowList;
+  }
+  SetActive(GameWindow, true);
+}
+
+void SceneMng::StageSelect() { EnterBattle(BattleMode::Stage); }
+void SceneMng::BossSelect() { EnterBattle(BattleMode::Boss); }
+
+void SceneMng::RestartBattle(BattleMode mode) {
+  if (DataBaseManager* db = Database()) db->battleMode = mode;
+  AtkAdCheck();
+  MoveCamera(kBattleCameraPosition);
+  SetActive(GameWindow, false);
+  SetActive(GameWindow, true);
+}
+
+void SceneMng::Start_Stage() { RestartBattle(BattleMode::Stage); }
+void SceneMng::Start_Boss() { RestartBattle(BattleMode::Boss); }
+
+void SceneMng::MainMenu() {
+  MoveCamera(kLobbyCameraPosition);
+  SetActive(MainUI, true);
+  SetActive(GameWindow, false);
+  // TODO(sound): SoundManager.instance.BGM_Battle_GoStop(false), then BGM_Main_GoStop(true).
+  // TODO(missions): rows 1, 4 and 5 of AchievementManager.instance.slots take MyLastStage,
+  // MonsterKillCount and KillShotCount and are initialised again.
+}

@@ -1,0 +1,86 @@
+// Whole start-ups, headless: the first launch through the language choice, the story and the
+// tutorial to "Main"; a later launch straight from the start button to "Main".
+#include <gtest/gtest.h>
+
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/foundation/coin_manager.hpp"
+#include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/save_n_load.hpp"
+#include "game/foundation/scene_mng.hpp"
+#include "game/foundation/useful_canvas.hpp"
+#include "support/game_harness.hpp"
+
+using game_test::GameHarness;
+
+TEST(StartupScenario, FirstLaunchChoosesLanguageWatchesStoryAndReachesMainWithoutSaving) {
+  GameHarness g;
+  ASSERT_TRUE(g.StepUntilScene("PreloadScene"));
+  EXPECT_EQ(g.scenesLoaded().front(), "ReadyScene");
+  g.step();
+  EXPECT_TRUE(g.Shows("PreloadScene/SelectLanguage"));
+  EXPECT_FALSE(g.Shows("PreloadScene/PreloaderCanvas"));
+  EXPECT_FALSE(g.Shows("PreloadScene/StoryAnimation"));
+
+  ASSERT_TRUE(g.Tap("PreloadScene/SelectLanguage/KoreanButton"));
+  EXPECT_FALSE(g.Shows("PreloadScene/SelectLanguage"));
+  ASSERT_TRUE(g.Shows("PreloadScene/StoryAnimation"));
+  auto* narration = g.Find("PreloadScene/StoryAnimation/Narration")->GetComponent<engine::Text>();
+  EXPECT_EQ(narration->text, DataBaseManager::instance->TranslateFunc(12101));
+  EXPECT_EQ(DataBaseManager::instance->MyLangauage, GameLanguage::Korean);
+  EXPECT_EQ(SaveNLoad::instance->myData.language, 1);
+
+  ASSERT_TRUE(g.Tap("PreloadScene/StoryAnimation/SkipButton"));
+  EXPECT_FALSE(g.Shows("PreloadScene/StoryAnimation"));
+  ASSERT_TRUE(g.Shows("PreloadScene/PreloaderCanvas"));
+
+  ASSERT_TRUE(g.Tap("PreloadScene/PreloaderCanvas/StartButton"));
+  ASSERT_TRUE(g.StepUntilScene("LoadingScene"));
+  EXPECT_EQ(UsefulCanvas::instance->nextSceneName, "Tutorial");
+  ASSERT_TRUE(g.StepUntilScene("Tutorial"));
+  ASSERT_TRUE(g.StepUntilScene("Main"));
+  g.step();
+
+  const std::vector<std::string> route = {"ReadyScene", "PreloadScene", "LoadingScene", "Tutorial", "LoadingScene",
+                                          "Main"};
+  EXPECT_EQ(g.scenesLoaded(), route);
+  EXPECT_TRUE(g.Shows("MainUI"));
+  EXPECT_EQ(DataBaseManager::instance->MyLangauage, GameLanguage::Korean);
+  EXPECT_EQ(DataBaseManager::instance->Tutorial_State, 0);
+  EXPECT_FALSE(g.SaveFileExists());
+}
+
+TEST(StartupScenario, TheStoryEndsByItselfOnTheStartButton) {
+  GameHarness g;
+  ASSERT_TRUE(g.StepUntilScene("PreloadScene"));
+  g.step();
+  ASSERT_TRUE(g.Tap("PreloadScene/SelectLanguage/EnglishButton"));
+  EXPECT_TRUE(g.StepUntil([&] { return g.Shows("PreloadScene/PreloaderCanvas"); }, 60 * 20));
+  EXPECT_FALSE(g.Shows("PreloadScene/StoryAnimation"));
+}
+
+TEST(StartupScenario, LaterLaunchGoesStraightFromTheStartButtonToMain) {
+  Data record = game_test::PlayedRecord(1);
+  record.language = 1;
+  record.TotalCoin = 4321;
+  GameHarness g({.saveFile = record});
+  ASSERT_TRUE(g.StepUntilScene("PreloadScene"));
+  g.step();
+  // The managers woke in order: the save record reached the blackboard and the wallet.
+  EXPECT_EQ(DataBaseManager::instance->Tutorial_State, 1);
+  EXPECT_EQ(CoinManager::instance->TotalCoin, 4321);
+  EXPECT_TRUE(g.Shows("PreloadScene/PreloaderCanvas"));
+  EXPECT_FALSE(g.Shows("PreloadScene/SelectLanguage"));
+  EXPECT_FALSE(g.Shows("PreloadScene/StoryAnimation"));
+  EXPECT_EQ(DataBaseManager::instance->MyLangauage, GameLanguage::English);
+
+  ASSERT_TRUE(g.Tap("PreloadScene/PreloaderCanvas/StartButton"));
+  EXPECT_EQ(DataBaseManager::instance->MyLangauage, GameLanguage::Korean);  // the saved language
+  ASSERT_TRUE(g.StepUntilScene("Main"));
+  g.step();
+  const std::vector<std::string> route = {"ReadyScene", "PreloadScene", "LoadingScene", "Main"};
+  EXPECT_EQ(g.scenesLoaded(), route);
+  ASSERT_NE(SceneMng::instance, nullptr);
+  EXPECT_TRUE(g.Shows("MainUI"));
+  EXPECT_FALSE(g.Find("GameWindow"));  // the battlefield stays off in the lobby
+}
