@@ -84,11 +84,17 @@ class Transform {
 
   // Counts changes to this transform (anything that moves it, directly set).
   unsigned long long version() const { return version_; }
+  // Counts changes to every transform of the process (lets physics skip a sync when nothing moved).
+  static unsigned long long changeCount() { return changeCount_; }
 
  private:
   friend class GameObject;
   friend class World;
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    ++changeCount_;
+  }
+  inline static unsigned long long changeCount_ = 0;
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
