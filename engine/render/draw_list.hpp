@@ -19,7 +19,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // Sorting: commands are drawn by (space: world first, then screen), sorting layer index, order in
-// layer, then submission order.
+// layer, then (world space only) depth, farther first, then submission order.
 struct SortKey {
   int layer = 0;  // sorting layer index (see SortingLayers)
   int order = 0;  // order in layer
@@ -34,7 +34,9 @@ struct QuadCommand {
   bool flipX = false, flipY = false;
   FillMethod fill = FillMethod::None;
   float fillAmount = 1;  // 0..1, with fill != None
-  bool fillFromEnd = false;  // fill from right / top instead of left / bottom
+  // Fill from the right / top instead of left / bottom (radial: anticlockwise from the top instead
+  // of clockwise), in the quad's own frame before flipX / flipY mirror it.
+  bool fillFromEnd = false;
   bool clip = false;         // clip to clipRect (same space)
   Rect clipRect;
 };
@@ -59,6 +61,11 @@ struct TextCommand {
   bool clip = false;
   Rect clipRect;
   float rotation = 0;
+  // An outline around each glyph and a drop shadow (same units as fontSize; 0: none).
+  float outlineWidth = 0;
+  Color outlineColor = Color::black();
+  Vec2 shadowOffset;
+  Color shadowColor{0, 0, 0, 0.5f};
 };
 
 struct DrawCommand {
@@ -69,35 +76,40 @@ struct DrawCommand {
   LineCommand line;
   TextCommand text;
   unsigned long long sequence = 0;  // submission order
+  float depth = 0;  // world z; within equal sort keys a larger z (farther from the camera) is drawn first
 };
 
 class DrawList {
  public:
-  void Quad(DrawSpace space, SortKey sort, QuadCommand q) {
+  void Quad(DrawSpace space, SortKey sort, QuadCommand q, float depth = 0) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Quad;
     c.space = space;
     c.sort = sort;
+    c.depth = depth;
     c.quad = std::move(q);
     Push(std::move(c));
   }
-  void Line(DrawSpace space, SortKey sort, LineCommand l) {
+  void Line(DrawSpace space, SortKey sort, LineCommand l, float depth = 0) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Line;
     c.space = space;
     c.sort = sort;
+    c.depth = depth;
     c.line = std::move(l);
     Push(std::move(c));
   }
-  void Text(DrawSpace space, SortKey sort, TextCommand t) {
+  void Text(DrawSpace space, SortKey sort, TextCommand t, float depth = 0) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Text;
     c.space = space;
     c.sort = sort;
+    c.depth = depth;
     c.text = std::move(t);
     Push(std::move(c));
   }
   const std::vector<DrawCommand>& commands() const { return commands_; }
+  size_t size() const { return commands_.size(); }
   void Clear() { commands_.clear(); next_ = 0; }
 
  private:

@@ -18,6 +18,7 @@ class Sprite {
   float pixelsPerUnit = 100;     // world size = pixels / pixelsPerUnit
   Vec2 pivot{0.5f, 0.5f};
   int textureId = -1;            // the renderer's handle to the pixels (-1 before they exist)
+  std::string family;            // the drawer that paints it from its name (data/sprites/families.csv)
   Vec2 sizeInUnits() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 
@@ -31,7 +32,8 @@ class SpriteLibrary {
   virtual const Sprite* Load(const std::string& folder, const std::string& name) = 0;
 };
 
-// The library the running game uses (set by the render module at start).
+// The library the running game uses. Until one is set, the generated library read from
+// data/sprites (see generated_sprites.hpp) is used.
 SpriteLibrary* Sprites();
 void SetSprites(SpriteLibrary* lib);
 

@@ -1,0 +1,73 @@
+#pragma once
+// The drawing subsystem. Each frame, in the drawing phase, it asks every live, active and enabled
+// Drawable behaviour (in creation order) for its commands, sorts them (world space first, by
+// sorting layer, order, depth and submission; then screen space by layer, order and submission)
+// and, when a drawing target is attached (a window or an off-screen canvas), draws them through
+// the main camera onto the 1280×720 canvas. Headless it only keeps the sorted list (tests read it).
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlPainter;
+
+// Orders commands for drawing (stable: equal keys keep submission order).
+void SortDrawCommands(const DrawList& list, std::vector<const DrawCommand*>& order);
+
+struct RenderStats {
+  int commands = 0;   // commands gathered this frame
+  int drawn = 0;      // commands that reached the target
+  int culled = 0;     // outside the canvas
+  int textures = 0;   // sprite textures alive
+  int glyphs = 0;     // glyph textures alive
+  int texturesMade = 0;  // sprite textures painted this frame
+};
+
+class Renderer : public Subsystem {
+ public:
+  explicit Renderer(World& world);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void Render() override;
+  // Gathers and sorts this frame's commands without drawing them.
+  void Collect();
+
+  const DrawList& drawList() const { return list_; }
+  const std::vector<const DrawCommand*>& drawOrder() const { return order_; }
+  const RenderStats& stats() const { return stats_; }
+  // The camera used this frame (the main camera), if any.
+  bool hasCamera() const { return hasCamera_; }
+  const CameraView& cameraView() const { return view_; }
+  Color clearColor() const { return clear_; }
+
+  // The SDL renderer whose current target is the logical canvas; null detaches (textures go).
+  void AttachTarget(SDL_Renderer* renderer);
+  bool hasTarget() const { return painter_ != nullptr; }
+  // Draws the sorted commands again onto the attached target (the runner uses it after a resize).
+  void Redraw();
+
+ private:
+  World& world_;
+  DrawList list_;
+  std::vector<const DrawCommand*> order_;
+  RenderStats stats_;
+  CameraView view_;
+  bool hasCamera_ = false;
+  bool warnedNoCamera_ = false;
+  Color clear_ = Color::black();
+  std::unique_ptr<SdlPainter> painter_;
+};
+
+// The renderer of a world, made on first use.
+Renderer& EnsureRenderer(World& world);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// The demo in a real window (under Xvfb when there is no display): the frame is drawn, not
+// blank, and its line of Korean text has glyphs.
+#include <SDL_ttf.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/demo.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/text.hpp"
+#include "engine/render/window.hpp"
+#include "engine/testing/harness.hpp"
+
+using namespace engine;
+
+namespace {
+std::string SelfPath() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+bool HaveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+}  // namespace
+
+TEST(WindowedScreenshot, TheDemoFrameIsDrawnWithKoreanGlyphs) {
+  if (!HaveDisplay()) {
+    ASSERT_EQ(std::getenv("QUIVER_XVFB_CHILD"), nullptr) << "xvfb-run gave no display";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "no display and no xvfb-run (install xvfb): the windowed screenshot test cannot run";
+    const std::string cmd = "QUIVER_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + SelfPath() +
+                            "' --gtest_filter=WindowedScreenshot.*";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_EQ(rc, 0) << "the test failed under Xvfb: " << cmd;
+    return;
+  }
+
+  testkit::TempDir dir;
+  const char* keep = std::getenv("QUIVER_KEEP_SCREENSHOT");
+  const std::string shot = keep && *keep ? std::string(keep) : (dir.path() / "demo.png").string();
+  {
+    World world;
+    demo::RegisterDemoScene(world);
+    WindowOptions w;
+    w.renderDriver = "software";
+    w.pauseWhenUnfocused = false;
+    RunOptions r;
+    r.frames = 30;
+    r.screenshotPath = shot;
+    ASSERT_EQ(RunWindowed(world, w, r), 0) << "no window could be opened";
+  }
+
+  cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << "no screenshot at " << shot;
+  ASSERT_EQ(cairo_image_surface_get_width(s), 1280);
+  ASSERT_EQ(cairo_image_surface_get_height(s), 720);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  auto at = [&](int x, int y) { return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF; };
+
+  // Not blank: many colours, and most of the frame differs from its first pixel.
+  std::set<uint32_t> colours;
+  int differ = 0;
+  for (int y = 0; y < 720; y += 3)
+    for (int x = 0; x < 1280; x += 3) {
+      colours.insert(at(x, y));
+      differ += at(x, y) != at(0, 0);
+    }
+  EXPECT_GT(colours.size(), 500u);
+  EXPECT_GT(differ, 1280 * 720 / 9 / 4);
+
+  // The Korean line: light glyph pixels on its dark banner.
+  const Rect k = demo::KoreanTextRect();
+  int ink = 0;
+  for (int y = static_cast<int>(720 - k.y - k.height); y < static_cast<int>(720 - k.y); ++y)
+    for (int x = static_cast<int>(k.x); x < static_cast<int>(k.x + k.width * 0.6f); ++x) {
+      const uint32_t p = at(x, y);
+      ink += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
+    }
+  EXPECT_GT(ink, 1500) << "no Korean glyphs in the banner";
+  cairo_surface_destroy(s);
+
+  // The face draws Hangul itself (not a fallback box).
+  TextRenderer& tr = TextRenderer::Get();
+  TTF_Font* face = tr.Face(26, false);
+  ASSERT_NE(face, nullptr);
+  for (char32_t cp : {U'한', U'궁', U'활'}) EXPECT_TRUE(TTF_GlyphIsProvided32(face, cp));
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, "궁수", SDL_Color{255, 255, 255, 255});
+  ASSERT_NE(glyphs, nullptr);
+  int inked = 0;
+  for (int y = 0; y < glyphs->h; ++y)
+    for (int x = 0; x < glyphs->w; ++x)
+      inked += (reinterpret_cast<const uint32_t*>(static_cast<const char*>(glyphs->pixels) + y * glyphs->pitch)[x] >> 24) > 128;
+  SDL_FreeSurface(glyphs);
+  EXPECT_GT(inked, 100);
+}
