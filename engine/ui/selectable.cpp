@@ -34,7 +34,14 @@ void Selectable::Select() {
 void Selectable::RefreshTint() {
   if (transition != Transition::ColorTint) return;
   Graphic* g = targetGraphic.get();
-  if (!g) return;
+  if (!g) {
+    // The graphic may have been added after the widget.
+    ui_detail::Parts scratch;
+    const auto& own = ui_detail::PartsOf(gameObject(), scratch).graphics;
+    if (own.empty()) return;
+    g = own.front();
+    targetGraphic = g;
+  }
   Color c = !IsInteractable() ? colors.disabledColor
             : pointerDown_    ? colors.pressedColor
             : selected_       ? colors.selectedColor
