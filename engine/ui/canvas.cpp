@@ -257,6 +257,7 @@ void Canvas::Draw(DrawList& list) {
   p.space = drawSpace();
   p.sort = sortKey();
   p.fontScale = p.space == DrawSpace::World ? 100.f : 1.f;
+  p.depth = p.space == DrawSpace::World ? transform()->position().z : 0.f;
   for (const auto& item : items) {
     if (!item.visible) continue;
     const Graphic* g = item.graphic;

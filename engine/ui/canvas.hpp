@@ -8,12 +8,14 @@
 //                       space with SortKey{1000 + sortingOrder, 0}: above everything in the world.
 //   ScreenSpaceCamera   laid out like the overlay (1280x720 canvas pixels) but placed in the world
 //                       in front of the camera: its Transform takes the camera's centre and a scale
-//                       of world units per screen pixel (EventSystem::SetCameraView), so positions of
+//                       of world units per screen pixel (EventSystem::cameraView), so positions of
 //                       its objects are world positions. Drawn in world space with
 //                       SortKey{sortingLayer, sortingOrder}; hit-tested in screen pixels.
 //   WorldSpace          a rectangle of its own size at its world position (HP bars on fighters).
 //                       Drawn in world space with SortKey{sortingLayer, sortingOrder}. It takes
-//                       pointer hits only when a camera view is set.
+//                       pointer hits only when there is a camera view (see EventSystem).
+// Camera and world-space canvases draw at the depth of the canvas's z (one depth for the whole
+// canvas, so its own hierarchy order holds).
 // Nested canvases are plain containers: the root canvas above draws them.
 #include <vector>
 

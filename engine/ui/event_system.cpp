@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 
 namespace engine {
@@ -47,6 +48,33 @@ std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
 
 void EventSystem::LayoutAll() {
   for (Canvas* c : CanvasesTopFirst()) c->Prepare();
+}
+
+// ---------------------------------------------------------------- camera
+
+Camera* EventSystem::MainCamera() const {
+  Camera* c = mainCamera_.get();
+  if (c && c->isActiveAndEnabled()) return c;
+  // Look again at most once a frame: a scene without a camera should not pay for a search per query.
+  if (mainCameraFrame_ != world_->frameCount()) {
+    mainCameraFrame_ = world_->frameCount();
+    if (World::current() == world_) mainCamera_ = Camera::main();
+  }
+  c = mainCamera_.get();
+  return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+bool EventSystem::hasCameraView() const { return cameraView_ || MainCamera(); }
+
+UICameraView EventSystem::cameraView() const {
+  if (cameraView_) return cameraView_();
+  UICameraView v;
+  if (Camera* cam = MainCamera()) {
+    CameraView cv = cam->view();
+    v.center = {cv.position.x, cv.position.y};
+    if (cv.pixelsPerUnit() > 0) v.unitsPerPixel = 1.f / cv.pixelsPerUnit();
+  }
+  return v;
 }
 
 // ---------------------------------------------------------------- hit tests

@@ -29,6 +29,7 @@
 
 namespace engine {
 
+class Camera;
 class EventSystem;
 
 struct BaseEventData {
@@ -183,11 +184,12 @@ class EventSystem : public Subsystem {
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   void SetSelectedGameObject(GameObject* go);
 
-  // ---- the camera, for camera and world-space canvases. Without one, camera canvases map screen
-  // pixels one to one and world-space canvases take no hits.
+  // ---- the camera, for camera and world-space canvases: the view set here, else the main camera's
+  // (Camera::main). Without either, camera canvases map screen pixels one to one and world-space
+  // canvases take no hits.
   void SetCameraView(std::function<UICameraView()> view) { cameraView_ = std::move(view); }
-  bool hasCameraView() const { return static_cast<bool>(cameraView_); }
-  UICameraView cameraView() const { return cameraView_ ? cameraView_() : UICameraView{}; }
+  bool hasCameraView() const;
+  UICameraView cameraView() const;
 
   // ---- canvases
   void Register(Canvas* c);
@@ -217,6 +219,9 @@ class EventSystem : public Subsystem {
   Handle<GameObject> selected_;
   bool selecting_ = false;
   std::function<UICameraView()> cameraView_;
+  Camera* MainCamera() const;
+  mutable Handle<Camera> mainCamera_;
+  mutable long long mainCameraFrame_ = -1;
   bool mouseSeen_ = false;
 };
 

@@ -21,6 +21,7 @@ struct GraphicPaint {
   bool clip = false;
   Rect clipRect;
   float fontScale = 1;  // TextCommand font units per canvas unit (100 per world unit in world space)
+  float depth = 0;      // world space: the canvas's z, so it sorts among sprites of the same key
 };
 
 class Graphic : public Behaviour {

@@ -62,7 +62,7 @@ void Image::Paint(const GraphicPaint& p, Vec2 offset, const Color* effectColor) 
   }
   q.clip = p.clip;
   q.clipRect = p.clipRect;
-  p.list->Quad(p.space, p.sort, std::move(q));
+  p.list->Quad(p.space, p.sort, std::move(q), p.depth);
 }
 
 }  // namespace engine

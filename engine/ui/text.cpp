@@ -149,7 +149,7 @@ void Text::Paint(const GraphicPaint& p, Vec2 offset, const Color* effectColor) c
   t.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
   t.clip = p.clip;
   t.clipRect = p.clipRect;
-  p.list->Text(p.space, p.sort, std::move(t));
+  p.list->Text(p.space, p.sort, std::move(t), p.depth);
 }
 
 }  // namespace engine

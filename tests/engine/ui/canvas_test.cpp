@@ -1,4 +1,5 @@
 // What a canvas hands to the renderer, and how rect transforms and transforms stay in step.
+#include "engine/render/camera.hpp"
 #include "ui_fixture.hpp"
 
 namespace uitest {
@@ -80,7 +81,7 @@ TEST_F(UiTest, FilledImagePassesItsFillInTheQuadsFrame) {
 
 TEST_F(UiTest, WorldSpaceCanvasDrawsInTheWorldAtItsScale) {
   GameObject* fighter = GameObject::Create("Fighter");
-  fighter->transform()->SetPosition({3, 2, 0});
+  fighter->transform()->SetPosition({3, 2, 2});
   GameObject* bar = GameObject::Create("Canvas_Bar", fighter->transform());
   auto* canvas = bar->AddComponent<Canvas>();
   canvas->renderMode = RenderMode::WorldSpace;
@@ -110,8 +111,17 @@ TEST_F(UiTest, WorldSpaceCanvasDrawsInTheWorldAtItsScale) {
   EXPECT_NEAR(q.quad.size.x, 2, 1e-5);
   EXPECT_NEAR(q.quad.size.y, 0.2, 1e-5);
   EXPECT_NEAR(dl.commands()[1].text.fontSize, 20, 1e-4);  // 0.2 world units, at 100 per unit
-  // Without a camera view a world-space canvas takes no hits.
-  EXPECT_EQ(EventSystem::Of(h.world()).RaycastTop({3, 3}), nullptr);
+  EXPECT_EQ(q.depth, 2);  // sorts among sprites by the canvas's z
+  // Without a camera a world-space canvas takes no hits; with one, where the camera shows it.
+  EventSystem& es = EventSystem::Of(h.world());
+  EXPECT_EQ(es.RaycastTop({3, 3}), nullptr);
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>()->orthographicSize = 5;  // 72 screen pixels per unit
+  h.step();
+  EXPECT_EQ(es.RaycastTop({640 + 3 * 72, 360 + 3 * 72}), fill);
+  EXPECT_EQ(es.RaycastTop({640 + 3 * 72, 360 + 3.2f * 72}), nullptr);
 }
 
 TEST_F(UiTest, CameraCanvasPlacesUiInTheWorldAndHitsInScreenPixels) {
