@@ -1,0 +1,133 @@
+#include "game/scenes/templates/alarm_manager.hpp"
+
+#include <algorithm>
+
+#include "engine/core/world.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/foundation/alarm_manager.hpp"
+#include "game/foundation/useful_manager.hpp"
+#include "game/foundation/widgets/actve_script.hpp"
+#include "game/scenes/templates/ui_parts.hpp"
+
+using namespace engine;
+using namespace ui_parts;
+
+void AlarmToastAnimation::OnEnable() {
+  elapsed_ = 0;
+  ended_ = false;
+  if (auto* g = GetComponent<CanvasGroup>()) g->alpha = 0;
+}
+
+void AlarmToastAnimation::Update() {
+  if (ended_) return;
+  elapsed_ += world().unscaledDeltaTime();
+  if (auto* g = GetComponent<CanvasGroup>()) {
+    float in = std::min(1.0f, elapsed_ / kFadeIn);
+    float out = std::min(1.0f, std::max(0.0f, (kSeconds - elapsed_) / kFadeOut));
+    g->alpha = std::min(in, out);
+  }
+  if (elapsed_ < kSeconds) return;
+  ended_ = true;
+  // The end event, delivered as an animation delivers it: to every behaviour of the object that
+  // answers to the name.
+  for (const auto& c : gameObject()->components())
+    if (c->HasMethod("Active_False")) c->CallMethod("Active_False");
+}
+
+namespace {
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kWindow{0.16f, 0.18f, 0.24f, 0.97f};
+constexpr Vec2 kWindowSize{640, 320};
+constexpr Vec2 kButtonSize{180, 64};
+
+AlarmManager* Manager() { return AlarmManager::instance; }
+
+// A dimmed full-screen panel holding a window with a text; returns the panel and sets `text`.
+GameObject* Popup(GameObject* canvas, const char* name, Text** text) {
+  GameObject* panel = Fill(canvas, name);
+  AddImage(panel, kDim);  // takes the hits meant for what lies under it
+  GameObject* window = Box(panel, "Window", kWindowSize);
+  AddImage(window, kWindow);
+  GameObject* label = Box(window, "Text", {kWindowSize.x - 60, kWindowSize.y - 120}, {0, 40});
+  *text = AddLabel(label, "", 28);
+  panel->SetActive(false);
+  return panel;
+}
+
+GameObject* WindowOf(GameObject* panel) { return panel->transform()->Find("Window")->gameObject(); }
+}  // namespace
+
+GameObject* AlarmManagerObject() {
+  ui_parts::BuildScope scope;
+  GameObject* root = GameObject::Create("AlarmManager");
+  GameObject* canvasGo = GameObject::Create("AlarmCanvas", root->transform());
+  auto* canvas = canvasGo->AddComponent<Canvas>();
+  canvas->sortingOrder = kAlarmCanvasOrder;
+
+  // The tutorial's text box, low on the screen.
+  GameObject* tutorial = Box(canvasGo, "TutorialBox", {900, 150}, {0, -250});
+  AddImage(tutorial, kWindow, false);
+  Text* tutorialText = AddLabel(tutorial, "", 26);
+  tutorial->SetActive(false);
+
+  // The toast, across the upper part of the screen.
+  GameObject* toast = Box(canvasGo, "AlarmUI", {760, 76}, {0, 200});
+  AddImage(toast, UsefulManager::hexToColor(AlarmManager::kAlarmColor), false);
+  toast->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  Text* toastText = AddLabel(toast, "", 28);
+  toast->AddComponent<Actve_Script>();
+  toast->AddComponent<AlarmToastAnimation>();
+  toast->SetActive(false);
+
+  Text* popupText = nullptr;
+  GameObject* popup = Popup(canvasGo, "PopupAlarm", &popupText);
+  MakeButton(WindowOf(popup), "Close", "OK", kButtonSize, {0, -100}, [popup] {
+    if (AlarmManager* m = Manager()) m->ActiveFalse(popup);
+  });
+
+  Text* battleText = nullptr;
+  GameObject* battle = Popup(canvasGo, "PopupAlarm_Battle", &battleText);
+  MakeButton(WindowOf(battle), "Close", "OK", kButtonSize, {0, -100}, [] {
+    if (AlarmManager* m = Manager()) m->PopupBattleAlarmOff();
+  });
+
+  Text* reviewText = nullptr;
+  GameObject* review = Popup(canvasGo, "ReviewObj", &reviewText);
+  reviewText->text = "Enjoying Quiver? Leave a review in the store.";
+  MakeButton(WindowOf(review), "Review", "Review", kButtonSize, {-110, -100}, [review] {
+    if (UsefulManager* u = UsefulManager::instance) u->LinkUrl("review");
+    review->SetActive(false);
+  });
+  MakeButton(WindowOf(review), "Later", "Later", kButtonSize, {110, -100}, [review] {
+    if (AlarmManager* m = Manager()) m->ActiveFalse(review);
+  });
+
+  GameObject* loading = Fill(canvasGo, "LoadingObj");
+  AddImage(loading, kDim);
+  AddLabel(loading, "Loading ...", 32);
+  loading->SetActive(false);
+
+  Text* exitText = nullptr;
+  GameObject* exitDialog = Popup(canvasGo, "ExitAlarm", &exitText);
+  exitText->text = "Quit the game?";
+  MakeButton(WindowOf(exitDialog), "Yes", "Yes", kButtonSize, {-110, -100}, [] {
+    if (AlarmManager* m = Manager()) m->GameExit();
+  });
+  MakeButton(WindowOf(exitDialog), "No", "No", kButtonSize, {110, -100}, [exitDialog] {
+    if (AlarmManager* m = Manager()) m->ActiveFalse(exitDialog);
+  });
+
+  auto* m = root->AddComponent<AlarmManager>();
+  m->ExitAlarm = exitDialog;
+  m->AlarmUI = toast;
+  m->AlarmUI_Text = toastText;
+  m->popupAlarmObj = popup;
+  m->popUpText = popupText;
+  m->popupAlarmObj_Battle = battle;
+  m->popUpText_battle = battleText;
+  m->LoadingObj = loading;
+  m->TutorialText = tutorialText;
+  m->ReviewObj = review;
+  return root;
+}
