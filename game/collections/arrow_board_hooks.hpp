@@ -1,0 +1,38 @@
+#pragma once
+// The arrow board's calls into three features that live on other lobby panels: the missions, the
+// special powers of each arrow level and the arrow book. Until a feature exists, its call here is
+// the smallest piece that keeps the board whole (each says what it does meanwhile); when the
+// feature arrives, the body of its call is replaced and the board does not change.
+//
+// Every call is also reported to the observer, when one is set, so that tests (and a feature that
+// wants to follow the board) can see what the board asked for.
+#include <functional>
+#include <string_view>
+
+class ArrowManager;
+
+namespace arrow_board_hooks {
+
+// Mission rows the board feeds.
+inline constexpr int kMissionRow_BestArrowLevel = 0;
+inline constexpr int kMissionRow_Merges = 2;
+
+// A mission row's amount + 1 and the row redrawn (which writes the missions and the play counters
+// into the save record). Meanwhile: the row's amount + 1 and the board's two play counters
+// (merges, best arrow level) are written straight into the save record.
+void RaiseMissionRow(int row);
+
+// The special-power slot of a level that has just been discovered opens. Meanwhile: nothing (the
+// special powers are read from the arrow records, which the board does not change).
+void OpenSpecialPowerSlot(int level);
+
+// The arrow book's entries are bound to the board's records when the board is created.
+// Meanwhile: nothing (there is no book to bind).
+void BindArrowBook(ArrowManager& board);
+
+using Observer = std::function<void(std::string_view call, int value)>;
+// Receives ("RaiseMissionRow", row), ("OpenSpecialPowerSlot", level), ("BindArrowBook", 0).
+// An empty function detaches it.
+void SetObserver(Observer observer);
+
+}  // namespace arrow_board_hooks
