@@ -28,9 +28,10 @@ struct RaycastHit2D {
 };
 
 struct Physics2D {
-  // The physics step, 50 per second: the step the game's forces are tuned with ("added once
-  // in force mode" gives velocity change F / m * 0.02), and with Box2D's cap of 2 units of
-  // travel per step it lets bodies reach 100 units/s. The world's fixed step defaults to it.
+  // The physics step, 50 a second: the usual 2D-engine step that the game's force numbers are
+  // written against (a force added once in force mode changes velocity by F / m * 0.02), and
+  // with Box2D's cap of 2 units of travel per step it lets bodies reach 100 units/s. The
+  // world's fixed step defaults to it (checked at compile time).
   static constexpr float kFixedStep = 0.02f;
   static constexpr Vec2 kDefaultGravity{0, -9.81f};
   static constexpr int kAllLayers = ~0;

@@ -29,18 +29,6 @@ PhysicsWorld::Impl::Overlap MakeOverlap(Collider2D* a, Collider2D* b, bool trigg
   return o;
 }
 
-class CollectFixtures : public b2QueryCallback {
- public:
-  explicit CollectFixtures(std::vector<b2Fixture*>& out) : out_(out) {}
-  bool ReportFixture(b2Fixture* f) override {
-    out_.push_back(f);
-    return true;
-  }
-
- private:
-  std::vector<b2Fixture*>& out_;
-};
-
 enum class Kind { Exit, Enter, Stay };
 
 // What a solid contact looked like, from side a of the pair.
@@ -106,8 +94,9 @@ void PhysicsWorld::Impl::Sweep(Rigidbody2D* rb) {
   if (delta.LengthSquared() < 1e-12f) return;
   b2Rot q(rb->stepAngle_);
   b2Transform x0(p0, q), x1(body->GetPosition(), q);
+  // Box2D moves a body's broad-phase bounds over its whole step and keeps a contact for every
+  // fixture whose bounds meet them: the body's contact list is the list of candidates.
   std::vector<b2Fixture*>& candidates = sweepCandidates;
-  CollectFixtures collect(candidates);
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
     const b2Shape* shape = f->GetShape();
     b2AABB box, end;
@@ -115,7 +104,11 @@ void PhysicsWorld::Impl::Sweep(Rigidbody2D* rb) {
     shape->ComputeAABB(&end, x1, 0);
     box.Combine(end);
     candidates.clear();
-    b2w.QueryAABB(&collect, box);
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+      b2Contact* c = e->contact;
+      if (c->GetFixtureA() == f) candidates.push_back(c->GetFixtureB());
+      else if (c->GetFixtureB() == f) candidates.push_back(c->GetFixtureA());
+    }
     Collider2D* cf = ColliderOf(f);
     b2DistanceProxy pf = ExactProxy(shape);
     for (b2Fixture* g : candidates) {
@@ -126,6 +119,9 @@ void PhysicsWorld::Impl::Sweep(Rigidbody2D* rb) {
       Collider2D* cg = ColliderOf(g);
       if (!LayersMeet(cf->layer_, cg->layer_)) continue;
       const b2Transform& xg = other->GetTransform();
+      b2AABB tight;
+      g->GetShape()->ComputeAABB(&tight, xg, 0);
+      if (!b2TestOverlap(tight, box)) continue;  // only near the path by its fat bounds
       b2DistanceProxy pg = ExactProxy(g->GetShape());
       float t = 0;
       if (!ShapesOverlap(pf, x0, pg, xg)) {

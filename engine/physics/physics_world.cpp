@@ -90,7 +90,8 @@ World& PhysicsWorld::world() const { return impl_->world; }
 Vec2 PhysicsWorld::gravity() const { return FromB2(impl_->b2w.GetGravity()); }
 void PhysicsWorld::SetGravity(Vec2 g) {
   impl_->b2w.SetGravity(ToB2(g));
-  for (Rigidbody2D* rb : impl_->bodies) rb->body_->SetAwake(rb->body_->GetType() != b2_staticBody);
+  for (Rigidbody2D* rb : impl_->bodies)
+    if (rb->body_->GetType() != b2_staticBody) rb->body_->SetAwake(true);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
