@@ -134,9 +134,11 @@ TEST_F(SoundTest, TheSourcesAreItsOwnChildrenAndALaterCopyGoes) {
   EXPECT_TRUE(sound->musicSource->loop);
   GameObject* second = GameObject::Create("SoundManager2");
   second->AddComponent<SoundManager>();
+  EXPECT_EQ(second->transform()->childCount(), 0) << "the copy sets nothing up";
+  Handle<GameObject> secondHandle = second;
   h.step();
   EXPECT_EQ(SoundManager::instance, sound);
-  EXPECT_EQ(second->transform()->childCount(), 0) << "the copy set nothing up";
+  EXPECT_FALSE(secondHandle.alive()) << "and destroys its own object";
 }
 
 // ---- music
