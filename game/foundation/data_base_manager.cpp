@@ -1,5 +1,7 @@
 #include "game/foundation/data_base_manager.hpp"
 
+#include "game/foundation/texts.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -46,24 +48,9 @@ void DataBaseManager::OnDestroy() {
 float DataBaseManager::Inferior_Value() const { return StageNumber <= 20 ? 0.4f : 0.3f; }
 
 std::string DataBaseManager::TranslateFunc(int32_t _index) {
-  bool found = false;
-  for (const auto& row : GameLanguageList) {
-    if (row->Index != _index) continue;
-    if (MyLangauage == GameLanguage::English) {
-      tmpString = row->English;
-      found = true;
-    } else if (MyLangauage == GameLanguage::Korean) {
-      tmpString = row->Korean;
-      found = true;
-    }
-  }
-  if (found) return tmpString;
-  // Unknown ids show nothing rather than whatever text was looked up last.
-  if (std::find(missingTextIds_.begin(), missingTextIds_.end(), _index) == missingTextIds_.end()) {
-    missingTextIds_.push_back(_index);
-    engine::LogWarn("text {} is not in the language table (language {})", _index, EnumValue(MyLangauage));
-  }
-  return std::string();
+  // A missing id shows as "[id]" (logged once) rather than whatever text was looked up last.
+  tmpString = TranslateText(GameLanguageList, MyLangauage, _index, missingTextIds_);
+  return tmpString;
 }
 
 void DataBaseManager::LoadTableAssets() {

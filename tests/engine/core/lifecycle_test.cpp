@@ -92,6 +92,7 @@ TEST_F(LifecycleTest, DeactivationAndReactivationOrderAndFlags) {
   g_events.clear();
   t.a->SetActive(true);
   EXPECT_EQ(g_events, (std::vector<std::string>{"a:OnEnable", "a1:OnEnable"}));
+  ra->onDisable = nullptr;  // the world outlives this test's locals
 }
 
 TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndStartOnlyWhileEnabled) {

@@ -197,11 +197,11 @@ TEST(TranslateFunc, FollowsTheLanguageAndTheLastRowWins) {
   EXPECT_EQ(db.TranslateFunc(7), "첫째");
 
   engine::LogCapture cap;
-  EXPECT_EQ(db.TranslateFunc(99), "") << "a missing id does not repeat the last text";
-  EXPECT_EQ(db.TranslateFunc(99), "");
+  EXPECT_EQ(db.TranslateFunc(99), "[99]") << "a missing id shows itself, not the last text looked up";
+  EXPECT_EQ(db.TranslateFunc(99), "[99]");
   EXPECT_EQ(cap.Count("text 99"), 1u) << "one warning per missing id";
   db.MyLangauage = static_cast<GameLanguage>(5);
-  EXPECT_EQ(db.TranslateFunc(8), "");
+  EXPECT_EQ(db.TranslateFunc(8), "two") << "an unknown language reads English";
 }
 
 }  // namespace
