@@ -36,6 +36,9 @@ void AlarmToastAnimation::Update() {
 }
 
 namespace {
+// Why these: the dim keeps the game visible but clearly behind the notice; the window is the
+// lobby panels' slate blue; a window of half the screen's width holds three lines of size-28 text
+// above its buttons, which are large enough for a thumb.
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kWindow{0.16f, 0.18f, 0.24f, 0.97f};
 constexpr Vec2 kWindowSize{640, 320};

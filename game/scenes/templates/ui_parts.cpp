@@ -47,7 +47,7 @@ Text* AddLabel(GameObject* go, const std::string& text, int fontSize, TextAnchor
 Button* MakeButton(GameObject* parent, const char* name, const std::string& label, Vec2 size, Vec2 offset,
                    std::function<void()> onClick) {
   GameObject* go = Box(parent, name, size, offset);
-  AddImage(go, {0.93f, 0.78f, 0.35f, 1});
+  AddImage(go, {0.93f, 0.78f, 0.35f, 1});  // the game's gold buttons: they read as pressable on slate
   auto* b = go->AddComponent<Button>();
   b->onClick.AddListener(std::move(onClick));
   Text* t = AddLabel(go, label, 26);
