@@ -2,8 +2,9 @@
 // the preload scene's start button and the loading bar. Frames run back to back at the fixed 1/60 s
 // step, so the time is what the start-up costs, not the splash and fade lengths it plays.
 //
-// Prints the first launch (through the tutorial), the first later launch of the process (cold) and
-// the median of the later launches after it, in milliseconds, and the peak resident memory.
+// Prints a later launch as the process's first start-up (cold: nothing made yet, no clip or sprite
+// cached), a first launch (through the tutorial) and the median of the later launches after them,
+// in milliseconds, and the peak resident memory of the process.
 // Targets: a later launch within 150 ms and 64 MB.
 #include <sys/resource.h>
 
@@ -19,7 +20,7 @@
 #include "engine/testing/harness.hpp"
 #include "engine/ui/button.hpp"
 #include "game/foundation/data.hpp"
-#include "game/foundation/preloader_script.hpp"
+#include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/scenes/game_scenes.hpp"
 
@@ -53,7 +54,7 @@ void PressTheWayOn() {
 }
 
 // One start-up in a fresh world; `save` (when not empty) is the save file it finds.
-Run StartUp(const std::vector<uint8_t>& save, std::vector<uint8_t>* laterSave) {
+Run StartUp(const std::vector<uint8_t>& save) {
   Run r;
   auto t0 = std::chrono::steady_clock::now();
   testkit::Harness h;
@@ -69,12 +70,18 @@ Run StartUp(const std::vector<uint8_t>& save, std::vector<uint8_t>* laterSave) {
   }
   auto t1 = std::chrono::steady_clock::now();
   r.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-  if (laterSave && SaveNLoad::instance) {
-    Data d = SaveNLoad::instance->myData;
-    d.Tutorial_State = 1;
-    if (auto bytes = EncodeData(d)) *laterSave = *bytes;
-  }
   return r;
+}
+
+// The save file of a record past the battle tutorial (the new-game record of the game's tables).
+std::vector<uint8_t> LaterSave() {
+  DataBaseManager tables;  // a loose manager: the tables only, no object
+  tables.InitializeDB();
+  Data d;
+  BuildNewGame(d, &tables);
+  d.Tutorial_State = 1;
+  auto bytes = EncodeData(d);
+  return bytes ? *bytes : std::vector<uint8_t>{};
 }
 
 double PeakMegabytes() {
@@ -87,17 +94,17 @@ double PeakMegabytes() {
 
 int main() {
   SetConsoleLogLevel(LogLevel::Error);
-  std::vector<uint8_t> laterSave;
-  Run first = StartUp({}, &laterSave);
+  std::vector<uint8_t> laterSave = LaterSave();
   if (laterSave.empty()) {
     std::printf("cold_start: no save record to start a later launch from\n");
     return 1;
   }
-  Run cold = StartUp(laterSave, nullptr);
+  Run cold = StartUp(laterSave);
+  Run first = StartUp({});
   std::vector<double> times;
   bool allReached = first.reached && cold.reached;
   for (int i = 0; i < kLaterRuns; ++i) {
-    Run r = StartUp(laterSave, nullptr);
+    Run r = StartUp(laterSave);
     allReached = allReached && r.reached;
     times.push_back(r.ms);
   }
@@ -105,8 +112,8 @@ int main() {
   double median = times[times.size() / 2];
 
   std::printf("cold_start: frames at 1/60 s: first launch %d, later launch %d\n", first.frames, cold.frames);
-  std::printf("first launch to Main (through the tutorial): %.1f ms\n", first.ms);
   std::printf("later launch to Main, cold: %.1f ms (target <= 150)\n", cold.ms);
+  std::printf("first launch to Main (through the tutorial): %.1f ms\n", first.ms);
   std::printf("later launch to Main, median of %d: %.1f ms\n", kLaterRuns, median);
   std::printf("peak resident memory: %.1f MB (target <= 64)\n", PeakMegabytes());
   if (!allReached) {

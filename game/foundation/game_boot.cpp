@@ -1,19 +1,32 @@
 #include "game/foundation/game_boot.hpp"
 
 #include "engine/core/log.hpp"
+#include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/dont_destroy_managers.hpp"
 #include "game/foundation/play_time.hpp"
 #include "game/foundation/save_n_load.hpp"
+#include "game/foundation/sound_manager.hpp"
 #include "game/foundation/time_manager.hpp"
 #include "game/foundation/useful_canvas.hpp"
+#include "game/foundation/useful_manager.hpp"
 
 namespace {
+// Outside any build scope: the manager wakes here, before the next one exists.
 template <typename T>
 void Make(const char* name) {
-  // Outside any build scope: the manager wakes here, before the next one exists.
   engine::GameObject::Create(name)->AddComponent<T>();
+}
+
+template <typename T>
+void Make(const char* name, const GameBoot::Template& templ) {
+  if (templ) {
+    engine::Instantiate(templ);
+    return;
+  }
+  engine::LogWarn("GameBoot has no template for {}: it is made without its scene objects", name);
+  Make<T>(name);
 }
 }  // namespace
 
@@ -23,12 +36,9 @@ void GameBoot::Awake() {
   Make<CoinManager>("CoinManager");
   Make<TimeManager>("TimeManager");
   Make<PlayTime>("PlayTime");
-  // TODO(globals): UsefulManager here, once it is built.
-  // TODO(sound, alarms): SoundManager and AlarmManager here, once they are built.
-  if (UsefulCanvasTemplate) {
-    engine::Instantiate(UsefulCanvasTemplate);
-  } else {
-    engine::LogError("GameBoot has no fade canvas template: the scenes will have no fade covers");
-  }
+  Make<UsefulManager>("UsefulManager", UsefulManagerTemplate);
+  Make<SoundManager>("SoundManager");
+  Make<AlarmManager>("AlarmManager", AlarmManagerTemplate);
+  Make<UsefulCanvas>("UsefulCanvas", UsefulCanvasTemplate);
   Make<DontDestroyManagers>("DontDestroyManagers");
 }

@@ -7,7 +7,7 @@
 //                        the tutorial state to DataBaseManager
 //   3. CoinManager, TimeManager, PlayTime   copy their values from the save record
 //      UsefulManager     caches DataBaseManager
-//   4. the managers that need no other: sound, alarms, the fade canvas, DontDestroyManagers
+//   4. the managers that need no other: SoundManager, AlarmManager, UsefulCanvas, DontDestroyManagers
 //
 // Each manager wakes fully before the next is made. A manager that already exists (the ready scene
 // loaded a second time) is made again only to destroy itself at once, doing none of its set-up.
@@ -17,8 +17,13 @@
 
 class GameBoot : public engine::Behaviour {
  public:
-  // The fade canvas's template (scene data).
-  std::function<engine::GameObject*()> UsefulCanvasTemplate;
+  using Template = std::function<engine::GameObject*()>;
+
+  // The templates of the managers that carry scene data (icons, notice panels, fade covers). A
+  // manager without one is made bare.
+  Template UsefulManagerTemplate;
+  Template AlarmManagerTemplate;
+  Template UsefulCanvasTemplate;
 
   void Awake() override;
 };

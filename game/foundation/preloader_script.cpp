@@ -4,6 +4,7 @@
 #include "engine/core/world.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
+#include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_canvas.hpp"
 #include "game/foundation/useful_manager.hpp"
 
@@ -33,7 +34,8 @@ void PreloaderScript::Start() {
 }
 
 void PreloaderScript::LanguageSelect(int _languageNumber) {
-  // TODO(sound): SoundManager::instance->OneShotEffectSound(SoundNumber::SwitchOn, 0.5f, SoundStyle::EffectSound)
+  if (SoundManager::instance)
+    SoundManager::instance->OneShotEffectSound(SoundNumber::SwitchOn, 0.5f, SoundStyle::EffectSound);
   GameLanguage language;
   if (_languageNumber == static_cast<int>(GameLanguage::Korean)) {
     language = GameLanguage::Korean;

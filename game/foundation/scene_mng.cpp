@@ -1,9 +1,13 @@
 #include "game/foundation/scene_mng.hpp"
 
 #include "engine/core/log.hpp"
+#include "game/battle/archer/camera_management.hpp"
+#include "game/collections/arrow_manager.hpp"
+#include "game/collections/arrow_slot.hpp"
+#include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/notices.hpp"
-#include "game/scenes/stand_ins/arrow_board_stand_in.hpp"
+#include "game/foundation/sound_manager.hpp"
 
 SceneMng* SceneMng::instance = nullptr;
 
@@ -20,7 +24,7 @@ SceneMng::~SceneMng() {
 void SceneMng::Start() {
   instance = this;
   theDatabase = engine::FindObjectOfType<DataBaseManager>(true);
-  theArrowMng = engine::FindObjectOfType<ArrowManagerStandIn>(true);
+  theArrowMng = engine::FindObjectOfType<ArrowManager>(true);
 }
 
 void SceneMng::OnDestroy() {
@@ -46,9 +50,13 @@ void SceneMng::OpenIfEquipped(const engine::Handle<engine::GameObject>& panel) {
     // TODO(lobby): the lobby archer goes idle (Player_Menu.AniIdle on MainUIsManager.instance.PlayerAni).
     return;
   }
-  // TODO(alarm): AlarmManager.AlarmUp once the alarm manager exists; the notice doorway until then.
   DataBaseManager* db = Database();
-  Notices::Toast(db ? db->TranslateFunc(kText_FillAllSlots) : std::string());
+  std::string text = db ? db->TranslateFunc(kText_FillAllSlots) : std::string();
+  if (AlarmManager::instance) {
+    AlarmManager::instance->AlarmUp(text);
+  } else {
+    Notices::Toast(text);
+  }
 }
 
 void SceneMng::GameStart() { OpenIfEquipped(MapObj); }
@@ -61,9 +69,17 @@ void SceneMng::AtkAdCheck() {
   if (db->AD_AtkUp) db->AD_inGameAtk = true;
 }
 
+engine::GameObject* SceneMng::CameraObject() const {
+  if (CameraManagement::instance) return CameraManagement::instance->gameObject();
+  return theCamera.get();
+}
+
 void SceneMng::MoveCamera(engine::Vec3 position) {
-  // TODO(camera): the object of CameraManagement.instance once the battle camera exists.
-  if (engine::GameObject* cam = theCamera.get()) cam->transform()->SetPosition(position);
+  if (engine::GameObject* cam = CameraObject()) {
+    cam->transform()->SetPosition(position);
+  } else {
+    engine::LogError("SceneMng has no camera to move");
+  }
 }
 
 void SceneMng::EnterBattle(BattleMode mode) {
@@ -76,7 +92,7 @@ void SceneMng::EnterBattle(BattleMode mode) {
   AtkAdCheck();
   for (size_t i = 0; i < kSlotCount; ++i) {
     engine::GameObject* s = slot[i].get();
-    auto* equip = s ? s->GetComponent<ArrowSlotStandIn>() : nullptr;
+    auto* equip = s ? s->GetComponent<ArrowSlot>() : nullptr;
     if (equip && equip->theArrow) {
       db->ArrowData[i] = equip->theArrow;
     } else {
@@ -111,7 +127,10 @@ void SceneMng::MainMenu() {
   MoveCamera(kLobbyCameraPosition);
   SetActive(MainUI, true);
   SetActive(GameWindow, false);
-  // TODO(sound): SoundManager.instance.BGM_Battle_GoStop(false), then BGM_Main_GoStop(true).
+  if (SoundManager::instance) {
+    SoundManager::instance->BGM_Battle_GoStop(false);
+    SoundManager::instance->BGM_Main_GoStop(true);
+  }
   // TODO(missions): rows 1, 4 and 5 of AchievementManager.instance.slots take MyLastStage,
   // MonsterKillCount and KillShotCount and are initialised again.
 }

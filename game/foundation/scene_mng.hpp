@@ -10,7 +10,7 @@
 #include "game/foundation/enums.hpp"
 
 class DataBaseManager;
-class ArrowManagerStandIn;
+class ArrowManager;
 
 class SceneMng : public engine::Behaviour {
  public:
@@ -23,10 +23,10 @@ class SceneMng : public engine::Behaviour {
   static SceneMng* instance;
 
   DataBaseManager* theDatabase = nullptr;
-  ArrowManagerStandIn* theArrowMng = nullptr;
+  ArrowManager* theArrowMng = nullptr;
 
   // Scene objects.
-  engine::Handle<engine::GameObject> theCamera;  // the camera object until the battle camera's manager exists
+  engine::Handle<engine::GameObject> theCamera;  // moved only when there is no CameraManagement
   engine::Handle<engine::GameObject> MainUI;     // the lobby root
   engine::Handle<engine::GameObject> MapObj;     // the stage map
   engine::Handle<engine::GameObject> BossObj;    // the boss list
@@ -60,5 +60,6 @@ class SceneMng : public engine::Behaviour {
   void EnterBattle(BattleMode mode);
   void RestartBattle(BattleMode mode);
   void MoveCamera(engine::Vec3 position);
+  engine::GameObject* CameraObject() const;
   DataBaseManager* Database();
 };

@@ -2,6 +2,8 @@
 #include "game/foundation/game_boot.hpp"
 #include "game/foundation/ready_scene_script.hpp"
 #include "game/scenes/scene_builders.hpp"
+#include "game/scenes/templates/alarm_manager.hpp"
+#include "game/scenes/templates/useful_manager.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 namespace {
@@ -24,6 +26,8 @@ void BuildReadyScene() {
   using namespace ui_kit;
   // First of all: the persistent managers, before anything of any scene wakes.
   auto* boot = engine::GameObject::Create("GameBoot")->AddComponent<GameBoot>();
+  boot->UsefulManagerTemplate = UsefulManagerObject;
+  boot->AlarmManagerTemplate = AlarmManagerObject;
   boot->UsefulCanvasTemplate = UsefulCanvasObject;
 
   PlainCamera();

@@ -3,9 +3,11 @@
 
 #include "engine/render/camera.hpp"
 #include "game/foundation/data_base_manager.hpp"
-#include "game/foundation/notices.hpp"
+#include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
-#include "game/scenes/stand_ins/arrow_board_stand_in.hpp"
+#include "game/collections/arrow_info.hpp"
+#include "game/collections/arrow_manager.hpp"
+#include "game/collections/arrow_slot.hpp"
 #include "support/game_harness.hpp"
 
 using namespace engine;
@@ -29,28 +31,28 @@ class SceneMngScenario : public ::testing::Test {
     ASSERT_NE(mng, nullptr);
     db = DataBaseManager::instance;
     probe = GameObject::Create("Probe", mng->GameWindow->transform())->AddComponent<EnableProbe>();
-    // Five different arrows in the slots, and a board whose levels are out of order.
-    for (size_t i = 0; i < SceneMng::kSlotCount; ++i)
-      mng->slot[i]->GetComponent<ArrowSlotStandIn>()->theArrow = db->ArrowList[kSlotLevels[i]].get();
-    for (int level : {3, 7, 1, 7, 5}) {
-      GameObject* a = GameObject::Create("Board" + std::to_string(mng->theArrowMng->MainArrowList.size()));
-      a->AddComponent<BoardArrowStandIn>()->ArrowNumber = level;
-      mng->theArrowMng->MainArrowList.push_back(a);
-    }
+    board = ArrowManager::instance;
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(mng->theArrowMng, board);
+    // Five different levels in the slots, and board arrows whose levels are out of order.
+    for (size_t i = 0; i < SceneMng::kSlotCount; ++i) board->Equip_Load(kSlotLevels[i], static_cast<int>(i));
+    for (int level : {3, 7, 1, 7, 5}) board->MakeArrow_Load(level, 0, 0);
+    added.assign(board->MainArrowList.end() - 5, board->MainArrowList.end());
   }
 
+  static int Level(const Handle<GameObject>& arrow) {
+    ArrowInfo* info = ArrowManager::Info(arrow);
+    return info ? info->ArrowNumber : -1;
+  }
+  Arrow* Record(int level) const { return board->RecordOfLevel(level); }
   Vec3 CameraPosition() const { return mng->theCamera->transform()->position(); }
-  std::vector<std::string> HandedOver() const {
-    std::vector<std::string> names;
-    for (auto& h : db->ArrowList_Game) names.push_back(h ? h->name : "<gone>");
-    return names;
-  }
-
-  static constexpr size_t kSlotLevels[SceneMng::kSlotCount] = {4, 2, 7, 0, 9};
+  static constexpr int kSlotLevels[SceneMng::kSlotCount] = {5, 3, 8, 1, 10};
   game_test::GameHarness g{{.saveFile = game_test::PlayedRecord(4)}};
   SceneMng* mng = nullptr;
   DataBaseManager* db = nullptr;
   EnableProbe* probe = nullptr;
+  ArrowManager* board = nullptr;
+  ArrowManager::ArrowObjects added;  // the board arrows of levels 3, 7, 1, 7, 5
 };
 
 TEST_F(SceneMngScenario, StageEntryHandsOverTheArrowsAndSwitchesOnTheBattleOnce) {
@@ -60,14 +62,20 @@ TEST_F(SceneMngScenario, StageEntryHandsOverTheArrowsAndSwitchesOnTheBattleOnce)
 
   EXPECT_EQ(db->battleMode, BattleMode::Stage);
   EXPECT_TRUE(db->AD_inGameAtk);
-  for (size_t i = 0; i < SceneMng::kSlotCount; ++i)
-    EXPECT_EQ(db->ArrowData[i], db->ArrowList[kSlotLevels[i]].get()) << "slot " << i;
+  for (size_t i = 0; i < SceneMng::kSlotCount; ++i) EXPECT_EQ(db->ArrowData[i], Record(kSlotLevels[i])) << "slot " << i;
   EXPECT_FALSE(mng->MainUI->activeSelf());
   EXPECT_TRUE(mng->GameWindow->activeSelf());
   EXPECT_EQ(CameraPosition(), SceneMng::kBattleCameraPosition);
   EXPECT_EQ(probe->events, std::vector<std::string>{"enable"});
-  // Highest level first; the two of level 7 keep their board order.
-  EXPECT_EQ(HandedOver(), (std::vector<std::string>{"Board1", "Board3", "Board4", "Board0", "Board2"}));
+  // The board's list, highest level first; the two of level 7 keep their board order.
+  const auto& handed = db->ArrowList_Game;
+  ASSERT_EQ(handed.size(), board->MainArrowList.size());
+  EXPECT_EQ(handed, board->MainArrowList);
+  for (size_t i = 1; i < handed.size(); ++i) EXPECT_GE(Level(handed[i - 1]), Level(handed[i])) << i;
+  EXPECT_EQ(handed[0], added[1]);
+  EXPECT_EQ(handed[1], added[3]);
+  EXPECT_EQ(handed[2], added[4]);
+  EXPECT_EQ(handed[3], added[0]);
 }
 
 TEST_F(SceneMngScenario, BossEntrySetsBossMode) {
@@ -80,10 +88,10 @@ TEST_F(SceneMngScenario, RestartSwitchesTheBattleOffAndOnAndKeepsTheArrows) {
   db->AD_AtkUp = true;
   mng->StageSelect();
   auto arrows = db->ArrowData;
-  auto handed = HandedOver();
+  auto handed = db->ArrowList_Game;
   // The buff runs out during the battle and the slots change: a restart reads the buff again only.
   db->AD_AtkUp = false;
-  mng->slot[0]->GetComponent<ArrowSlotStandIn>()->theArrow = db->ArrowList[1].get();
+  mng->slot[0]->GetComponent<ArrowSlot>()->theArrow = Record(2);
   mng->Start_Boss();
   EXPECT_EQ(db->battleMode, BattleMode::Boss);
   mng->Start_Stage();
@@ -91,7 +99,7 @@ TEST_F(SceneMngScenario, RestartSwitchesTheBattleOffAndOnAndKeepsTheArrows) {
   EXPECT_EQ(db->battleMode, BattleMode::Stage);
   EXPECT_FALSE(db->AD_inGameAtk);
   EXPECT_EQ(db->ArrowData, arrows);
-  EXPECT_EQ(HandedOver(), handed);
+  EXPECT_EQ(db->ArrowList_Game, handed);
   EXPECT_EQ(probe->events, (std::vector<std::string>{"enable", "disable", "enable", "disable", "enable"}));
   EXPECT_FALSE(mng->MainUI->activeSelf());
 }
@@ -118,16 +126,15 @@ TEST_F(SceneMngScenario, TheLobbyButtonsReachTheBattleAndBack) {
 }
 
 TEST_F(SceneMngScenario, AnEmptySlotKeepsTheMapAndBossListShutWithAToast) {
-  // The arrow leaves slot 2 (its record stays behind, as it does on the board).
-  Destroy(mng->slot[2]->transform()->GetChild(0)->gameObject());
-  g.step();
+  // The arrow leaves slot 2 for the board (the slot keeps its record).
+  mng->slot[2]->transform()->GetChild(0)->SetParent(board->tf, true);
   ASSERT_FALSE(mng->ArrowAllEquiped());
   mng->GameStart();
   mng->BossStart();
   EXPECT_FALSE(mng->MapObj->activeSelf());
   EXPECT_FALSE(mng->BossObj->activeSelf());
-  EXPECT_EQ(Notices::LastToast(), db->TranslateFunc(SceneMng::kText_FillAllSlots));
-  EXPECT_EQ(Notices::LastToast(), "Fill all five arrow slots first.");
+  ASSERT_TRUE(AlarmManager::instance->AlarmUI->activeSelf());
+  EXPECT_EQ(AlarmManager::instance->AlarmUI_Text->text, "Fill all five arrow slots first.");
 }
 
 TEST_F(SceneMngScenario, AnInactiveArrowStillCountsAsEquipped) {

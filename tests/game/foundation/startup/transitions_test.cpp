@@ -5,7 +5,7 @@
 #include "game/foundation/preloader_script.hpp"
 #include "game/foundation/scene_mng.hpp"
 #include "game/foundation/useful_canvas.hpp"
-#include "game/scenes/stand_ins/arrow_board_stand_in.hpp"
+#include "game/collections/arrow_manager.hpp"
 #include "support/game_harness.hpp"
 
 using namespace engine;
@@ -48,23 +48,21 @@ TEST(Transitions, TheArrowsHandedToTheBattleOutliveAReloadedMain) {
   game_test::GameHarness g({.saveFile = game_test::PlayedRecord(4)});
   ASSERT_TRUE(g.StepToLobby());
   g.step();
-  auto* board = SceneMng::instance->theArrowMng;
-  for (int level : {2, 5}) {
-    GameObject* a = GameObject::Create("BoardArrow");
-    a->AddComponent<BoardArrowStandIn>()->ArrowNumber = level;
-    board->MainArrowList.push_back(a);
-  }
+  ArrowManager* board = ArrowManager::instance;
+  for (int level : {2, 5}) board->MakeArrow_Load(level, 0, 0);
+  const size_t onBoard = board->MainArrowList.size();
+  ASSERT_GE(onBoard, 2u);
   SceneMng::instance->StageSelect();
   auto& handed = DataBaseManager::instance->ArrowList_Game;
-  ASSERT_EQ(handed.size(), 2u);
-  board->MainArrowList.clear();  // the board's own list changes; the battle's does not
-  EXPECT_EQ(handed.size(), 2u);
+  ASSERT_EQ(handed.size(), onBoard);
+  board->MainArrowList.pop_back();  // the board's own list changes; the battle's does not
+  EXPECT_EQ(handed.size(), onBoard);
 
   SceneMng::instance->MainMenu();
   UsefulCanvas::instance->MoveToMain();
   ASSERT_TRUE(g.StepUntil([&] { return g.TimesLoaded("Main") == 2; }, 600));
   g.step();
-  ASSERT_EQ(DataBaseManager::instance->ArrowList_Game.size(), 2u);
+  ASSERT_EQ(DataBaseManager::instance->ArrowList_Game.size(), onBoard);
   for (const auto& arrow : DataBaseManager::instance->ArrowList_Game) EXPECT_FALSE(arrow.alive());
 }
 
