@@ -9,6 +9,7 @@
 #include "game/foundation/scene_mng.hpp"
 #include "game/scenes/scene_builders.hpp"
 #include "game/scenes/arrow_board.hpp"
+#include "game/scenes/battlefield.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 namespace {
@@ -19,6 +20,9 @@ constexpr engine::Vec2 kBossButton{-320, -170};
 constexpr engine::Vec2 kEventButton{-540, 300};
 constexpr engine::Vec2 kChoicePanel{-320, 40};
 constexpr engine::Vec2 kChoicePanelSize{560, 400};
+// Top right, clear of the gauges and the archer, above the battle's HUD and aim panel (order 10).
+constexpr engine::Vec2 kBattleExitButton{540, 310};
+constexpr int kBattleExitOrder = 20;
 
 engine::GameObject* MakeCamera() {
   engine::GameObject* go = engine::GameObject::Create("Main Camera");
@@ -76,13 +80,13 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   return mainUI;
 }
 
-// Stand-in for the battlefield: a lobby button, until the battle is built.
-void MakeBattlefieldStandIn(engine::GameObject* gameWindow, SceneMng* mng) {
+// Stand-in for the pause menu's way out until the battle's menus are built: a lobby button.
+void MakeBattleExitStandIn(engine::GameObject* gameWindow, SceneMng* mng) {
   using namespace ui_kit;
-  engine::GameObject* canvas = Canvas("BattleCanvas", 0);
+  engine::GameObject* canvas = Canvas("BattleExitCanvas", kBattleExitOrder);
   canvas->transform()->SetParent(gameWindow->transform(), false);
-  Label(canvas, "Title", "Battle", 56, {600, 80}, {0, 300});
-  Button(canvas, "LobbyButton", "Lobby", {240, 90}, {0, -250}, [mng] { mng->MainMenu(); });
+  Button(canvas, "LobbyButton", "Lobby", {160, 64}, kBattleExitButton, [mng] { mng->MainMenu(); }, kButtonQuiet,
+         kLabel);
 }
 }  // namespace
 
@@ -94,7 +98,8 @@ void BuildMainScene() {
   mng->MainUI = MakeLobby(mng);
 
   engine::GameObject* gameWindow = engine::GameObject::Create("GameWindow");
-  MakeBattlefieldStandIn(gameWindow, mng);
+  BuildBattlefield(gameWindow->transform());
+  MakeBattleExitStandIn(gameWindow, mng);
   gameWindow->SetActive(false);  // on only during a battle
   mng->GameWindow = gameWindow;
 }

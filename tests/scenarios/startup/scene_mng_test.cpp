@@ -120,7 +120,7 @@ TEST_F(SceneMngScenario, TheLobbyButtonsReachTheBattleAndBack) {
   ASSERT_TRUE(g.Shows("MainUI/LobbyCanvas/MapObj"));
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/MapObj/Enter"));
   EXPECT_TRUE(mng->GameWindow->activeSelf());
-  ASSERT_TRUE(g.Tap("GameWindow/BattleCanvas/LobbyButton"));
+  ASSERT_TRUE(g.Tap("GameWindow/BattleExitCanvas/LobbyButton"));
   EXPECT_TRUE(mng->MainUI->activeSelf());
   EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/MapObj"));
 }
