@@ -18,8 +18,10 @@ constexpr engine::Vec2 kTitle{-320, 300};
 constexpr engine::Vec2 kStageButton{-320, -60};
 constexpr engine::Vec2 kBossButton{-320, -170};
 constexpr engine::Vec2 kEventButton{-540, 300};
-constexpr engine::Vec2 kChoicePanel{-320, 40};
-constexpr engine::Vec2 kChoicePanelSize{560, 400};
+// The stage map and the boss list cover the lobby's half of the screen.
+constexpr engine::Vec2 kChoicePanel{-320, 0};
+constexpr engine::Vec2 kChoicePanelSize{600, 680};
+constexpr engine::Color kModalPanel{0.13f, 0.16f, 0.24f, 1};
 // Top right, clear of the gauges and the archer, above the battle's HUD and aim panel (order 10).
 constexpr engine::Vec2 kBattleExitButton{540, 310};
 constexpr int kBattleExitOrder = 20;
@@ -39,14 +41,15 @@ engine::GameObject* MakeCamera() {
 engine::GameObject* MakeChoicePanel(engine::GameObject* parent, const char* name, const char* title,
                                     const char* choice, std::function<void()> enter) {
   using namespace ui_kit;
-  engine::GameObject* panel = Panel(parent, name, kChoicePanelSize, kChoicePanel, kPanel);
-  Label(panel, "Title", title, 44, {500, 80}, {0, 130});
+  engine::GameObject* panel = Rect(parent, name, kChoicePanelSize, kChoicePanel);
+  Fill(panel, kModalPanel, true);  // opaque, and it keeps the lobby buttons under it from being pressed
+  Label(panel, "Title", title, 44, {500, 80}, {0, 250});
   engine::GameObject* self = panel;
   Button(panel, "Enter", choice, {280, 90}, {0, 0}, [self, enter] {
     self->SetActive(false);
     enter();
   });
-  Button(panel, "Close", "X", {70, 70}, {235, 160}, [self] { self->SetActive(false); }, kButtonQuiet, kLabel);
+  Button(panel, "Close", "X", {70, 70}, {255, 290}, [self] { self->SetActive(false); }, kButtonQuiet, kLabel);
   panel->SetActive(false);
   return panel;
 }

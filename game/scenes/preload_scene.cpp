@@ -33,10 +33,10 @@ void BuildPreloadScene() {
   Button(start, "StartButton", kLabel_Start, {460, 96}, {0, -150}, [script] { script->StartButton(); });
 
   // The language panel.
-  engine::GameObject* language = Panel(root, "SelectLanguage", {640, 360}, {0, 0}, kPanel);
-  Label(language, "Title", kLabel_ChooseLanguage, 44, {600, 80}, {0, 110});
-  Button(language, "EnglishButton", kLabel_English, {240, 96}, {-140, -30}, [script] { script->LanguageSelect(0); });
-  Button(language, "KoreanButton", kLabel_Korean, {240, 96}, {140, -30}, [script] { script->LanguageSelect(1); });
+  engine::GameObject* language = Panel(root, "SelectLanguage", {640, 320}, {0, 0}, kPanel);
+  Label(language, "Title", kLabel_ChooseLanguage, 44, {600, 80}, {0, 80});
+  Button(language, "EnglishButton", kLabel_English, {240, 96}, {-140, -40}, [script] { script->LanguageSelect(0); });
+  Button(language, "KoreanButton", kLabel_Korean, {240, 96}, {140, -40}, [script] { script->LanguageSelect(1); });
 
   // The story.
   engine::GameObject* story = Stretch(root, "StoryAnimation");
