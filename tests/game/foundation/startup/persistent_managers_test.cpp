@@ -1,14 +1,18 @@
 // The persistent managers: made once, in order, and never twice.
 #include <gtest/gtest.h>
 
+#include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/dont_destroy_managers.hpp"
+#include "game/foundation/notices.hpp"
 #include "game/foundation/play_time.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/foundation/sound_manager.hpp"
 #include "game/foundation/time_manager.hpp"
 #include "game/foundation/useful_canvas.hpp"
+#include "game/foundation/useful_manager.hpp"
 #include "support/game_harness.hpp"
 
 using namespace engine;
@@ -30,6 +34,10 @@ TEST(PersistentManagers, ALaterCopyDestroysItselfAndSetsNothingUp) {
   auto* play = PlayTime::instance;
   auto* canvas = UsefulCanvas::instance;
   auto* holder = DontDestroyManagers::instance;
+  auto* useful = UsefulManager::instance;
+  auto* sound = SoundManager::instance;
+  auto* alarm = AlarmManager::instance;
+  ASSERT_TRUE(db && save && coin && time && play && canvas && holder && useful && sound && alarm);
   const Arrow* firstArrow = db->ArrowList.front().get();
   // Values that a second set-up would overwrite.
   db->Tutorial_State = 3;
@@ -49,6 +57,9 @@ TEST(PersistentManagers, ALaterCopyDestroysItselfAndSetsNothingUp) {
   EXPECT_EQ(PlayTime::instance, play);
   EXPECT_EQ(UsefulCanvas::instance, canvas);
   EXPECT_EQ(DontDestroyManagers::instance, holder);
+  EXPECT_EQ(UsefulManager::instance, useful);
+  EXPECT_EQ(SoundManager::instance, sound);
+  EXPECT_EQ(AlarmManager::instance, alarm);
   EXPECT_EQ(Count<DataBaseManager>(), 1u);
   EXPECT_EQ(Count<SaveNLoad>(), 1u);
   EXPECT_EQ(Count<CoinManager>(), 1u);
@@ -56,6 +67,12 @@ TEST(PersistentManagers, ALaterCopyDestroysItselfAndSetsNothingUp) {
   EXPECT_EQ(Count<PlayTime>(), 1u);
   EXPECT_EQ(Count<UsefulCanvas>(), 1u);
   EXPECT_EQ(Count<DontDestroyManagers>(), 1u);
+  EXPECT_EQ(Count<UsefulManager>(), 1u);
+  EXPECT_EQ(Count<SoundManager>(), 1u);
+  EXPECT_EQ(Count<AlarmManager>(), 1u);
+  // The notices still reach the first alarm manager.
+  Notices::Toast("still here");
+  EXPECT_EQ(alarm->AlarmUI_Text->text, "still here");
   EXPECT_EQ(g.log().Count("CallLoad"), loads);
   EXPECT_EQ(g.log().Count("tables built"), builds);
   EXPECT_EQ(db->ArrowList.front().get(), firstArrow);
