@@ -133,6 +133,7 @@ ArrowBoardObjects BuildArrowBoard(Transform* lobbyRoot) {
 
   // The counter and the merger's controls.
   Text* counter = ui_parts::AddLabel(ui_parts::Box(panel, "ArrowHaveCount", {220, 34}, FromCentre(kCounter)), "", 24);
+  counter->color = Color::white();  // the colour the full-board blink ends on
 
   out.manager = panel->AddComponent<ArrowManager>();
   ArrowManager* mng = out.manager;

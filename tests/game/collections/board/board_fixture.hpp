@@ -25,6 +25,7 @@
 #include "game/foundation/notices.hpp"
 #include "game/foundation/object_pooler.hpp"
 #include "game/foundation/save_n_load.hpp"
+#include "game/foundation/useful_manager.hpp"
 #include "game/scenes/arrow_board.hpp"
 
 namespace board_test {

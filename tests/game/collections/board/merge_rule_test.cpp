@@ -134,8 +134,15 @@ TEST_F(BoardTest, FirstDiscoveryShowsItselfAndIsSavedAfterTheMerge) {
   ArrowInfo& mover = *OnBoard(1);
   mover.Cliked = mover.ColliderFlag = true;
   hookCalls.clear();
+  // The merge counters are raised after the discovery; the file must not be written before them.
+  bool fileBeforeCounters = false;
+  arrow_board_hooks::SetObserver([&](std::string_view call, int value) {
+    hookCalls.push_back(std::string(call) + " " + std::to_string(value));
+    if (call == "RaiseMissionRow" && value == 2) fileBeforeCounters = std::filesystem::exists(file);
+  });
 
   still.OnTriggerEnter2D(mover.col);
+  EXPECT_FALSE(fileBeforeCounters);
 
   EXPECT_EQ(RecordOf(2).newArrow, 0);
   EXPECT_TRUE(mng().NewArrowUI->activeSelf());
