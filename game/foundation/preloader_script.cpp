@@ -84,5 +84,8 @@ engine::Routine PreloaderScript::MoveTo(std::string sceneName) {
   } else {
     engine::LogError("There is no UsefulCanvas to carry the next scene '{}' to the loading scene", nextSceneName);
   }
-  engine::SceneManager::LoadScene(UsefulManager::sceneName_loadingScene);
+  if (!engine::SceneManager::LoadScene(UsefulManager::sceneName_loadingScene)) {
+    moving_ = false;
+    if (UsefulCanvas::instance) UsefulCanvas::instance->EndTransition();
+  }
 }

@@ -48,7 +48,7 @@ engine::Routine UsefulCanvas::MoveToMain_Routine() {
   }
   co_await engine::WaitForSeconds(kFadeSeconds);
   nextSceneName = UsefulManager::sceneName_main;
-  if (!engine::SceneManager::LoadScene(UsefulManager::sceneName_loadingScene)) transitionUnderWay_ = false;
+  if (!engine::SceneManager::LoadScene(UsefulManager::sceneName_loadingScene)) EndTransition();
 }
 
 void UsefulCanvas::StartButton() {

@@ -37,6 +37,8 @@ class UsefulCanvas : public engine::Behaviour {
 
   // The gate of the moves to the loading scene. False, and nothing marked, while one is under way.
   bool BeginTransition();
+  // Opens the gate again after a move that could not load the loading scene.
+  void EndTransition() { transitionUnderWay_ = false; }
   bool transitionUnderWay() const { return transitionUnderWay_; }
 
   void Awake() override;

@@ -5,6 +5,7 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/foundation/sound_manager.hpp"
 #include "game/collections/arrow_info.hpp"
 #include "game/collections/arrow_manager.hpp"
 #include "game/collections/arrow_slot.hpp"
@@ -104,15 +105,21 @@ TEST_F(SceneMngScenario, RestartSwitchesTheBattleOffAndOnAndKeepsTheArrows) {
   EXPECT_FALSE(mng->MainUI->activeSelf());
 }
 
-TEST_F(SceneMngScenario, MainMenuReturnsToTheLobby) {
+TEST_F(SceneMngScenario, MainMenuReturnsToTheLobbyAndItsMusic) {
+  SoundManager* sound = SoundManager::instance;
   mng->StageSelect();
+  sound->BGM_Main_GoStop(false);  // what the stage start does
+  sound->BGM_Battle_GoStop(true);
   g.step();
+  ASSERT_EQ(sound->musicSource->clip, sound->Bgm_Battle00);
   mng->MainMenu();
   g.step();
   EXPECT_EQ(CameraPosition(), SceneMng::kLobbyCameraPosition);
   EXPECT_TRUE(mng->MainUI->activeSelf());
   EXPECT_FALSE(mng->GameWindow->activeSelf());
   EXPECT_EQ(probe->events, (std::vector<std::string>{"enable", "disable"}));
+  EXPECT_EQ(sound->musicSource->clip, sound->Bgm_Main);
+  EXPECT_FALSE(sound->fading());
 }
 
 TEST_F(SceneMngScenario, TheLobbyButtonsReachTheBattleAndBack) {
