@@ -163,8 +163,8 @@ void ArrowManager::ReadRecord() {
 
   const size_t n = d->MainArrowNumber.size();
   if (d->MainArrow_x.size() != n || d->MainArrow_y.size() != n) {
-    engine::LogWarn("the saved board has {} arrows but {} x and {} y positions: an arrow without one lies at the "
-                    "board's centre",
+    engine::LogWarn("the saved board has {} arrows but {} x and {} y positions: extra positions are dropped and an "
+                    "arrow without one lies at the board's centre",
                     n, d->MainArrow_x.size(), d->MainArrow_y.size());
     repairedOnLoad_ = true;
   }

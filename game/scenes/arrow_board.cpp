@@ -42,7 +42,8 @@ constexpr Color kBoardColor{0.08f, 0.1f, 0.16f, 0.55f};
 constexpr Color kSlotColor{0.93f, 0.78f, 0.35f, 0.9f};
 constexpr Color kBarBackColor{0.1f, 0.1f, 0.1f, 0.8f};
 constexpr Color kBarFillColor{0.3f, 0.85f, 0.45f, 1};
-constexpr Color kPopupColor{0.12f, 0.13f, 0.2f, 0.96f};
+constexpr Color kPopupColor{0.12f, 0.13f, 0.2f, 1};
+constexpr Color kPopupTextColor = Color::white();
 
 // Until the UI has a camera view, camera canvases take the main camera's.
 void EnsureCameraView() {
@@ -79,6 +80,8 @@ GameObject* MakePopup(GameObject* canvas, const char* name, Text** title, Image*
   Text* l2 = nullptr;
   if (line2) l2 = ui_parts::AddLabel(ui_parts::Box(panel, "Line2", {400, 28}, {0, -90}), "", 20);
   if (line2) *line2 = l2;
+  for (Text* t : {*title, *line1, l2})
+    if (t) t->color = kPopupTextColor;
   ui_parts::MakeButton(panel, "Close", "OK", {120, 44}, {0, -132}, [panel] { ClosePopup(panel); });
   panel->SetActive(false);
   return panel;
