@@ -1,0 +1,110 @@
+#include "game/battle/archer/character.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/ui/effects.hpp"
+#include "engine/ui/image.hpp"
+#include "game/foundation/floating_text.hpp"
+#include "game/foundation/object_pooler_game.hpp"
+
+void Character::Awake() {
+  HpBar = Gage{};
+  Stat = CharacterStat{};
+  HpEffectcoroutine = HpDamageCoroutine();
+}
+
+void Character::Start() { HpEffectcoroutine = HpDamageCoroutine(); }
+
+bool Character::Gone() const {
+  engine::GameObject* go = gameObject();
+  return go == nullptr || go->destroyRequested();
+}
+
+void Character::Initialize() {
+  Effect_Max = static_cast<float>(Stat.Hp_max);
+  Effect_Cur = static_cast<float>(Stat.Hp_cur);
+  HpBar.Initialize(static_cast<float>(Stat.Hp_cur), static_cast<float>(Stat.Hp_max));
+  if (HpBar.EffectBarImg) HpBar.Initialize_Effect(Effect_Cur, Effect_Max);
+}
+
+void Character::HpBarUpdate() {
+  Stat.hpLimit();
+  HpBar.UpdateBar(static_cast<float>(Stat.Hp_cur), static_cast<float>(Stat.Hp_max));
+}
+
+void Character::EffectBarUpdate() { HpBar.UpdateBar_Effect(Effect_Cur, Effect_Max); }
+
+void Character::GetDamage(int64_t dmg) {
+  if (Gone()) return;
+  Stat.Hp_cur -= dmg;
+  HpBarUpdate();
+  // A fighter that skipped both base steps has no trailing routine; an inactive one cannot run it.
+  if (HpBar.EffectBarImg && HpEffectcoroutine.valid() && gameObject()->activeInHierarchy()) {
+    StopCoroutine(HpEffectcoroutine);
+    StartCoroutine(HpEffectcoroutine);
+  }
+}
+
+void Character::Heal(int64_t heal) {
+  if (Gone()) return;
+  Stat.Hp_cur += heal;
+  HpBarUpdate();
+  if (HpEffectcoroutine.valid()) {
+    StopCoroutine(HpEffectcoroutine);
+    Effect_Cur = static_cast<float>(Stat.Hp_cur);
+    EffectBarUpdate();
+  }
+}
+
+void Character::FloatText(int64_t dmg, engine::Color color) {
+  ShowFloatingText(std::to_string(dmg), color, engine::Color::black());
+}
+
+void Character::FloatText_String(const std::string& str, engine::Color color, engine::Color outline) {
+  ShowFloatingText(str, color, outline);
+}
+
+void Character::ShowFloatingText(const std::string& str, engine::Color color, engine::Color outline) {
+  ObjectPooler_Game* pool = ObjectPooler_Game::current;
+  engine::GameObject* go = pool ? pool->GetPooledObject(kFloatingTextKey) : nullptr;
+  if (!go) return;
+  go->SetActive(true);
+  auto* ft = go->GetComponent<FloatingText>();
+  engine::Transform* anchor = TextTransform ? TextTransform->transform() : transform();
+  go->transform()->SetParent(anchor, false);
+  go->transform()->SetLocalPosition({0, 0, 0});
+  go->transform()->SetLocalRotation(0);
+  if (!ft) return;
+  if (engine::Text* t = ft->text.get()) {
+    t->text = str;
+    t->color = color;
+    t->fontSize = kFloatingTextSize;
+  }
+  if (engine::Outline* o = ft->outline.get()) o->effectColor = outline;
+}
+
+engine::Routine Character::HpDamageCoroutine() {
+  while (true) {
+    if (Effect_Cur < static_cast<float>(Stat.Hp_cur)) co_return;
+    Effect_Cur = Effect_Cur + (static_cast<float>(Stat.Hp_cur) - Effect_Cur) * Gage::kTrailFraction;
+    EffectBarUpdate();
+    co_await engine::NextFrame();
+  }
+}
+
+engine::Routine Character::DamageEffectCoroutine() {
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* bar = HpBar.Bar_object.get();
+    engine::Handle<engine::Image> img = bar ? bar->GetComponent<engine::Image>() : nullptr;
+    if (!img) co_return;
+    while (img && img->color.a > 0.5f) {
+      img->color.a -= kBlinkStep;
+      co_await engine::WaitForSeconds(waitTime);
+    }
+    while (img && img->color.a < 1) {
+      img->color.a += kBlinkStep;
+      co_await engine::WaitForSeconds(waitTime);
+    }
+    if (!img) co_return;
+    img->color.a = 1;
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// ScrollBar_ChangePower: the aim settings panel: pull or push aiming, the dotted guide on or off,
+// and the draw sensitivity (the scrollbar, 0 to 1), taken when the panel closes.
+#include "engine/core/object.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/scrollbar.hpp"
+#include "engine/ui/text.hpp"
+
+class ScrollBar_ChangePower : public engine::Behaviour {
+ public:
+  static constexpr int kPushText = 15026;
+  static constexpr int kPullText = 15027;
+
+  engine::Handle<engine::Scrollbar> Bar;
+  engine::Handle<engine::Image> btnColor;
+  engine::Handle<engine::Text> aimDirectionText;
+
+  // The aim direction button: pull becomes push and the other way round.
+  void CheckAimDirection();
+  // The guide toggle.
+  void GuideOnOff(bool toggle);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void ShowAimDirection();
+};

@@ -1,0 +1,490 @@
+#include "game/scenes/battlefield.hpp"
+
+#include <string>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "engine/physics/layers.hpp"
+#include "engine/physics/physics_2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/generated_sprites.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/render/sorting_layers.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/battle/archer/arrow_stat.hpp"
+#include "game/battle/archer/bow_pan.hpp"
+#include "game/battle/archer/camera_management.hpp"
+#include "game/battle/archer/cannon_controller.hpp"
+#include "game/battle/archer/scroll_bar_change_power.hpp"
+#include "game/battle/enemies/battle_manager.hpp"
+#include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/object_pooler_game.hpp"
+#include "game/foundation/sound_manager.hpp"
+#include "game/foundation/useful_manager.hpp"
+#include "game/scenes/templates/arrow.hpp"
+#include "game/scenes/templates/battle_effects.hpp"
+#include "game/scenes/templates/floating_text.hpp"
+#include "game/scenes/templates/plain_target.hpp"
+
+using namespace engine;
+
+namespace {
+
+// ---- scene values, each with its reason
+
+// Physics layers: after the engine's own (0 to 5), in a block of their own.
+constexpr int kLayerPlayer = 8, kLayerEnemy = 9, kLayerStopPoint = 10, kLayerArrow = 11;
+
+// Pool amounts: a full gauge is three shots and an arrow stays 2 s after it stops, so ten arrows
+// are rarely all out; every entry may grow.
+constexpr int kPooledArrows = 10, kPooledTexts = 16, kPooledHits = 8, kPooledStrikes = 6;
+
+// The ground: a strip under the whole walk of a battle (four waves of 50 units).
+constexpr float kGroundLeft = -40, kGroundRight = 240, kGroundDepth = 8;
+constexpr Color kGroundColor{0.36f, 0.27f, 0.18f, 1};
+constexpr Color kGrassColor{0.35f, 0.62f, 0.27f, 1};
+constexpr float kGrassDepth = 0.35f;
+
+// Backdrops: the 19.2 x 10.8 map pictures at twice their size cover the 35.6 x 20 view.
+constexpr float kBackdropScale = 2;
+
+// Practice targets (battlefield x, stand height): near and low, middle and raised, far and low.
+struct TargetPlace {
+  float x, stand;
+};
+constexpr TargetPlace kTargets[] = {{-2, 0}, {6, 3}, {13, 0}};
+
+// Guide dots: small and bright enough to read over the backdrop.
+constexpr float kDotScale = 1.6f;
+constexpr Color kDotColor{1, 1, 1, 0.85f};
+// The draw pointer: a pale bar from the shoulder.
+constexpr Color kPointerColor{1, 1, 1, 0.35f};
+// Markers: half transparent at rest; the finger marker brightens while pressed.
+constexpr Color kJoystickColor{1, 1, 1, 0.5f};
+constexpr Color kJoystickEndColor{1, 1, 1, 0.45f};
+constexpr float kAimLineWidth = 0.08f;
+
+// HUD (canvas pixels of the 1280 x 720 overlay).
+constexpr Vec2 kGaugePos{150, 40}, kGaugeSize{300, 22};
+constexpr Vec2 kShotCountPos{150, 70}, kShotCountSize{300, 12};
+constexpr Vec2 kArrowIconPos{60, 52}, kArrowIconSize{64, 64};
+constexpr Vec2 kKillshotBarPos{640, 690}, kKillshotBarSize{240, 14};
+constexpr Vec2 kKillshotTextPos{640, 660};
+constexpr Vec2 kFeverBarPos{640, 630}, kFeverBarSize{240, 10};
+constexpr Color kBarBack{0, 0, 0, 0.55f};
+constexpr Color kGaugeFill{0.35f, 0.8f, 1, 1};
+constexpr Color kShotFill{1, 0.85f, 0.3f, 1};
+constexpr Color kKillshotFill{1, 0.3f, 0.25f, 1};
+constexpr Color kFeverFill{1, 0.75f, 0.1f, 1};
+constexpr Color kFeverGlow{1, 0.8f, 0.2f, 0.12f};
+constexpr Color kWarningTint{1, 1, 1, 0.25f};
+// The overlay's place in front of the world's canvases.
+constexpr int kHudOrder = 10;
+
+// ---- building blocks
+
+GameObject* Child(const char* name, Transform* parent, Vec3 local = {}) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->SetLocalPosition(local);
+  return go;
+}
+
+SpriteRenderer* Picture(GameObject* go, const Sprite* sprite, const char* layer, int order = 0) {
+  auto* sr = go->AddComponent<SpriteRenderer>(sprite);
+  sr->sortingLayerName = layer;
+  sr->sortingOrder = order;
+  return sr;
+}
+
+// A solid rectangle of `size` world units.
+SpriteRenderer* Block(GameObject* go, Vec2 size, Color color, const char* layer, int order) {
+  const Sprite* sq = GetBuiltinSprite(BuiltinSprite::Square);
+  const Vec2 unit = sq->sizeInUnits();
+  go->transform()->SetLocalScale({size.x / unit.x, size.y / unit.y, 1});
+  SpriteRenderer* sr = Picture(go, sq, layer, order);
+  sr->color = color;
+  return sr;
+}
+
+RectTransform* Rect(GameObject* go, Vec2 anchor, Vec2 pos, Vec2 size) {
+  RectTransform* rt = RectTransform::Of(go);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetAnchoredPosition(pos);
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+Image* UiImage(const char* name, Transform* parent, Vec2 pos, Vec2 size, Color color) {
+  GameObject* go = GameObject::Create(name, parent);
+  Rect(go, {0, 0}, pos, size);
+  auto* img = go->AddComponent<Image>();
+  img->color = color;
+  img->raycastTarget = false;
+  return img;
+}
+
+Image* FilledImage(const char* name, Transform* parent, Vec2 size, Color color) {
+  GameObject* go = GameObject::Create(name, parent);
+  Rect(go, {0.5f, 0.5f}, {0, 0}, size);
+  auto* img = go->AddComponent<Image>();
+  img->type = Image::Type::Filled;
+  img->fillMethod = Image::FillMethod::Horizontal;
+  img->fillOrigin = Image::Left;
+  img->color = color;
+  img->raycastTarget = false;
+  return img;
+}
+
+// A bar: a dark back with a fill drawn by a Gage.
+Gage Bar(const char* name, Transform* parent, Vec2 pos, Vec2 size, Color fill, GameObject** root = nullptr) {
+  Image* back = UiImage(name, parent, pos, size, kBarBack);
+  Gage g;
+  g.Bar_object = back->gameObject();
+  g.fillImg = FilledImage("Fill", back->transform(), size, fill);
+  if (root) *root = back->gameObject();
+  return g;
+}
+
+Text* UiText(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, int fontSize, const std::string& s) {
+  GameObject* go = GameObject::Create(name, parent);
+  Rect(go, anchor, pos, size);
+  auto* t = go->AddComponent<Text>();
+  t->text = s;
+  t->fontSize = fontSize;
+  t->alignment = TextAnchor::MiddleCenter;
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  t->raycastTarget = false;
+  auto* rim = go->AddComponent<Outline>();
+  rim->effectColor = Color::black();
+  return t;
+}
+
+int Layer(const char* name) {
+  int l = LayerMask::NameToLayer(name);
+  return l >= 0 ? l : 0;
+}
+
+// ---- parts of the battlefield
+
+void BuildGround(Transform* field) {
+  GameObject* ground = Child("Ground", field, {(kGroundLeft + kGroundRight) / 2, kGroundY - kGroundDepth / 2, 0});
+  ground->tag = "Wall";
+  auto* box = ground->AddComponent<BoxCollider2D>();
+  box->SetIsTrigger(true);
+  GameObject* soil = Child("Soil", ground->transform());
+  Block(soil, {kGroundRight - kGroundLeft, kGroundDepth}, kGroundColor, "Default", 5);
+  // The collider follows the soil's scale through its own object: sized in the ground's units.
+  box->SetSize({kGroundRight - kGroundLeft, kGroundDepth});
+  GameObject* grass = Child("Grass", ground->transform(), {0, kGroundDepth / 2 - kGrassDepth / 2, 0});
+  Block(grass, {kGroundRight - kGroundLeft, kGrassDepth}, kGrassColor, "Default", 6);
+}
+
+void BuildBackdrops(Transform* field) {
+  const char* names[] = {"map01_0", "map01_1"};
+  const char* objects[] = {"BG1", "BG2"};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* bg = Child(objects[i], field, {0, 0, 10.0f - static_cast<float>(i)});
+    bg->transform()->SetLocalScale({kBackdropScale, kBackdropScale, 1});
+    Picture(bg, Sprites()->Load("MapImage", names[i]), "Default", -100 + i * 10);
+  }
+}
+
+ObjectPooler_Game* BuildPool(Transform* field) {
+  GameObject* go = Child("BattlePool", field);
+  auto* pool = go->AddComponent<ObjectPooler_Game>();
+  pool->pooledTrnasform = go;
+  pool->itemsToPool.push_back({bowAndArrow::kArrowPoolKey, ArrowTemplate, kPooledArrows, true});
+  pool->itemsToPool.push_back({Character::kFloatingTextKey, [] { return FloatingTextTemplate(Character::kFloatingTextKey); },
+                               kPooledTexts, true});
+  pool->itemsToPool.push_back({ArrowStat::kHitEffectKey, HitEffectTemplate, kPooledHits, true});
+  pool->itemsToPool.push_back({ArrowStat::kThunderStrikeKey, ThunderStrikeTemplate, kPooledStrikes, true});
+  return pool;
+}
+
+struct ArcherParts {
+  GameObject* archer;
+  GameObject* body;
+  GameObject* bodyRotation;
+  GameObject* bow;
+  GameObject* guideArrow;
+};
+
+ArcherParts BuildArcher(Transform* field) {
+  ArcherParts p{};
+  p.archer = Child("Player", field, {kArcherX, kGroundY, 0});
+  p.archer->tag = "Player";
+  p.archer->layer = Layer("Player");
+
+  p.body = Child("Body", p.archer->transform(), {0, 0.8f * kArcherScale, 0});
+  p.body->transform()->SetLocalScale({kArcherScale, kArcherScale, 1});
+  Picture(p.body, Sprites()->Load("Character", "Archer"), "Character");
+  p.body->AddComponent<Animator>("Archer");
+
+  p.bodyRotation = Child("BodyRotation", p.archer->transform(), {kShoulder.x, kShoulder.y, -0.1f});
+  p.bow = Child("Bow", p.bodyRotation->transform(), {kBowOffset.x, kBowOffset.y, 0});
+  GameObject* bowImage = Child("BowImage", p.bow->transform(), {-0.35f, 0, 0});
+  bowImage->transform()->SetLocalScale({1.5f, 1.5f, 1});
+  Picture(bowImage, nullptr, "Character", 3);
+
+  // The nocked arrow as the player sees it (the pooled arrow stays switched off on the bow).
+  GameObject* nocked = Child("NockedArrow", p.bow->transform(), {0, 0, 0});
+  nocked->transform()->SetLocalRotation(bowAndArrow::kNockRotation);
+  nocked->transform()->SetLocalScale({bowAndArrow::kNockScale, bowAndArrow::kNockScale, 1});
+  SpriteRenderer* img = ArrowModel(nocked->transform());
+  img->sortingLayerName = "Character";
+  img->sortingOrder = 2;
+
+  p.guideArrow = Child("GuideArrow", p.archer->transform(), {kShoulder.x, kShoulder.y, -0.2f});
+  GameObject* pointer = Child("Pointer", p.guideArrow->transform(), {0, 0.5f, 0});
+  Block(pointer, {1, 1}, kPointerColor, "Guide", 0);
+  p.guideArrow->SetActive(false);
+  return p;
+}
+
+CannonController* BuildGuide(Transform* field, const ArcherParts& a) {
+  GameObject* go = Child("Trajectory", field);
+  GameObject* dots = Child("Dots", go->transform());
+  dots->SetActive(false);
+  auto* guide = go->AddComponent<CannonController>();
+  guide->target = a.bodyRotation;
+  guide->muzzle = a.bow;
+  guide->speedFactor = kGuideSpeedFactor;
+  guide->maxPower = kGuideMaxPower;
+  guide->motor.gravity = kBattleGravity;
+  guide->motor.trajectory.trajectoryRoot = dots;
+  guide->motor.trajectory.length = kGuideDots;
+  guide->motor.trajectory.trajectoryObj = [] {
+    GameObject* dot = GameObject::Create("Dot");
+    dot->transform()->SetLocalScale({kDotScale, kDotScale, 1});
+    SpriteRenderer* sr = Picture(dot, Sprites()->Load("Battle", "GuideDot"), "Guide", 1);
+    sr->color = kDotColor;
+    return dot;
+  };
+  return guide;
+}
+
+struct Hud {
+  GameObject* canvas;
+  GameObject* panel;
+};
+
+Hud BuildHud(Transform* field, bowAndArrow* bow) {
+  Hud h{};
+  h.canvas = Child("BattleHud", field);
+  auto* canvas = h.canvas->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas->sortingOrder = kHudOrder;
+  Transform* c = h.canvas->transform();
+
+  // The aim panel first: everything later in the HUD is drawn over it and takes pointers before it.
+  h.panel = GameObject::Create("BowPan", c);
+  RectTransform* prt = RectTransform::Of(h.panel);
+  prt->SetAnchors({0, 0}, {1, 1});
+  prt->SetOffsetMin({0, 0});
+  prt->SetOffsetMax({0, 0});
+  auto* hit = h.panel->AddComponent<Image>();
+  hit->color = Color::clear();
+
+  GameObject* glow = UiImage("FeverTwinkle", c, {640, 360}, {1280, 720}, kFeverGlow)->gameObject();
+  bow->FeverTwinkleObj = glow;
+  Image* filter = UiImage("WarningFilter", c, {640, 360}, {1280, 720}, kWarningTint);
+  filter->gameObject()->SetActive(false);
+  bow->WarningFilter = filter;
+
+  bow->ArrowBar = Bar("ArrowGauge", c, kGaugePos + Vec2{kGaugeSize.x / 2, 0}, kGaugeSize, kGaugeFill);
+  bow->ArrowShotCount = Bar("ShotCount", c, kShotCountPos + Vec2{kShotCountSize.x / 2, 0}, kShotCountSize, kShotFill);
+  Image* icon = UiImage("ShotArrowImg", c, kArrowIconPos, kArrowIconSize, Color::white());
+  icon->preserveAspect = true;
+  bow->ShotArrowImg = icon;
+
+  bow->KillShotCountBar = Bar("KillshotBar", c, kKillshotBarPos, kKillshotBarSize, kKillshotFill);
+  Text* ks = UiText("KillshotText", c, {0, 0}, kKillshotTextPos, {400, 40}, 30, "");
+  ks->color = {1, 0.9f, 0.3f, 1};
+  bow->KillshotCountText = ks;
+  GameObject* feverRoot = nullptr;
+  bow->FeverGageBar = Bar("FeverBar", c, kFeverBarPos, kFeverBarSize, kFeverFill, &feverRoot);
+  bow->FeverbarObj = feverRoot;
+  Text* buff = UiText("Buff", c, {0, 0}, kFeverBarPos + Vec2{0, -26}, {200, 30}, 24, "FEVER");
+  buff->color = kFeverFill;
+  bow->BuffObj = buff->gameObject();
+
+  Text* warn = UiText("WarningText", c, {0, 0}, {640, 420}, {500, 50}, 36, "No arrows ready");
+  warn->gameObject()->SetActive(false);
+  bow->WarningText = warn;
+  return h;
+}
+
+// The aim settings (pull or push, the guide, the draw sensitivity), shown by the menus.
+void BuildAimSettings(Transform* hud) {
+  GameObject* panel = GameObject::Create("AimSettings", hud);
+  Rect(panel, {0.5f, 0.5f}, {0, 0}, {420, 260});
+  auto* back = panel->AddComponent<Image>();
+  back->color = {0.1f, 0.12f, 0.18f, 0.92f};
+  auto* settings = panel->AddComponent<ScrollBar_ChangePower>();
+
+  GameObject* dirBtn = GameObject::Create("AimDirection", panel->transform());
+  Rect(dirBtn, {0.5f, 0.5f}, {0, 70}, {300, 56});
+  auto* dirImg = dirBtn->AddComponent<Image>();
+  auto* button = dirBtn->AddComponent<Button>();
+  button->onClick.AddListener([settings] { settings->CheckAimDirection(); });
+  settings->btnColor = dirImg;
+  settings->aimDirectionText = UiText("Label", dirBtn->transform(), {0.5f, 0.5f}, {0, 0}, {300, 56}, 24, "");
+
+  GameObject* guideObj = GameObject::Create("Guide", panel->transform());
+  Rect(guideObj, {0.5f, 0.5f}, {0, 0}, {300, 44});
+  auto* guideBack = guideObj->AddComponent<Image>();
+  guideBack->color = {0.25f, 0.28f, 0.35f, 1};
+  auto* toggle = guideObj->AddComponent<Toggle>();
+  Image* check = UiImage("Checkmark", guideObj->transform(), {0, 0}, {36, 36}, {0.4f, 0.9f, 0.4f, 1});
+  Rect(check->gameObject(), {0, 0.5f}, {26, 0}, {30, 30});
+  toggle->graphic = check;
+  toggle->SetIsOnWithoutNotify(true);
+  toggle->onValueChanged.AddListener([settings](bool on) { settings->GuideOnOff(on); });
+  UiText("Label", guideObj->transform(), {0.5f, 0.5f}, {20, 0}, {240, 44}, 22, "Guide");
+
+  GameObject* track = GameObject::Create("Sensitivity", panel->transform());
+  Rect(track, {0.5f, 0.5f}, {0, -70}, {300, 24});
+  auto* trackImg = track->AddComponent<Image>();
+  trackImg->color = {0.25f, 0.28f, 0.35f, 1};
+  auto* bar = track->AddComponent<Scrollbar>();
+  GameObject* handle = GameObject::Create("Handle", track->transform());
+  RectTransform* hrt = RectTransform::Of(handle);
+  auto* himg = handle->AddComponent<Image>();
+  himg->color = {0.9f, 0.9f, 1, 1};
+  bar->handleRect = hrt;
+  // It starts where the bow's sensitivity starts, so opening and closing the panel changes nothing.
+  bar->SetValueWithoutNotify(1);
+  settings->Bar = bar;
+  panel->SetActive(false);
+}
+
+void BuildMarkers(Transform* field, bowAndArrow* bow, BowPan* pan) {
+  GameObject* frame = Child("AimFrame", field);
+  pan->aimFrame = frame;
+  GameObject* press = Child("Joystick_R", frame->transform(), kJoystickRest);
+  bow->spr_Joystick_R = Picture(press, Sprites()->Load("Battle", "Joystick"), "Guide", 5);
+  auto* line = press->AddComponent<LineRenderer>();
+  line->useWorldSpace = false;
+  line->width = kAimLineWidth;
+  line->color = {1, 1, 1, 0.6f};
+  line->dotted = true;
+  line->dotSpacing = 0.25f;
+  line->sortingLayerName = "Guide";
+  line->sortingOrder = 4;
+  line->SetEnabled(false);
+  GameObject* finger = Child("Joystick_R_end", frame->transform(), kJoystickRest);
+  bow->spr_Joystick_R_end = Picture(finger, Sprites()->Load("Battle", "JoystickEnd"), "Guide", 6);
+  bow->Joystick_R = press;
+  bow->Joystick_R_end = finger;
+  bow->targetingLine = line;
+  bow->Joystick_R_initPos = kJoystickRest;
+  bow->joyR = kJoystickColor;
+  bow->joyR_end = kJoystickEndColor;
+  bow->spr_Joystick_R->color = kJoystickColor;
+  bow->spr_Joystick_R_end->color = kJoystickEndColor;
+}
+
+// Equips the sandbox's arrows and bow once the tables are read.
+class SandboxSetup : public Behaviour {
+ public:
+  void Awake() override {
+    DataBaseManager* db = DataBaseManager::instance;
+    if (!db) return;
+    db->Tutorial_State = 4;
+    for (size_t i = 0; i < db->ArrowData.size() && i < db->ArrowList.size(); ++i) db->ArrowData[i] = db->ArrowList[i].get();
+    if (!db->BowList.empty()) db->BowData = db->BowList.front().get();
+    if (UsefulManager::instance) UsefulManager::instance->AimDirection_PULL = true;
+  }
+};
+
+}  // namespace
+
+void DefineBattleLayers() {
+  Layers::Define(kLayerPlayer, "Player");
+  Layers::Define(kLayerEnemy, "Enemy");
+  Layers::Define(kLayerStopPoint, "StopPoint");
+  Layers::Define(kLayerArrow, "Arrow");
+  // Arrows meet only what they may hit: never each other, the archer or the stop points.
+  Physics2D::IgnoreLayerCollision(kLayerArrow, kLayerArrow);
+  Physics2D::IgnoreLayerCollision(kLayerArrow, kLayerPlayer);
+  Physics2D::IgnoreLayerCollision(kLayerArrow, kLayerStopPoint);
+  for (const char* name : {"Character", "Arrow", "Effect", "Guide"}) SortingLayers::Define(name);
+}
+
+Battlefield BuildBattlefield(Transform* gameWindow) {
+  World& world = World::Current();
+  DefineBattleLayers();
+  Physics2D::SetGravity(kBattleGravity);
+  if (world.fixedDeltaTime() != kBattlePhysicsStep)
+    LogWarn("The physics step is {} s, the battlefield is tuned for {} s: shots will not follow the guide",
+            world.fixedDeltaTime(), kBattlePhysicsStep);
+  EventSystem::Of(world);
+
+  world.BeginBuild();
+  Battlefield b;
+  b.field = GameObject::Create("Battlefield", gameWindow);
+  b.field->transform()->SetPosition({kFieldOrigin.x, kFieldOrigin.y, 0});
+  Transform* f = b.field->transform();
+
+  BuildBackdrops(f);
+  BuildGround(f);
+  GameObject* projectiles = Child("Projectiles", f);
+  b.pool = BuildPool(f);
+  b.battle = Child("BattleManager", f)->AddComponent<BattleManager>();
+
+  ArcherParts a = BuildArcher(f);
+  b.archer = a.archer;
+  b.bow = a.bow->AddComponent<bowAndArrow>();
+  bowAndArrow* bow = b.bow;
+  bow->gameManager = projectiles;
+  bow->PlayerAni = a.body->GetComponent<Animator>();
+  bow->BodyRotation = a.bodyRotation;
+  bow->GuideArrow = a.guideArrow;
+  bow->GuideArrowScaler = kGuideArrowScaler;
+  bow->dragPower_Scaler = kDragPowerScaler;
+  bow->arrowMass = kArrowMass;
+  bow->Arrow_max = 100;
+  bow->ArrowShot_max = 100;
+  bow->FeverMax = 100;
+  bow->BowSkinImg = a.bow->transform()->Find("BowImage")->gameObject()->GetComponent<SpriteRenderer>();
+  bow->ArrowSkinImg = a.bow->transform()->Find("NockedArrow/Model")->gameObject()->GetComponent<SpriteRenderer>();
+
+  b.guide = BuildGuide(f, a);
+  for (const TargetPlace& t : kTargets) {
+    GameObject* target = world.Instantiate([&] { return PlainTargetTemplate(t.stand); }, f);
+    target->transform()->SetLocalPosition({t.x, kGroundY, 0});
+    b.targets.push_back(target->GetComponent<PlainTarget>());
+  }
+
+  Hud hud = BuildHud(f, bow);
+  b.pan = hud.panel->AddComponent<BowPan>();
+  b.pan->theBow = bow;
+  b.pan->theTrajectory = b.guide;
+  BuildMarkers(f, bow, b.pan);
+  BuildAimSettings(hud.canvas->transform());
+  world.EndBuild();
+  return b;
+}
+
+void RegisterBattlefieldSandbox(World& world) {
+  world.RegisterScene("BattlefieldSandbox", kBattlefieldSandboxIndex, [] {
+    if (!DataBaseManager::instance) GameObject::Create("DataBaseManager")->AddComponent<DataBaseManager>();
+    if (!UsefulManager::instance) GameObject::Create("UsefulManager")->AddComponent<UsefulManager>();
+    if (!SoundManager::instance) GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    GameObject::Create("SandboxSetup")->AddComponent<SandboxSetup>();
+
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({kFieldOrigin.x, kFieldOrigin.y, -90});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = CameraManagement::kRestingSize;
+    camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+    cam->AddComponent<CameraManagement>();
+
+    GameObject* window = GameObject::Create("GameWindow");
+    BuildBattlefield(window->transform());
+  });
+}
