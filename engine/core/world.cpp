@@ -550,6 +550,15 @@ void World::ApplyPendingLoad() {
   if (!pendingLoad_) return;
   const SceneDef* def = pendingLoad_;
   pendingLoad_ = nullptr;
+  // Background loads still queued belong to the scene that goes now: drop them, so that an
+  // abandoned one can never hold up the loads that come after it.
+  for (auto& op : asyncLoads_) {
+    LogWarn("The background load of '{}' was dropped: scene '{}' replaced the scene that asked for it", op->scene,
+            def->name);
+    op->failed_ = true;
+    op->done_ = true;
+  }
+  asyncLoads_.clear();
   UnloadScene();
   ++sceneId_;
   active_ = {def->name, def->buildIndex};

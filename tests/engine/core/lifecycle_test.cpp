@@ -286,6 +286,22 @@ TEST_F(LifecycleTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   EXPECT_TRUE(h.log().Contains("Missing"));
 }
 
+TEST_F(LifecycleTest, AnAbandonedBackgroundLoadIsDroppedBySceneChangeAndBlocksNothing) {
+  h.world().RegisterScene("A", 0, [] {});
+  h.world().RegisterScene("B", 1, [] { GameObject::Create("InB"); });
+  auto held = SceneManager::LoadSceneAsync("B");
+  held->allowSceneActivation = false;  // whoever asked never lets it in
+  h.step(30);
+  SceneManager::LoadScene("A");
+  h.step();
+  EXPECT_TRUE(held->isDone());
+  EXPECT_TRUE(held->failed());
+  auto next = SceneManager::LoadSceneAsync("B");
+  ASSERT_TRUE(h.stepUntil([&] { return next->isDone(); }, 60));
+  EXPECT_FALSE(next->failed());
+  EXPECT_NE(GameObject::Find("InB"), nullptr);
+}
+
 namespace {
 class PauseProbe : public Behaviour {
  public:
