@@ -38,7 +38,7 @@ constexpr int kBoardSortingOrder = 10;
 // The pop-ups cover the lobby menus.
 constexpr int kPopupSortingOrder = 40;
 
-constexpr Color kBoardColor{0.08f, 0.1f, 0.16f, 0.55f};
+constexpr Color kBoardColor{0.2f, 0.24f, 0.34f, 0.9f};  // a shade lighter than the lobby backdrop
 constexpr Color kSlotColor{0.93f, 0.78f, 0.35f, 0.9f};
 constexpr Color kBarBackColor{0.1f, 0.1f, 0.1f, 0.8f};
 constexpr Color kBarFillColor{0.3f, 0.85f, 0.45f, 1};
