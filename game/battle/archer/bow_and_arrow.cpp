@@ -90,6 +90,9 @@ void bowAndArrow::OnEnable() {
   // One arrow on the bow: one left nocked by the last battle becomes this battle's first arrow.
   engine::GameObject* left = arrow.get();
   if (left && left->transform()->parent() == transform() && !left->activeSelf()) {
+    stringReleaseSoundPlayed = false;
+    arrowSwooshSoundPlayed = false;
+    transform()->SetLocalRotation(0);
     Nock(left);
   } else {
     arrow.reset();
