@@ -23,7 +23,9 @@ ArrowManager* ArrowInfo::Manager() {
   return theArrowManager;
 }
 
-void ArrowInfo::Awake() {
+void ArrowInfo::Awake() { FindParts(); }
+
+void ArrowInfo::FindParts() {
   if (!theDatabase) theDatabase = DataBaseManager::instance;
   if (!theArrowManager) theArrowManager = ArrowManager::instance;
   if (!ArrowImage) ArrowImage = GetComponent<engine::Image>();
@@ -44,7 +46,7 @@ void ArrowInfo::OnDisable() {
 }
 
 void ArrowInfo::ShowRecord(Arrow* record) {
-  Awake();
+  FindParts();  // a pooled copy may be set up before it ever woke
   _Arrow = record;
   if (ArrowImage && record && !record->ArrowIcon.empty())
     ArrowImage->sprite = engine::Sprites()->Load(record->ArrowIcon.folder, record->ArrowIcon.name);

@@ -83,6 +83,7 @@ class ArrowInfo : public engine::Behaviour,
   engine::Routine PairGiveUp();
   engine::Routine DropWindow();
   engine::Routine DropSleep();
+  void FindParts();
   void StopDropRoutines();
   void StopPairRoutines();
   void Restart(engine::Routine& slot, engine::Routine r);

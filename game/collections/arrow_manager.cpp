@@ -115,8 +115,6 @@ void ArrowManager::Awake() {
 }
 
 void ArrowManager::Start() {
-  if (restored_) return;
-  restored_ = true;
   for (size_t i = 0; i < mainArrowNumberList.size(); ++i)
     MakeArrow_Load(mainArrowNumberList[i], mainArrow_x[i], mainArrow_y[i]);
   for (size_t i = 0; i < equipArrowNumberList.size(); ++i) Equip_Load(equipArrowNumberList[i], static_cast<int>(i));

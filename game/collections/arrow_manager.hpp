@@ -180,5 +180,4 @@ class ArrowManager : public engine::Behaviour {
   void PlaceOnBoard(ArrowInfo& arrow);
 
   bool repairedOnLoad_ = false;
-  bool restored_ = false;
 };
