@@ -1,0 +1,268 @@
+#include "game/battle/archer/player_manager.hpp"
+
+#include <cmath>
+
+#include "engine/core/world.hpp"
+#include "engine/physics/layers.hpp"
+#include "engine/physics/physics_2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
+#include "game/battle/archer/bow_and_arrow.hpp"
+#include "game/battle/enemies/battle_manager.hpp"
+#include "game/battle/enemies/enemy_center_manager.hpp"
+#include "game/battle/enemies/game_over_manager.hpp"
+#include "game/battle/enemies/wave_enemies.hpp"
+#include "game/foundation/data_base_manager.hpp"
+
+PlayerManager* PlayerManager::instance = nullptr;
+
+namespace {
+constexpr engine::Color kHealColor{0, 1, 0, 1};
+constexpr engine::Color kHealOutline{1, 0.92f, 0.016f, 1};
+
+const engine::Sprite* SpriteOf(const SpriteRef& ref) {
+  return ref.empty() ? nullptr : engine::Sprites()->Load(ref.folder, ref.name);
+}
+}  // namespace
+
+PlayerManager::~PlayerManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void PlayerManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+BattleState PlayerManager::State() const {
+  return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready;
+}
+
+void PlayerManager::Awake() {
+  // HpBar and Stat are the scene's: the base creation step does not run.
+  instance = this;
+  theDatabase = DataBaseManager::instance;
+  theEnemyCeneterMng = engine::FindObjectOfType<EnemyCenterManager>(true);
+  theBattleMng = engine::FindObjectOfType<BattleManager>(true);
+  theGameover = engine::FindObjectOfType<GameOverManager>(true);
+  theBowAndArrow = gameObject()->GetComponentInChildren<bowAndArrow>(true);
+  if (!myCol) myCol = GetComponent<engine::Collider2D>();
+  if (!Ani) Ani = gameObject()->GetComponentInChildren<engine::Animator>(true);
+  if (!theCostume) theCostume = gameObject()->GetComponentInChildren<CostumeTransform_Player>(true);
+  if (theDatabase) string_invincible = theDatabase->TranslateFunc(kText_Invincible);
+}
+
+void PlayerManager::Start() {
+  Character::Start();
+  if (BG1) MapStartPos = BG1->transform()->localPosition();
+}
+
+void PlayerManager::OnEnable() {
+  instance = this;
+  if (!theDatabase) theDatabase = DataBaseManager::instance;
+  dead_ = false;
+  MoveFlag = false;
+  if (myCol) myCol->SetEnabled(true);
+  Undead = DefenceEffect = false;
+  if (AllyTransform) AllyTransform->SetActive(true);
+
+  if (theCostume && theDatabase) {
+    CostumeTransform_Player* c = theCostume.get();
+    if (theDatabase->HairSkin && !theDatabase->HairSkin->SkinIcon.empty() && c->Hair)
+      c->Hair->sprite = SpriteOf(theDatabase->HairSkin->SkinIcon[0]);
+    if (theDatabase->FaceSkin && !theDatabase->FaceSkin->SkinIcon.empty() && c->Face)
+      c->Face->sprite = SpriteOf(theDatabase->FaceSkin->SkinIcon[0]);
+    if (theDatabase->BodySkin)
+      for (size_t i = 0; i < theDatabase->BodySkin->SkinIcon.size() && i < c->Body.size(); ++i)
+        if (c->Body[i]) c->Body[i]->sprite = SpriteOf(theDatabase->BodySkin->SkinIcon[i]);
+  }
+
+  if (Ani) Ani->SetInteger("state", kPoseReady);
+  const engine::Vec3 world = transform()->position();
+  transform()->SetLocalPosition({kStartX, world.y, world.z});
+
+  StartCoroutine(CameraMove());
+
+  Stat.Hp_max = theDatabase ? theDatabase->PlayerHp : Stat.Hp_max;
+  Stat.Hp_cur = Stat.Hp_max;
+  Initialize();
+
+  Defence_skillCooltime = kDefenceCooltime;
+  if (BG1) BG1->transform()->SetLocalPosition(MapStartPos);
+  if (BG2) BG2->transform()->SetLocalPosition(MapStartPos);
+  ResetDefenceButton();
+  IE_Defence_SkillCoolTime = DefenceCoolTime();
+
+  if (theDatabase && theDatabase->BowData && theDatabase->BowData->elementType == ElementType::Wood &&
+      static_cast<int>(theDatabase->BowData->bowGrade) <= static_cast<int>(BowGrade::Mythic))
+    HealPercent = kWoodHealPercent;
+
+  if (theDatabase && theDatabase->battleMode == BattleMode::Stage) ElementTypeCheck_Bow();
+}
+
+void PlayerManager::OnDisable() {
+  if (DefenceObj) DefenceObj->SetActive(false);
+  if (InferiorWarningObject) InferiorWarningObject->SetActive(false);
+  AllyList.clear();
+  MoveFlag = false;
+}
+
+void PlayerManager::ResetDefenceButton() {
+  if (Defence_skillBtn) Defence_skillBtn->interactable = true;
+  if (Defence_coolTimeText) Defence_coolTimeText->text.clear();
+  if (Defence_fillImage) Defence_fillImage->SetFillAmount(0);
+}
+
+// ---- the walk and the camera
+
+void PlayerManager::Update() {
+  if (world().timeScale() == 0 || State() != BattleState::Move) return;
+  Walk();
+}
+
+void PlayerManager::Walk() {
+  const engine::Vec3 at = transform()->position();
+  const int mask = engine::LayerMask::GetMask({"StopPoint"});
+  engine::RaycastHit2D hit = engine::Physics2D::Raycast({at.x, kRayY}, {1, 0}, engine::Physics2D::kInfinity, mask);
+  if (!hit) return;
+  AttackTarget = hit.collider->gameObject();
+  targetPos = hit.collider->transform()->position();
+  distance = targetPos.x - at.x;
+  if (distance > kStopDistance) {
+    MoveFlag = true;
+    if (Ani) Ani->SetInteger("state", kPoseWalk);
+    transform()->SetPosition(at + moveVelocity * kWalkStep);
+    if (BG1) BG1->transform()->SetPosition(BG1->transform()->position() + moveVelocity * kBG1Step);
+    if (BG2) BG2->transform()->SetPosition(BG2->transform()->position() + moveVelocity * kBG2Step);
+  } else {
+    MoveFlag = false;
+    if (Ani) Ani->SetInteger("state", kPoseReady);
+    if (BattleManager::instance) BattleManager::instance->state = BattleState::Battle;
+    ElementTypeCheck_Bow();
+  }
+  if (Ani) Ani->SetBool("move", MoveFlag);
+}
+
+engine::Routine PlayerManager::CameraMove() {
+  while (true) {
+    lerpingCam = false;
+    co_await engine::WaitUntil([this] { return State() == BattleState::Move; });
+    lerpingCam = true;
+    StartCoroutine(LerpCam());
+    while (lerpingCam) co_await engine::WaitForSeconds(kCameraTick);
+  }
+}
+
+engine::Routine PlayerManager::LerpCam() {
+  while (lerpingCam) {
+    if (engine::Camera* cam = engine::Camera::main()) {
+      engine::Transform* t = cam->gameObject()->transform();
+      const engine::Vec3 c = t->position();
+      const float goal = transform()->position().x + kCameraLead;
+      if (c.x != goal) {
+        destinationPos = {goal, c.y, kCameraZ};
+        t->SetPosition(c + (destinationPos - c) * kCameraLerp);
+      }
+    }
+    if (State() != BattleState::Move) StartCoroutine(LerpingFalse());
+    co_await engine::WaitForSeconds(kCameraTick);
+  }
+}
+
+engine::Routine PlayerManager::LerpingFalse() {
+  co_await engine::WaitForSeconds(kCameraSettle);
+  lerpingCam = false;
+  if (engine::Camera* cam = engine::Camera::main()) {
+    const engine::Vec3 c = cam->gameObject()->transform()->position();
+    destinationPos = {transform()->position().x + kCameraLead, c.y, kCameraZ};
+    cam->gameObject()->transform()->SetPosition(destinationPos);
+  }
+}
+
+// ---- shots, heals, death
+
+void PlayerManager::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!other || !other->gameObject()->CompareTag("EnemyShot")) return;
+  TakeShot(wave_enemies::ShotDamage(other->gameObject()));
+}
+
+void PlayerManager::TakeShot(int64_t dmg) {
+  if (Undead || DefenceEffect) {
+    FloatText_String(string_invincible, engine::Color::black(), engine::Color::white());
+    return;
+  }
+  // A won battle stays won, and a fallen archer falls once.
+  const bool won = State() == BattleState::Victory || (theEnemyCeneterMng && theEnemyCeneterMng->GameClear);
+  if (won || dead_) return;
+  GetDamage(dmg);
+  FloatText(dmg, engine::Color::white());
+  if (Stat.Hp_cur <= 0) {
+    dead_ = true;
+    if (Ani) Ani->SetInteger("state", kPoseDead);
+    if (theDatabase) theDatabase->DeadCount += 1;
+    if (GameOverManager::instance) GameOverManager::instance->GameOver();
+  }
+}
+
+void PlayerManager::GetHeal() {
+  if (Stat.Hp_cur < 1) return;
+  const auto heal = static_cast<int64_t>(static_cast<float>(Stat.Hp_max) * HealPercent);
+  Heal(heal);
+  FloatText_String("+" + std::to_string(heal), kHealColor, kHealOutline);
+}
+
+// ---- the defence push
+
+void PlayerManager::DefenceSkill_Btn() {
+  if (Defence_skillBtn && !Defence_skillBtn->interactable) return;
+  if (State() != BattleState::Battle || Stat.Hp_cur <= 0) return;
+  StopCoroutine(IE_Defence_SkillCoolTime);
+  IE_Defence_SkillCoolTime = StartCoroutine(DefenceCoolTime());
+  if (DefenceObj) DefenceObj->SetActive(true);
+  EnemyList.clear();
+  const engine::Vec3 at = transform()->position();
+  for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll({at.x, at.y}, kDefenceRadius)) {
+    if (!c || c->gameObject()->name != "BodyCol") continue;
+    if (Character* unit = c->gameObject()->GetComponentInParent<Character>()) EnemyList.emplace_back(unit->gameObject());
+  }
+  for (auto& e : EnemyList)
+    if (e) wave_enemies::Knockback(e.get(), kDefencePush);
+}
+
+engine::Routine PlayerManager::DefenceCoolTime() {
+  if (Defence_skillBtn) Defence_skillBtn->interactable = false;
+  Defence_skillTime = 0;
+  while (Defence_skillTime < Defence_skillCooltime) {
+    Defence_skillTime += static_cast<float>(kDefenceTick);
+    if (Defence_fillImage) Defence_fillImage->SetFillAmount(1 - Defence_skillTime / Defence_skillCooltime);
+    if (Defence_coolTimeText)
+      Defence_coolTimeText->text = std::to_string(static_cast<int>(Defence_skillCooltime - Defence_skillTime));
+    co_await engine::WaitForSeconds(kDefenceTick);
+  }
+  ResetDefenceButton();
+}
+
+// ---- the element warning
+
+int PlayerManager::ElemeyTypeCheck(ElementType a, ElementType e) {
+  const int ai = static_cast<int>(a), ei = static_cast<int>(e);
+  if (a == ElementType::None) return e == ElementType::Wind ? -1 : 0;
+  if (e == ElementType::None) return 0;
+  const bool strong = a == ElementType::Wind ? e == ElementType::Fire : ei == ai + 1;
+  if (strong) return 1;
+  bool weak = false;
+  if (a == ElementType::Wind) {
+    weak = e == ElementType::Ice;
+  } else if (a == ElementType::Fire) {
+    weak = e == ElementType::Wind;
+  } else {
+    weak = ei == ai - 1;
+  }
+  return weak ? -1 : 0;
+}
+
+void PlayerManager::ElementTypeCheck_Bow() {
+  if (!theDatabase || theDatabase->Tutorial_State <= 0 || !theDatabase->BowData) return;
+  const ElementType e = theEnemyCeneterMng ? theEnemyCeneterMng->EnemyElementType : ElementType::None;
+  if (ElemeyTypeCheck(theDatabase->BowData->elementType, e) < 0 && InferiorWarningObject)
+    InferiorWarningObject->SetActive(true);
+}

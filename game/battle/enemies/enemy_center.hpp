@@ -1,0 +1,112 @@
+#pragma once
+// EnemyCenter: the wave base of a Normal or Time stage, a stationary fighter around which one wave
+// is fought.
+//
+// Switched on by the wave director, it reads the wave's spawn rows, spawns the wave's enemies on
+// their schedule, throws shots at the archer from stage kLobStage on and takes the archer's arrows
+// (three times their damage, with the element rule) once the battle is on. When it falls, its
+// enemies die with it, the blow may drop loot into the run's totals, and a second later it switches
+// itself off, which advances the wave or wins the stage.
+//
+// EnemyCenterGuard: an optional shield in front of the base that stops kGuardArrows arrows.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "engine/ui/image.hpp"
+#include "game/battle/archer/character.hpp"
+#include "game/foundation/enums.hpp"
+
+class ArrowStat;
+class BattleManager;
+class DataBaseManager;
+class EnemyCenterManager;
+class GameOverManager;
+
+class EnemyCenter : public Character {
+ public:
+  static constexpr int kLobStage = 8, kDropStage = 15, kEndlessStage = 21;
+  static constexpr int kFlyerKind = 22;
+  static constexpr int kHpFactor = 3;
+  static constexpr double kLobEvery = 5, kDropEvery1 = 17, kDropEvery2 = 12, kDropWarning = 1.5;
+  static constexpr double kPassPause = 2, kFallSeconds = 1;
+  static constexpr int kShotKey = 999, kBreakEffectKey = 105;
+  static constexpr float kZoneRadius = 30;
+  static constexpr float kLootPercent = 10;
+  static constexpr float kShotMass = 0.5f, kShotGravity = 0.5f, kShotForce = 120;
+  static constexpr float kShotRise = 2, kDropHeight = 15, kMarkerY = -5;
+  static constexpr float kBreakEffectScale = 0.5f;
+
+  DataBaseManager* theDatabase = nullptr;
+  EnemyCenterManager* CenterMng = nullptr;
+  GameOverManager* theGameover = nullptr;
+  BattleManager* theBattleMng = nullptr;
+
+  bool death = false;
+  engine::Handle<engine::GameObject> SpawnTransform;
+  engine::Handle<engine::Collider2D> CenterCol;
+  ElementType CenterElementType = ElementType::Fire;
+  engine::Handle<engine::Image> ElementImg;
+  engine::Handle<engine::GameObject> GuardParent;
+  std::vector<engine::Handle<engine::GameObject>> GuardObj;
+  int32_t StageNumber = 0, WaveNumber = 0;
+  std::vector<float> waitTime;
+  std::vector<int32_t> elementType;
+  std::vector<int32_t> EnemyType;
+  int32_t ListCount = 0;
+  engine::Routine makeEnemyCoroutine_Stage;
+  int32_t RewardCount = 0;
+  engine::Routine CeenterAttack, attackCoroutine, attackCoroutine_Two;
+  engine::Handle<engine::GameObject> WarningObj[2];
+  engine::Handle<engine::GameObject> CenterShot, FirstEnemyShot, SecondEnemyShot;
+  float ramdomPower = 0;
+  RewardType rewardType = RewardType::None;
+
+  void MakeEnemy(int EnemyNumber, int elementType);
+  void MakeEnemy_Init(int EnemyNumber, int elementType, float distance);
+  void CenterAttack();
+  void Attack_Player();
+  void Attack_Player2();
+  void Zone_Check();
+  void DestroyEffect();
+  void GetReward();
+  // The hit of an arrow of the archer's bow.
+  void ArrowHit(ArrowStat* arrow);
+  // The element factor of a projectile of element `a` against the base: 2 strong, the weak factor,
+  // or 1.
+  static bool Strong(ElementType a, ElementType e);
+  static bool Weak(ElementType a, ElementType e);
+
+  void StopAndGoIE_CenterAttack(engine::Routine r);
+  void StopAndGoIE_Attack(engine::Routine r);
+  void StopAndGoIE_Attack_Two(engine::Routine r);
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+
+ private:
+  engine::Routine DeathCoroutine();
+  engine::Routine CenterAttackCoroutine();
+  engine::Routine AttackCoroutine(int marker);
+  engine::Routine MakeEnemyCoroutine_Stage();
+  engine::GameObject* Shot();
+  void Place(engine::GameObject* enemy, int kind, int element, float x, float y);
+  void DeathTest();
+  BattleState State() const;
+};
+
+class EnemyCenterGuard : public Character {
+ public:
+  static constexpr int kGuardArrows = 2;
+  engine::Handle<engine::Collider2D> mycol;
+  int32_t HpCount = kGuardArrows;
+
+  void Awake() override {}
+  void OnEnable() override;
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+};

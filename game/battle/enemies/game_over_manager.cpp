@@ -1,0 +1,314 @@
+#include "game/battle/enemies/game_over_manager.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/random.hpp"
+#include "game/battle/archer/player_manager.hpp"
+#include "game/battle/enemies/battle_manager.hpp"
+#include "game/battle/enemies/battle_results.hpp"
+#include "game/battle/enemies/enemy_center_manager.hpp"
+#include "game/foundation/coin_manager.hpp"
+#include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/save_n_load.hpp"
+#include "game/foundation/scene_mng.hpp"
+
+GameOverManager* GameOverManager::instance = nullptr;
+
+namespace {
+
+constexpr engine::Color kTimeWhite{1, 1, 1, 1};
+constexpr engine::Color kTimeYellowColor{1, 0.92f, 0.016f, 1};
+constexpr engine::Color kTimeRedColor{1, 0, 0, 1};
+
+void Show(const engine::Handle<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+void SetText(const engine::Handle<engine::Text>& t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+// A float in its default text form: "30", "29", "2.5".
+std::string FloatText(float v) {
+  if (v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+  std::string s = std::to_string(v);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  return s;
+}
+
+BattleState State() { return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready; }
+void SetState(BattleState s) {
+  if (BattleManager::instance) BattleManager::instance->state = s;
+}
+
+}  // namespace
+
+GameOverManager::~GameOverManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameOverManager::Awake() {
+  instance = this;
+  theDatabase = DataBaseManager::instance;
+  thePlayer = engine::FindObjectOfType<PlayerManager>(true);
+  theCenterMng = engine::FindObjectOfType<EnemyCenterManager>(true);
+}
+
+void GameOverManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool GameOverManager::bossMode() const { return theDatabase && theDatabase->battleMode == BattleMode::Boss; }
+
+void GameOverManager::OnEnable() {
+  instance = this;
+  if (!theDatabase) theDatabase = DataBaseManager::instance;
+  if (!thePlayer) thePlayer = engine::FindObjectOfType<PlayerManager>(true);
+  if (!theCenterMng) theCenterMng = engine::FindObjectOfType<EnemyCenterManager>(true);
+  credited_ = false;
+  bonusGiven_ = false;
+  const bool stage = theDatabase && theDatabase->battleMode == BattleMode::Stage;
+  if (stage && theDatabase->stagemode == StageMode::Time) {
+    Show(timeCountObj, true);
+    TimeSetting_Init();
+    StopCoroutine(TimeCoroutine);
+    TimeCoroutine = StartCoroutine(TimeCountLimit());
+  } else {
+    Show(timeCountObj, false);
+  }
+  TotalCoin = TotalDia = TotalSoul = TotalCommbiStone = 0;
+  ResetHud();
+}
+
+void GameOverManager::OnDisable() {
+  for (auto* p : {&GameOverUI, &VictoryUI, &GameOverUI_Boss, &VictoryUI_Boss}) Show(*p, false);
+  Show(AdBonusBtn_Lose, true);
+  Show(AdBonusBtn_Victory, true);
+}
+
+void GameOverManager::ResetHud() {
+  for (auto* t : {&CoinCountText, &DiaCountText, &SoulCountText, &CombiStoneCountText}) SetText(*t, "0");
+}
+
+void GameOverManager::SetArcherPose(int pose) {
+  if (thePlayer && thePlayer->Ani) thePlayer->Ani->SetInteger("state", pose);
+}
+
+// ---- the countdown of a Time stage
+
+void GameOverManager::TimeSetting_Init() {
+  TimeCost = kTimeLimit;
+  SetText(TimeCount, FloatText(TimeCost));
+  if (TimeCount) TimeCount->color = kTimeWhite;
+}
+
+void GameOverManager::TimeSetting() {
+  SetText(TimeCount, FloatText(TimeCost));
+  if (!TimeCount) return;
+  if (TimeCost <= kTimeRed) {
+    TimeCount->color = kTimeRedColor;
+  } else if (TimeCost <= kTimeYellow) {
+    TimeCount->color = kTimeYellowColor;
+  }
+}
+
+void GameOverManager::TimeLimitSetting() {
+  StopCoroutine(TimeCoroutine);
+  if (State() != BattleState::Lose) TimeSetting_Init();
+  if (gameObject()->activeInHierarchy()) TimeCoroutine = StartCoroutine(TimeCountLimit());
+}
+
+void GameOverManager::TimeLimitStop() { StopCoroutine(TimeCoroutine); }
+
+engine::Routine GameOverManager::TimeCountLimit() {
+  while (TimeCost >= 0) {
+    co_await engine::WaitUntil([] { return State() == BattleState::Battle; });
+    co_await engine::WaitForSeconds(1);
+    TimeCost -= 1;
+    if (TimeCost >= 0) TimeSetting();
+  }
+  SetArcherPose(kPoseTimeOver);
+  GameOver();
+  SetText(TimeCount, "OVER");
+}
+
+// ---- victory and defeat
+
+void GameOverManager::CreditTotals() {
+  if (credited_) return;
+  credited_ = true;
+  CoinManager* coins = CoinManager::instance;
+  if (!coins) return;
+  coins->ChargeCoin(TotalCoin);
+  coins->ChargeSoul(TotalSoul);
+  coins->ChargeDia(TotalDia);
+  coins->ChargeStone(TotalCommbiStone);
+}
+
+void GameOverManager::CreditLeave() {
+  if (BattleManager::instance && !BattleManager::instance->Running()) return;
+  CreditTotals();
+}
+
+void GameOverManager::ShowTotals(engine::Handle<engine::Text>* texts, int64_t factor) {
+  const int64_t totals[] = {TotalCoin, TotalDia, TotalSoul, TotalCommbiStone};
+  for (int i = 0; i < 4; ++i) SetText(texts[i], std::to_string(totals[i] * factor));
+}
+
+void GameOverManager::victory() {
+  if (!BattleManager::instance || !BattleManager::instance->Running()) return;
+  if (theDatabase && theDatabase->stagemode == StageMode::Time) StopCoroutine(TimeCoroutine);
+  SetState(BattleState::Victory);
+  SetArcherPose(kPoseVictory);
+  StartCoroutine(VictoryRoutine());
+}
+
+engine::Routine GameOverManager::VictoryRoutine() {
+  if (!theDatabase) co_return;
+  if (theDatabase->battleMode == BattleMode::Stage) {
+    engine::Handle<engine::Text> texts[] = {CoinCountText_Victory, DiaCountText_Victory, SoulCountText_Victory,
+                                            CombiStoneCountText_Victory};
+    ShowTotals(texts, 1);
+    CreditTotals();
+    StageClear();
+    reward_Multifly = engine::Random::Range(2, 4);
+    SetText(AdBonusMultifly_Victory, "x" + std::to_string(reward_Multifly));
+    co_await engine::WaitForSeconds(kPanelDelay);
+    Show(VictoryUI, true);
+  } else if (theDatabase->battleMode == BattleMode::Boss) {
+    // The run's own totals are not paid: a boss pays its own draw, once.
+    credited_ = true;
+    co_await engine::WaitForSeconds(kPanelDelay);
+    const int32_t dia = std::max(0, theDatabase->DiaRewardCount_Boss);
+    const int32_t stones = std::max(0, theDatabase->CombistoneRewardCount_Boss);
+    TotalDia = engine::Random::Range(1, dia + 1);
+    TotalCommbiStone = engine::Random::Range(stones, 2 * stones + 1);
+    SetText(DiaCountText_Victory_Boss, std::to_string(TotalDia));
+    SetText(CombistoneCountText_Victory_Boss, std::to_string(TotalCommbiStone));
+    if (CoinManager::instance) {
+      CoinManager::instance->ChargeDia(TotalDia);
+      CoinManager::instance->ChargeStone(TotalCommbiStone);
+    }
+    BossClear();
+    Show(VictoryUI_Boss, true);
+  }
+}
+
+void GameOverManager::GameOver() {
+  if (!BattleManager::instance || !BattleManager::instance->Running()) return;
+  // The fall of the last objective fixes the victory: nothing turns it into a defeat.
+  if (theCenterMng && theCenterMng->GameClear) return;
+  SetState(BattleState::Lose);
+  if (theDatabase) theDatabase->DefeatCount += 1;
+  StartCoroutine(DefeatRoutine());
+}
+
+engine::Routine GameOverManager::DefeatRoutine() {
+  engine::Handle<engine::Text> texts[] = {CoinCountText_Lose, DiaCountText_Lose, SoulCountText_Lose,
+                                          CombiStoneCountText_Lose};
+  ShowTotals(texts, 1);
+  CreditTotals();
+  if (thePlayer) {
+    if (thePlayer->myCol) thePlayer->myCol->SetEnabled(false);
+    thePlayer->AllyList.clear();
+  }
+  const bool stage = !bossMode();
+  if (stage) {
+    reward_Multifly = engine::Random::Range(2, 4);
+    SetText(AdBonusMultifly_Lose, "x" + std::to_string(reward_Multifly));
+  }
+  if (theDatabase) battle_results::FeedMissions(*theDatabase, false);
+  co_await engine::WaitForSeconds(kPanelDelay);
+  Show(stage ? GameOverUI : GameOverUI_Boss, true);
+}
+
+// ---- bookkeeping
+
+void GameOverManager::StageClear() {
+  if (!theDatabase) return;
+  const bool first = battle_results::StageClear(*theDatabase, theDatabase->StageNumber);
+  if (first) battle_results::ReportAllScores(*theDatabase);
+  battle_results::SaveStage(*theDatabase);
+  // The counters go into the record before it is written.
+  battle_results::FeedMissions(*theDatabase, true);
+  if (SaveNLoad::instance) SaveNLoad::instance->CallSave();
+}
+
+void GameOverManager::BossClear() {
+  // The boss list (its cooldown and the next boss's unlock) is the lobby's; the record keeps the
+  // counters until it takes this over.
+  if (theDatabase) battle_results::FeedMissions(*theDatabase, false);
+}
+
+// ---- result buttons
+
+void GameOverManager::ToMain() {
+  if (theDatabase) battle_results::SaveStage(*theDatabase);
+  if (SceneMng::instance) SceneMng::instance->MainMenu();
+}
+
+void GameOverManager::Retry() {
+  if (SceneMng::instance) SceneMng::instance->Start_Stage();
+  if (theDatabase) battle_results::SaveStage(*theDatabase);
+  battle_results::Show_Interstitial_CountAds();
+}
+
+void GameOverManager::NextStage() {
+  if (theDatabase && theDatabase->StageNumber < battle_results::kLastStage) {
+    if (battle_results::NextStageStart(*theDatabase)) {
+      battle_results::SaveStage(*theDatabase);
+      if (SceneMng::instance) SceneMng::instance->Start_Stage();
+    }
+  }
+  battle_results::Show_Interstitial_CountAds();
+}
+
+void GameOverManager::ToMain_Boss() {
+  if (SceneMng::instance) SceneMng::instance->MainMenu();
+  battle_results::Show_Interstitial_CountAds();
+}
+
+void GameOverManager::DoubleReward_lose() {
+  battle_results::ShowRewardedVideo([h = engine::Handle<GameOverManager>(this)] {
+    if (h) h->AD_reward_done_LOSE();
+  });
+}
+
+void GameOverManager::DoubleReward_victory() {
+  battle_results::ShowRewardedVideo([h = engine::Handle<GameOverManager>(this)] {
+    if (h) h->AD_reward_done_VICTORY();
+  });
+}
+
+void GameOverManager::AD_reward_done_LOSE() {
+  if (bonusGiven_) return;
+  bonusGiven_ = true;
+  engine::Handle<engine::Text> texts[] = {CoinCountText_Lose, DiaCountText_Lose, SoulCountText_Lose,
+                                          CombiStoneCountText_Lose};
+  ShowTotals(texts, reward_Multifly);
+  if (CoinManager* c = CoinManager::instance) {
+    const int64_t extra = reward_Multifly - 1;
+    c->ChargeCoin(TotalCoin * extra);
+    c->ChargeSoul(TotalSoul * extra);
+    c->ChargeDia(TotalDia * extra);
+    c->ChargeStone(TotalCommbiStone * extra);
+  }
+  Show(AdBonusBtn_Lose, false);
+}
+
+void GameOverManager::AD_reward_done_VICTORY() {
+  if (bonusGiven_) return;
+  bonusGiven_ = true;
+  engine::Handle<engine::Text> texts[] = {CoinCountText_Victory, DiaCountText_Victory, SoulCountText_Victory,
+                                          CombiStoneCountText_Victory};
+  ShowTotals(texts, reward_Multifly);
+  if (CoinManager* c = CoinManager::instance) {
+    const int64_t extra = reward_Multifly - 1;
+    c->ChargeCoin(TotalCoin * extra);
+    c->ChargeSoul(TotalSoul * extra);
+    c->ChargeDia(TotalDia * extra);
+    c->ChargeStone(TotalCommbiStone * extra);
+  }
+  Show(AdBonusBtn_Victory, false);
+}

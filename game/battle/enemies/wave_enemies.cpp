@@ -1,0 +1,103 @@
+#include "game/battle/enemies/wave_enemies.hpp"
+
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/physics/rigidbody_2d.hpp"
+#include "game/battle/archer/character.hpp"
+#include "game/battle/enemies/game_over_manager.hpp"
+#include "game/battle/enemies/wave_rows.hpp"
+#include "game/foundation/data_base_manager.hpp"
+
+namespace wave_enemies {
+
+namespace {
+
+// The pooled shots carry their damage here until the shot behaviour is on them.
+class ShotDamageTag : public engine::Behaviour {
+ public:
+  int64_t Dmg = 0;
+};
+
+const Enemy* Kind(const DataBaseManager& db, int32_t kind) {
+  for (const auto& e : db.EnemyList)
+    if (e && e->EnemyNumber == kind) return e.get();
+  return nullptr;
+}
+
+}  // namespace
+
+Character* Unit(engine::GameObject* enemy) {
+  return enemy ? enemy->GetComponentInChildren<Character>(true) : nullptr;
+}
+
+void Arm(engine::GameObject* enemy, int32_t kind, int32_t stage, int32_t wave, ElementType element,
+         int32_t powerFactor) {
+  Character* unit = Unit(enemy);
+  DataBaseManager* db = DataBaseManager::instance;
+  if (!unit || !db) return;
+  CharacterStat& s = unit->Stat;
+  const bool boss = powerFactor > 1;
+  if (const Enemy* k = Kind(*db, kind)) {
+    s.Scale_Character = k->Scale;
+    s.AttackDistance = k->AttackDistance;
+    s.AtkPercent = k->AtkPercent * (boss ? static_cast<float>(powerFactor) : 1);
+    s.HpPercent = k->HpPercent * (boss ? static_cast<float>(powerFactor) : 1);
+    s.walkSpeed = boss ? BossWalkSpeed(stage) : k->WalkSpeed * WalkFactor(stage);
+  }
+  if (const EnemyInfo* info = wave_rows::Info(*db, stage, wave)) {
+    s.RewardCount = static_cast<int64_t>(info->CoinReward) * (boss ? kBossCoinFactor : 1);
+    s.AttackDmg = static_cast<int64_t>(static_cast<float>(info->Atk) * s.AtkPercent);
+    s.Hp_max = static_cast<int64_t>(static_cast<float>(info->Hp) * s.HpPercent);
+    s.Hp_cur = s.Hp_max;
+  } else {
+    engine::LogWarn("No EnemyInfo row for stage {} wave {}: the enemy keeps its previous strength", stage, wave);
+  }
+  s.elementType = element;
+  unit->Initialize();
+}
+
+float WalkFactor(int32_t stage) {
+  if (stage <= 2) return 0.7f;
+  if (stage <= 7) return 0.8f;
+  if (stage <= 14) return 0.9f;
+  return 1;
+}
+
+float BossWalkSpeed(int32_t stage) {
+  if (stage <= 14) return 2.0f;
+  if (stage <= 28) return 2.1f;
+  return 2.2f;
+}
+
+void Crystallise(engine::GameObject* enemy) {
+  if (!enemy || !enemy->activeInHierarchy()) return;
+  Character* unit = Unit(enemy);
+  DataBaseManager* db = DataBaseManager::instance;
+  if (unit && db && db->Tutorial_State > 0 && GameOverManager::instance)
+    GameOverManager::instance->TotalCoin += unit->Stat.RewardCount;
+  enemy->SetActive(false);
+}
+
+void Knockback(engine::GameObject* enemy, float power) {
+  if (!enemy) return;
+  if (auto* rb = enemy->GetComponent<engine::Rigidbody2D>()) rb->AddForce({power * 1000, 0});
+}
+
+int64_t ShotDamage(engine::GameObject* shot) {
+  auto* tag = shot ? shot->GetComponent<ShotDamageTag>() : nullptr;
+  return tag ? tag->Dmg : 0;
+}
+
+void SetShotDamage(engine::GameObject* shot, int64_t dmg) {
+  if (!shot) return;
+  auto* tag = shot->GetComponent<ShotDamageTag>();
+  if (!tag) tag = shot->AddComponent<ShotDamageTag>();
+  tag->Dmg = dmg;
+}
+
+void BurstShot(engine::GameObject* shot) {
+  if (shot) shot->SetActive(false);
+}
+
+}  // namespace wave_enemies

@@ -1,0 +1,42 @@
+#pragma once
+// What the waves and the archer ask of the enemy units and their shots, in one place: the wave
+// base, the wave director and the archer call these instead of the unit classes directly.
+//
+// An enemy is a pooled object of ObjectPooler_Enemy (keyed by its kind) that carries a Character,
+// the fighter whose Stat the waves read. The stat settings come from the tables: HP and attack of
+// the EnemyInfo row of the stage and wave times the kind's factors, the coins of a kill from the
+// same row, the walk slower on the first stages.
+#include <cstdint>
+
+#include "engine/core/object.hpp"
+#include "game/foundation/enums.hpp"
+
+class Character;
+
+namespace wave_enemies {
+
+// The walk of a wave enemy is its kind's speed times this; a stage boss walks at its own speed.
+float WalkFactor(int32_t stage);
+float BossWalkSpeed(int32_t stage);
+
+// The fighter of an enemy object (on it or below it), or null.
+Character* Unit(engine::GameObject* enemy);
+
+// A wave enemy of `kind` for (stage, wave) in `element`; `powerFactor` > 1 makes a stage boss of
+// it (attack and HP times the factor, coins times kBossCoinFactor).
+inline constexpr int kBossCoinFactor = 10;
+void Arm(engine::GameObject* enemy, int32_t kind, int32_t stage, int32_t wave, ElementType element,
+         int32_t powerFactor = 1);
+
+// The wave's base fell: the enemy dies with it (its coins go to the run's totals).
+void Crystallise(engine::GameObject* enemy);
+
+// The defence push: knocks the enemy back with `power`.
+void Knockback(engine::GameObject* enemy, float power);
+
+// An enemy shot: its damage, and its burst (it goes back to its pool).
+int64_t ShotDamage(engine::GameObject* shot);
+void SetShotDamage(engine::GameObject* shot, int64_t dmg);
+void BurstShot(engine::GameObject* shot);
+
+}  // namespace wave_enemies

@@ -1,0 +1,55 @@
+#include "game/scenes/templates/wave_base.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "engine/physics/layers.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/battle/enemies/enemy_center.hpp"
+#include "game/foundation/canvas_setting.hpp"
+#include "game/foundation/useful_manager.hpp"
+#include "game/scenes/templates/canvas_bar.hpp"
+
+namespace {
+// A crystal 5 units high and 3 wide standing on the ground: a large mark at the right of the view.
+constexpr float kModelScale = 4;
+constexpr float kModelY = 2.5f;
+constexpr float kBoxWidth = 3, kBoxHeight = 5;
+constexpr float kBarY = 5.8f, kBarScale = 0.045f;
+}  // namespace
+
+engine::GameObject* WaveBaseTemplate() {
+  using namespace engine;
+  GameObject* root = GameObject::Create("EnemyCenter");
+  root->tag = "Enemy";
+  if (int layer = LayerMask::NameToLayer("Enemy"); layer >= 0) root->layer = layer;
+  auto* box = root->AddComponent<BoxCollider2D>();
+  box->SetIsTrigger(true);
+  box->SetOffset({0, kBoxHeight / 2});
+  box->SetSize({kBoxWidth, kBoxHeight});
+  box->SetEnabled(false);
+
+  GameObject* model = GameObject::Create("Model", root->transform());
+  model->transform()->SetLocalPosition({0, kModelY, 0});
+  model->transform()->SetLocalScale({kModelScale, kModelScale, 1});
+  auto* sr = model->AddComponent<SpriteRenderer>(Sprites()->Load("Battle", "WaveBase"));
+  sr->sortingLayerName = "Character";
+  model->AddComponent<Animator>("WaveBase");
+
+  GameObject* bar = Canvas_Bar();
+  bar->transform()->SetParent(root->transform(), false);
+  bar->transform()->SetLocalPosition({0, kBarY, 0});
+  bar->transform()->SetLocalScale({kBarScale, kBarScale, 1});
+
+  auto* base = root->AddComponent<EnemyCenter>();
+  base->CenterCol = box;
+  base->AniObj = model;
+  if (auto* setting = bar->GetComponentInChildren<CanvasSetting>(true)) {
+    base->HpBar.Bar_object = setting->HpBarObj;
+    base->HpBar.fillImg = setting->HpbarFill;
+    base->HpBar.EffectBarImg = setting->EffecImgFill;
+    if (setting->HpbarFill) setting->HpbarFill->color = UsefulManager::hexToColor(UsefulManager::color_enemy);
+    base->TextTransform = setting->FloatingTf;
+  }
+  return root;
+}

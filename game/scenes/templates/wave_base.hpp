@@ -1,0 +1,10 @@
+#pragma once
+// The wave base "EnemyCenter": a crystal on the ground with its HP bar; its own trigger box (tag
+// "Enemy", layer "Enemy") takes the arrows once the battle is on.
+//
+//   EnemyCenter (EnemyCenter, BoxCollider2D trigger)
+//     Model      (sprite "WaveBase", animator "WaveBase")
+//     Canvas_Bar (HP bar and floating texts)
+#include "engine/core/object.hpp"
+
+engine::GameObject* WaveBaseTemplate();
