@@ -1,9 +1,12 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/log.hpp"
+#include "engine/render/pixman_api.hpp"
 #include "engine/render/sdl_painter.hpp"
+#include "engine/render/soft_painter.hpp"
 #include "engine/render/text_metrics.hpp"
 
 namespace engine {
@@ -50,8 +53,14 @@ void Renderer::Collect() {
 }
 
 void Renderer::Render() {
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
   Collect();
+  const auto t1 = Clock::now();
   Redraw();
+  const auto t2 = Clock::now();
+  stats_.collectMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  stats_.drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
 }
 
 void Renderer::Redraw() {
@@ -64,17 +73,35 @@ void Renderer::Redraw() {
     else ++stats_.culled;
   }
   painter_->EndFrame();
+  ++framesDrawn_;
   stats_.textures = painter_->textureCount();
   stats_.glyphs = painter_->glyphCount();
   stats_.texturesMade = painter_->texturesMadeThisFrame();
 }
 
 void Renderer::AttachTarget(SDL_Renderer* renderer) {
-  painter_.reset();
+  Detach();
   if (!renderer) return;
   painter_ = std::make_unique<SdlPainter>(renderer);
   InstallTextMetrics();
 }
+
+bool Renderer::AttachSoftware() {
+  Detach();
+  if (!pix::Available()) return false;
+  auto p = std::make_unique<PixmanPainter>();
+  soft_ = p.get();
+  painter_ = std::move(p);
+  InstallTextMetrics();
+  return true;
+}
+
+void Renderer::Detach() {
+  painter_.reset();
+  soft_ = nullptr;
+}
+
+const uint32_t* Renderer::pixels() const { return soft_ ? soft_->pixels() : nullptr; }
 
 Renderer& EnsureRenderer(World& world) {
   if (Renderer* r = world.GetSubsystem<Renderer>()) return *r;

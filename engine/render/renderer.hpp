@@ -4,6 +4,7 @@
 // sorting layer, order, depth and submission; then screen space by layer, order and submission)
 // and, when a drawing target is attached (a window or an off-screen canvas), draws them through
 // the main camera onto the 1280×720 canvas. Headless it only keeps the sorted list (tests read it).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,7 +17,8 @@ struct SDL_Renderer;
 
 namespace engine {
 
-class SdlPainter;
+class Painter;
+class PixmanPainter;
 
 // Orders commands for drawing (stable: equal keys keep submission order).
 void SortDrawCommands(const DrawList& list, std::vector<const DrawCommand*>& order);
@@ -28,6 +30,8 @@ struct RenderStats {
   int textures = 0;   // sprite textures alive
   int glyphs = 0;     // glyph textures alive
   int texturesMade = 0;  // sprite textures painted this frame
+  double collectMs = 0;  // asking the drawables and sorting
+  double drawMs = 0;     // drawing onto the target
 };
 
 class Renderer : public Subsystem {
@@ -49,9 +53,18 @@ class Renderer : public Subsystem {
   const CameraView& cameraView() const { return view_; }
   Color clearColor() const { return clear_; }
 
-  // The SDL renderer whose current target is the logical canvas; null detaches (textures go).
+  // Draws through an SDL renderer whose current target is the logical canvas (GPU renderers);
+  // null detaches (its textures go).
   void AttachTarget(SDL_Renderer* renderer);
+  // Composes into a 1280×720 pixel buffer of its own (the software path: SDL's software renderer
+  // and off-screen canvases). False when that is not possible (pixman missing).
+  bool AttachSoftware();
+  void Detach();
   bool hasTarget() const { return painter_ != nullptr; }
+  // The software canvas (opaque 0xAARRGGBB, 1280 per row from the top), or null.
+  const uint32_t* pixels() const;
+  // Frames drawn onto the target so far.
+  long long framesDrawn() const { return framesDrawn_; }
   // Draws the sorted commands again onto the attached target (the runner uses it after a resize).
   void Redraw();
 
@@ -64,7 +77,9 @@ class Renderer : public Subsystem {
   bool hasCamera_ = false;
   bool warnedNoCamera_ = false;
   Color clear_ = Color::black();
-  std::unique_ptr<SdlPainter> painter_;
+  std::unique_ptr<Painter> painter_;
+  PixmanPainter* soft_ = nullptr;
+  long long framesDrawn_ = 0;
 };
 
 // The renderer of a world, made on first use.

@@ -13,6 +13,7 @@ int HexDigit(char c) {
 struct Style {
   Color color;
   bool bold;
+  bool colored = false;
 };
 
 enum class TagKind { None, ColorOpen, ColorClose, BoldOpen, BoldClose };
@@ -37,11 +38,11 @@ TagKind ReadTag(std::string_view text, size_t pos, size_t& length, Color& value)
 
 void Append(std::vector<TextRun>& runs, std::string_view piece, const Style& s) {
   if (piece.empty()) return;
-  if (!runs.empty() && runs.back().color == s.color && runs.back().bold == s.bold) {
+  if (!runs.empty() && runs.back().color == s.color && runs.back().bold == s.bold && runs.back().colored == s.colored) {
     runs.back().text.append(piece);
     return;
   }
-  runs.push_back({std::string(piece), s.color, s.bold});
+  runs.push_back({std::string(piece), s.color, s.bold, s.colored});
 }
 
 }  // namespace
@@ -73,6 +74,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color base, bool bold,
     if (!colors.empty()) {
       const Color& c = colors.back();
       s.color = {c.r, c.g, c.b, c.a * base.a};
+      s.colored = true;
     }
     return s;
   };

@@ -15,6 +15,7 @@ struct TextRun {
   std::string text;  // UTF-8, tags removed
   Color color;
   bool bold = false;
+  bool colored = false;  // inside a colour tag (else it has the text's own colour)
   bool operator==(const TextRun&) const = default;
 };
 

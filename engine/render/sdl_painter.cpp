@@ -15,35 +15,19 @@
 namespace engine {
 namespace {
 
-constexpr float kW = Screen::kLogicalWidth;
-constexpr float kH = Screen::kLogicalHeight;
-constexpr int kMaxTexture = 2048;
-constexpr long long kEvictAfterFrames = 300;
+using paint::Bucket;
+using paint::kEvictAfterFrames;
+using paint::kH;
+using paint::kMaxTexture;
+using paint::kW;
+using paint::ToTarget;
+using paint::UnitScale;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-
-// Canvas pixels (origin top-left, y down) of a point in a space.
-Vec2 ToTarget(Vec2 p, DrawSpace space, const CameraView& cam) {
-  if (space == DrawSpace::World) {
-    const Vec3 s = cam.WorldToScreenPoint({p.x, p.y, 0});
-    return {s.x, kH - s.y};
-  }
-  return {p.x, kH - p.y};
-}
-
-float UnitScale(DrawSpace space, const CameraView& cam) { return space == DrawSpace::World ? cam.pixelsPerUnit() : 1.f; }
-
-// Quarter-octave steps, for sizes that change every frame (an object scaling in).
-int Bucket(int n) {
-  if (n <= 16) return n;
-  const double e = std::round(std::log2(static_cast<double>(n)) * 4) / 4;
-  return static_cast<int>(std::lround(std::exp2(e)));
-}
-
-// Rotates a y-up offset by degrees counter-clockwise and maps it to canvas pixels around `c`.
 SDL_FPoint Place(Vec2 c, float ox, float oy, float cs, float sn) {
-  return {c.x + ox * cs - oy * sn, c.y - (ox * sn + oy * cs)};
+  const Vec2 p = paint::Place(c, ox, oy, cs, sn);
+  return {p.x, p.y};
 }
 
 }  // namespace
@@ -232,37 +216,9 @@ bool SdlPainter::DrawQuad(const DrawCommand& c, const CameraView& cam) {
     SDL_FRect dst{ctr.x - w / 2, ctr.y - h / 2, w, h};
     SDL_RenderCopyExF(r_, tex, nullptr, &dst, -q.rotation, nullptr, SDL_FLIP_NONE);
   } else {
-    // Rotated solid quads, rotated bar fills and radial fills, as triangles in local
-    // coordinates (u, v in -0.5..0.5, v up).
+    // Rotated solid quads, rotated bar fills and radial fills, as triangles.
     const float cs = std::cos(q.rotation * kDeg2Rad), sn = std::sin(q.rotation * kDeg2Rad);
-    std::vector<Vec2> poly;
-    if (q.fill == FillMethod::Radial360 && fill < 1) {
-      // From the top, clockwise (counter-clockwise with fillFromEnd).
-      poly.push_back({0, 0});
-      const float total = fill * 2 * kPi;
-      const int steps = std::max(2, static_cast<int>(std::ceil(fill * 64)));
-      for (int i = 0; i <= steps; ++i) {
-        const float a = total * static_cast<float>(i) / steps * (q.fillFromEnd ? -1.f : 1.f);
-        const Vec2 d{std::sin(a), std::cos(a)};
-        const float t = 0.5f / std::max(std::fabs(d.x), std::fabs(d.y));
-        poly.push_back(d * t);
-      }
-    } else {
-      float x0 = -0.5f, x1 = 0.5f, y0 = -0.5f, y1 = 0.5f;
-      if (q.fill == FillMethod::Horizontal) {
-        if (q.fillFromEnd) x0 = 0.5f - fill;
-        else x1 = -0.5f + fill;
-      } else if (q.fill == FillMethod::Vertical) {
-        if (q.fillFromEnd) y0 = 0.5f - fill;
-        else y1 = -0.5f + fill;
-      }
-      poly = {{0, 0}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-      poly[0] = {(x0 + x1) / 2, (y0 + y1) / 2};
-    }
-    for (Vec2& p : poly) {  // into the mirrored frame the (already mirrored) texture is in
-      if (q.flipX) p.x = -p.x;
-      if (q.flipY) p.y = -p.y;
-    }
+    const std::vector<Vec2> poly = paint::QuadFan(q);
     verts_.clear();
     indices_.clear();
     for (const Vec2& p : poly) {

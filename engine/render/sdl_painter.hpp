@@ -8,29 +8,27 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/camera.hpp"
-#include "engine/render/draw_list.hpp"
+#include "engine/render/painter.hpp"
 #include "engine/render/sprite.hpp"
 
 struct _TTF_Font;
 
 namespace engine {
 
-class SdlPainter {
+class SdlPainter : public Painter {
  public:
   explicit SdlPainter(SDL_Renderer* r);
   ~SdlPainter();
   SdlPainter(const SdlPainter&) = delete;
   SdlPainter& operator=(const SdlPainter&) = delete;
 
-  void BeginFrame(Color clear);
-  // False when the command was culled (nothing of it lies on the canvas) or empty.
-  bool Draw(const DrawCommand& c, const CameraView& cam);
-  void EndFrame();
+  void BeginFrame(Color clear) override;
+  bool Draw(const DrawCommand& c, const CameraView& cam) override;
+  void EndFrame() override;
 
-  int textureCount() const { return static_cast<int>(sprites_.size()); }
-  int glyphCount() const { return static_cast<int>(glyphs_.size()); }
-  int texturesMadeThisFrame() const { return madeThisFrame_; }
+  int textureCount() const override { return static_cast<int>(sprites_.size()); }
+  int glyphCount() const override { return static_cast<int>(glyphs_.size()); }
+  int texturesMadeThisFrame() const override { return madeThisFrame_; }
 
  private:
   struct SpriteKey {

@@ -1,5 +1,8 @@
 #include "engine/render/sprite_art.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -44,11 +47,21 @@ void PaintSprite(cairo_t* cr, const Sprite& s, double w, double h) {
   cairo_restore(cr);
 }
 
-std::vector<uint32_t> RenderSpritePixels(const Sprite& s, int w, int h, bool flipX, bool flipY) {
-  std::vector<uint32_t> out;
+SpritePicture PaintSpritePicture(const Sprite& s, int w, int h, bool flipX, bool flipY, float degrees) {
+  SpritePicture out;
   if (w <= 0 || h <= 0) return out;
-  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  const double a = degrees * M_PI / 180, cs = std::fabs(std::cos(a)), sn = std::fabs(std::sin(a));
+  out.width = degrees == 0 ? w : static_cast<int>(std::ceil(w * cs + h * sn - 1e-6));
+  out.height = degrees == 0 ? h : static_cast<int>(std::ceil(w * sn + h * cs - 1e-6));
+  out.width = std::max(out.width, 1);
+  out.height = std::max(out.height, 1);
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out.width, out.height);
   cairo_t* cr = cairo_create(surf);
+  if (degrees != 0) {
+    cairo_translate(cr, out.width / 2.0, out.height / 2.0);
+    cairo_rotate(cr, -a);  // cairo turns clockwise on screen
+    cairo_translate(cr, -w / 2.0, -h / 2.0);
+  }
   if (flipX || flipY) {
     cairo_translate(cr, flipX ? w : 0, flipY ? h : 0);
     cairo_scale(cr, flipX ? -1 : 1, flipY ? -1 : 1);
@@ -58,26 +71,29 @@ std::vector<uint32_t> RenderSpritePixels(const Sprite& s, int w, int h, bool fli
   cairo_surface_flush(surf);
   const unsigned char* data = cairo_image_surface_get_data(surf);
   const int stride = cairo_image_surface_get_stride(surf);
-  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      // Cairo keeps premultiplied alpha; SDL blends straight alpha.
-      const uint32_t p = row[x];
-      const uint32_t a = p >> 24;
-      uint32_t q = 0;
-      if (a == 255) {
-        q = p;
-      } else if (a > 0) {
-        const uint32_t r = std::min(255u, (((p >> 16) & 0xFF) * 255 + a / 2) / a);
-        const uint32_t g = std::min(255u, (((p >> 8) & 0xFF) * 255 + a / 2) / a);
-        const uint32_t b = std::min(255u, ((p & 0xFF) * 255 + a / 2) / a);
-        q = (a << 24) | (r << 16) | (g << 8) | b;
-      }
-      out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = q;
-    }
-  }
+  out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(&out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width)], data + static_cast<ptrdiff_t>(y) * stride,
+                static_cast<size_t>(out.width) * 4);
   cairo_surface_destroy(surf);
+  return out;
+}
+
+std::vector<uint32_t> RenderSpritePremultiplied(const Sprite& s, int w, int h, bool flipX, bool flipY) {
+  return PaintSpritePicture(s, w, h, flipX, flipY, 0).pixels;
+}
+
+std::vector<uint32_t> RenderSpritePixels(const Sprite& s, int w, int h, bool flipX, bool flipY) {
+  std::vector<uint32_t> out = RenderSpritePremultiplied(s, w, h, flipX, flipY);
+  // Cairo keeps premultiplied alpha; SDL blends straight alpha.
+  for (uint32_t& p : out) {
+    const uint32_t a = p >> 24;
+    if (a == 255 || a == 0) continue;
+    const uint32_t r = std::min(255u, (((p >> 16) & 0xFF) * 255 + a / 2) / a);
+    const uint32_t g = std::min(255u, (((p >> 8) & 0xFF) * 255 + a / 2) / a);
+    const uint32_t b = std::min(255u, ((p & 0xFF) * 255 + a / 2) / a);
+    p = (a << 24) | (r << 16) | (g << 8) | b;
+  }
   return out;
 }
 

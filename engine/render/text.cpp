@@ -69,6 +69,8 @@ struct TextRenderer::Impl {
   // (size, bold, outline) -> face
   std::map<std::tuple<int, bool, int>, TTF_Font*> faces;
   std::unordered_map<uint64_t, GlyphMetrics> metrics;
+  // Layouts by text and style (colours apart): texts mostly stay the same from frame to frame.
+  std::unordered_map<std::string, TextLayout> layouts;
   GlyphMetrics none;
   bool warnedNoFont = false;
 
@@ -203,6 +205,27 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
 }
 
 TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style, Vec2 boxSize) {
+  // The cached layout is made in white; the text's colour goes on after.
+  std::string key(text);
+  key.push_back('\x1f');
+  const float params[] = {static_cast<float>(PixelSize(style.fontSize)), static_cast<float>(style.align), style.lineSpacing,
+                          std::round(boxSize.x * 4) / 4, std::round(boxSize.y * 4) / 4,
+                          static_cast<float>(style.wrap * 1 + style.richText * 2 + style.bold * 4)};
+  key.append(reinterpret_cast<const char*>(params), sizeof(params));
+  auto it = impl_->layouts.find(key);
+  if (it == impl_->layouts.end()) {
+    if (impl_->layouts.size() > 4096) impl_->layouts.clear();
+    TextStyle white = style;
+    white.color = Color::white();
+    it = impl_->layouts.emplace(std::move(key), LayoutUncached(text, white, boxSize)).first;
+  }
+  TextLayout out = it->second;
+  for (PlacedGlyph& g : out.glyphs)
+    g.color = g.colored ? Color{g.color.r, g.color.g, g.color.b, g.color.a * style.color.a} : style.color;
+  return out;
+}
+
+TextLayout TextRenderer::LayoutUncached(std::string_view text, const TextStyle& style, Vec2 boxSize) {
   TextLayout out;
   const int px = PixelSize(style.fontSize);
   out.pixelSize = px;
@@ -215,6 +238,7 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style, V
     char32_t cp;
     Color color;
     bool bold;
+    bool colored;
     float advance;
   };
   std::vector<Item> items;
@@ -231,7 +255,7 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style, V
         if (f && prev) adv += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, prev, cp));
       }
       prev = cp == '\n' ? 0 : cp;
-      items.push_back({cp, run.color, run.bold, adv});
+      items.push_back({cp, run.color, run.bold, run.colored, adv});
     }
   }
 
@@ -304,7 +328,7 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style, V
     const float y = out.originY + std::round(out.lineHeight * static_cast<float>(li));
     for (size_t k = l.begin; k < l.end; ++k) {
       const Item& it = items[k];
-      if (!IsSpace(it.cp)) out.glyphs.push_back({it.cp, x, y, it.color, it.bold});
+      if (!IsSpace(it.cp)) out.glyphs.push_back({it.cp, x, y, it.color, it.bold, it.colored});
       x += it.advance;
     }
   }

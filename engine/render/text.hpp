@@ -30,6 +30,7 @@ struct PlacedGlyph {
   float top = 0;  // top of the line, pixels below the box's top edge
   Color color;
   bool bold = false;
+  bool colored = false;  // coloured by a tag
 };
 
 struct TextLayout {
@@ -74,6 +75,7 @@ class TextRenderer {
  private:
   TextRenderer();
   ~TextRenderer();
+  TextLayout LayoutUncached(std::string_view text, const TextStyle& style, Vec2 boxSize);
   struct Impl;
   Impl* impl_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/log.hpp"
@@ -80,6 +81,9 @@ bool GameWindow::Open(World& world, const WindowOptions& options) {
   }
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (!options.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+  // The software renderer shows its frame through the window surface: keep SDL from putting an
+  // OpenGL texture behind that surface (slower than X shared memory on a software GL).
+  if (options.renderDriver == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -99,26 +103,35 @@ bool GameWindow::Open(World& world, const WindowOptions& options) {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) driver_ = info.name ? info.name : "";
-  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::kLogicalWidth,
+  Renderer& drawing = EnsureRenderer(world);
+  // With SDL's software renderer the frame is composed in memory and copied in once; GPU
+  // renderers draw into a target texture.
+  software_ = driver_ == "software" && drawing.AttachSoftware();
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                              software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, Screen::kLogicalWidth,
                               Screen::kLogicalHeight);
   if (!canvas_) {
     LogError("Could not make the canvas texture: {}", SDL_GetError());
     Close();
     return false;
   }
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   Screen::SetWindowSize(w, h, false);
-  EnsureRenderer(world).AttachTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, canvas_);
+  if (!software_) {
+    drawing.AttachTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, canvas_);
+  }
+  uploaded_ = -1;
   LogInfo("Window {}x{} ({} renderer)", w, h, driver_);
   return true;
 }
 
 void GameWindow::Close() {
-  if (world_) {
-    if (Renderer* r = world_->GetSubsystem<Renderer>()) r->AttachTarget(nullptr);
+  if (world_ && window_) {
+    if (Renderer* r = world_->GetSubsystem<Renderer>()) r->Detach();
   }
   if (canvas_) SDL_DestroyTexture(canvas_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -226,28 +239,43 @@ bool GameWindow::PumpEvents() {
 
 void GameWindow::Frame(double dt) {
   if (!window_) return;
-  SDL_SetRenderTarget(renderer_, canvas_);
+  if (!software_) SDL_SetRenderTarget(renderer_, canvas_);
   world_->Step(dt);
   Present();
 }
 
 void GameWindow::Present() {
   if (!window_) return;
+  if (software_) {
+    const Renderer* r = world_->GetSubsystem<Renderer>();
+    if (r && r->pixels() && r->framesDrawn() != uploaded_) {
+      SDL_UpdateTexture(canvas_, nullptr, r->pixels(), Screen::kLogicalWidth * 4);
+      uploaded_ = r->framesDrawn();
+    }
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   int ow = 1, oh = 1;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   const Rect c = CanvasRectInWindow(ow, oh, options_.fixedAspect);
+  if (c.x > 0 || c.y > 0 || c.width < ow || c.height < oh) {  // the bars
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const SDL_FRect dst{c.x, c.y, c.width, c.height};
   SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
-  SDL_SetRenderTarget(renderer_, canvas_);
+  if (!software_) SDL_SetRenderTarget(renderer_, canvas_);
 }
 
 std::vector<uint32_t> GameWindow::ReadCanvas() {
   std::vector<uint32_t> px(static_cast<size_t>(Screen::kLogicalWidth) * Screen::kLogicalHeight);
   if (!window_) return {};
+  if (software_) {
+    const Renderer* r = world_->GetSubsystem<Renderer>();
+    if (!r || !r->pixels()) return {};
+    std::memcpy(px.data(), r->pixels(), px.size() * 4);
+    return px;
+  }
   SDL_SetRenderTarget(renderer_, canvas_);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), Screen::kLogicalWidth * 4) != 0) {
     LogError("Could not read the canvas: {}", SDL_GetError());
@@ -307,24 +335,35 @@ void RunHeadless(World& world, long long frames, double dt) {
 
 // ---------------------------------------------------------------- off-screen
 
-OffscreenCanvas::OffscreenCanvas(World& world) : world_(world) {
+OffscreenCanvas::OffscreenCanvas(World& world, Painter painter) : world_(world) {
+  Renderer& drawing = EnsureRenderer(world_);
+  if (painter == Painter::Software && drawing.AttachSoftware()) return;
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, Screen::kLogicalWidth, Screen::kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     LogError("Could not make an off-screen canvas: {}", SDL_GetError());
     return;
   }
-  EnsureRenderer(world_).AttachTarget(renderer_);
+  drawing.AttachTarget(renderer_);
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
-  if (Renderer* r = world_.GetSubsystem<Renderer>()) r->AttachTarget(nullptr);
+  if (Renderer* r = world_.GetSubsystem<Renderer>()) r->Detach();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+bool OffscreenCanvas::ok() const {
+  const Renderer* r = world_.GetSubsystem<Renderer>();
+  return r && r->hasTarget();
+}
+
 std::vector<uint32_t> OffscreenCanvas::Pixels() const {
   std::vector<uint32_t> px;
+  if (const Renderer* r = world_.GetSubsystem<Renderer>(); r && r->pixels()) {
+    px.assign(r->pixels(), r->pixels() + static_cast<size_t>(Screen::kLogicalWidth) * Screen::kLogicalHeight);
+    return px;
+  }
   if (!surface_) return px;
   px.resize(static_cast<size_t>(surface_->w) * surface_->h);
   for (int y = 0; y < surface_->h; ++y)

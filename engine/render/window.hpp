@@ -72,6 +72,8 @@ class GameWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* canvas_ = nullptr;
   std::string driver_;
+  bool software_ = false;       // the renderer composes into its own buffer (SDL's software renderer)
+  long long uploaded_ = -1;     // the renderer's frame last copied into the canvas texture
   bool minimised_ = false, unfocused_ = false;
   std::vector<long long> fingers_;  // SDL finger ids by our finger number
   bool ownsVideo_ = false;
@@ -84,14 +86,16 @@ int RunWindowed(World& world, const WindowOptions& window = {}, const RunOptions
 // Fixed steps of `dt` as fast as possible, no video; frames < 0 runs until the world quits.
 void RunHeadless(World& world, long long frames, double dt = 1.0 / 60.0);
 
-// A 1280×720 canvas in memory drawn by the software renderer: no display needed.
+// A 1280×720 canvas in memory: no display needed. It composes with the software painter, or (for
+// tests of the other painter) draws through an SDL software renderer on a surface.
 class OffscreenCanvas {
  public:
-  explicit OffscreenCanvas(World& world);
+  enum class Painter { Software, Sdl };
+  explicit OffscreenCanvas(World& world, Painter painter = Painter::Software);
   ~OffscreenCanvas();
   OffscreenCanvas(const OffscreenCanvas&) = delete;
   OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
-  bool ok() const { return renderer_ != nullptr; }
+  bool ok() const;
   // 0xAARRGGBB pixels of the last drawn frame, row by row from the top.
   std::vector<uint32_t> Pixels() const;
   bool SavePng(const std::string& path) const;

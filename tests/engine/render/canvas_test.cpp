@@ -52,9 +52,15 @@ struct Pixels {
 };
 }  // namespace
 
-TEST(Canvas, DrawsWorldThroughTheCameraAndScreenSpaceAsIs) {
+// Both painters: the software one (pixman) and the one that draws through an SDL renderer.
+class Canvas : public ::testing::TestWithParam<OffscreenCanvas::Painter> {};
+INSTANTIATE_TEST_SUITE_P(Painters, Canvas,
+                         ::testing::Values(OffscreenCanvas::Painter::Software, OffscreenCanvas::Painter::Sdl),
+                         [](const auto& info) { return info.param == OffscreenCanvas::Painter::Software ? "Software" : "Sdl"; });
+
+TEST_P(Canvas, DrawsWorldThroughTheCameraAndScreenSpaceAsIs) {
   testkit::Harness h;
-  OffscreenCanvas canvas(h.world());
+  OffscreenCanvas canvas(h.world(), GetParam());
   ASSERT_TRUE(canvas.ok());
   GameObject* camGo = GameObject::Create("cam");
   camGo->transform()->SetPosition({100, 0, -10});
@@ -101,9 +107,9 @@ TEST(Canvas, DrawsWorldThroughTheCameraAndScreenSpaceAsIs) {
   EXPECT_EQ(h.world().GetSubsystem<Renderer>()->stats().culled, 1);
 }
 
-TEST(Canvas, WithoutACameraOnlyTheScreenIsDrawn) {
+TEST_P(Canvas, WithoutACameraOnlyTheScreenIsDrawn) {
   testkit::Harness h;
-  OffscreenCanvas canvas(h.world());
+  OffscreenCanvas canvas(h.world(), GetParam());
   auto* e = GameObject::Create("e")->AddComponent<Emitter>();
   e->quads.push_back({DrawSpace::World, Solid({0, 0}, {100, 100}, {1, 0, 0, 1})});
   e->quads.push_back({DrawSpace::Screen, Solid({10, 10}, {4, 4}, {0, 1, 0, 1})});
