@@ -1,16 +1,17 @@
-// The demo in a real window (under Xvfb when there is no display): the frame is drawn, not
-// blank, and its line of Korean text has glyphs.
+// Real windows (under Xvfb when there is no display): the demo frame is drawn, not blank, and its
+// line of Korean text has glyphs; window events reach the game's input and pause.
+#include <SDL.h>
 #include <SDL_ttf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 
 #include "app/demo.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/text.hpp"
 #include "engine/render/window.hpp"
@@ -29,20 +30,33 @@ bool HaveDisplay() {
   const char* d = std::getenv("DISPLAY");
   return d && *d;
 }
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// With a display, true: the test goes on here. Without one, the test runs again in a child
+// process under xvfb-run, and false.
+bool RunHereOrUnderXvfb() {
+  if (HaveDisplay()) return true;
+  EXPECT_EQ(std::getenv("QUIVER_XVFB_CHILD"), nullptr) << "xvfb-run gave no display";
+  if (std::getenv("QUIVER_XVFB_CHILD")) return false;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string cmd = "QUIVER_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + SelfPath() +
+                          "' --gtest_filter=" + info->test_suite_name() + "." + info->name();
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << "the test failed under Xvfb: " << cmd;
+  return false;
+}
+
+#define WINDOWED_TEST_PREAMBLE()                                                                   \
+  if (!HaveDisplay() && !HaveXvfb())                                                               \
+    GTEST_SKIP() << "no display and no xvfb-run (install xvfb): windowed tests cannot run here";   \
+  if (!RunHereOrUnderXvfb()) return
+
+// Pushes an SDL event to the window's queue.
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 }  // namespace
 
-TEST(WindowedScreenshot, TheDemoFrameIsDrawnWithKoreanGlyphs) {
-  if (!HaveDisplay()) {
-    ASSERT_EQ(std::getenv("QUIVER_XVFB_CHILD"), nullptr) << "xvfb-run gave no display";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "no display and no xvfb-run (install xvfb): the windowed screenshot test cannot run";
-    const std::string cmd = "QUIVER_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + SelfPath() +
-                            "' --gtest_filter=WindowedScreenshot.*";
-    const int rc = std::system(cmd.c_str());
-    ASSERT_EQ(rc, 0) << "the test failed under Xvfb: " << cmd;
-    return;
-  }
-
+TEST(Windowed, TheDemoFrameIsDrawnWithKoreanGlyphs) {
+  WINDOWED_TEST_PREAMBLE();
   testkit::TempDir dir;
   const char* keep = std::getenv("QUIVER_KEEP_SCREENSHOT");
   const std::string shot = keep && *keep ? std::string(keep) : (dir.path() / "demo.png").string();
@@ -89,8 +103,7 @@ TEST(WindowedScreenshot, TheDemoFrameIsDrawnWithKoreanGlyphs) {
   cairo_surface_destroy(s);
 
   // The face draws Hangul itself (not a fallback box).
-  TextRenderer& tr = TextRenderer::Get();
-  TTF_Font* face = tr.Face(26, false);
+  TTF_Font* face = TextRenderer::Get().Face(26, false);
   ASSERT_NE(face, nullptr);
   for (char32_t cp : {U'한', U'궁', U'활'}) EXPECT_TRUE(TTF_GlyphIsProvided32(face, cp));
   SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, "궁수", SDL_Color{255, 255, 255, 255});
@@ -101,4 +114,60 @@ TEST(WindowedScreenshot, TheDemoFrameIsDrawnWithKoreanGlyphs) {
       inked += (reinterpret_cast<const uint32_t*>(static_cast<const char*>(glyphs->pixels) + y * glyphs->pitch)[x] >> 24) > 128;
   SDL_FreeSurface(glyphs);
   EXPECT_GT(inked, 100);
+}
+
+TEST(Windowed, EventsBecomeInputInCanvasPixelsAndMinimisingPauses) {
+  WINDOWED_TEST_PREAMBLE();
+  World world;
+  GameWindow window;
+  WindowOptions o;
+  o.renderDriver = "software";
+  o.pauseWhenUnfocused = false;
+  ASSERT_TRUE(window.Open(world, o));
+  // Take in what the display sends first (the window appearing, the pointer entering it).
+  for (int i = 0; i < 5; ++i) {
+    window.PumpEvents();
+    window.Frame(1.0 / 60.0);
+    SDL_Delay(10);
+  }
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 300;
+  e.motion.y = 100;  // 100 pixels below the top: 620 above the bottom
+  Push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.x = 310;
+  e.button.y = 110;
+  Push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;  // the back key
+  Push(e);
+  ASSERT_TRUE(window.PumpEvents());
+  window.Frame(1.0 / 60.0);
+  EXPECT_TRUE(world.input().GetMouseButtonDown(1));
+  EXPECT_EQ(world.input().mousePosition(), (Vec2{310, 610}));
+  EXPECT_TRUE(world.input().GetKeyDown(KeyCode::Escape));
+
+  e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  Push(e);
+  window.PumpEvents();
+  EXPECT_TRUE(world.paused());
+  const long long frames = world.frameCount();
+  window.Frame(1.0 / 60.0);
+  EXPECT_EQ(world.frameCount(), frames);  // a paused world does not advance
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  Push(e);
+  window.PumpEvents();
+  EXPECT_FALSE(world.paused());
+
+  e = {};
+  e.type = SDL_QUIT;
+  Push(e);
+  EXPECT_FALSE(window.PumpEvents());
+  EXPECT_TRUE(world.quitRequested());
 }
