@@ -131,7 +131,7 @@ bool IconSymbol(cairo_t* cr, std::string_view n, double cx, double cy, double si
     Gem(cr, cx, cy, r * 0.85, Hex(0xE040FB));
   } else if (n == "Soul") {
     Glow(cr, cx, cy + r * 0.1, r, Hex(0xB388FF, 0.7));
-    ElementSymbol(cr, 0, cx, cy, r * 0.8, Hex(0x9575CD));
+    ElementSymbol(cr, 0, cx, cy, r * 0.8, Hex(0x7C4DFF));
   } else if (n == "CombiStone") {
     Polygon(cr, {cx - r * 0.8, cy + r * 0.2, cx - r * 0.4, cy - r * 0.75, cx + r * 0.45, cy - r * 0.8, cx + r * 0.85, cy + r * 0.1, cx + r * 0.3, cy + r * 0.8, cx - r * 0.4, cy + r * 0.75});
     FillGradientOutline(cr, cy - r, cy + r, Hex(0xB9F6CA), Hex(0x00A152), Hex(0x004D25), lw);
