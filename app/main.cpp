@@ -8,6 +8,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/text_metrics.hpp"
 #include "engine/render/window.hpp"
 #include "engine/services/ad_overlay.hpp"
 #include "engine/services/services.hpp"
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
 
   engine::AudioSystem::SetDefaultOutput(headless || mute ? engine::AudioOutput::Record : engine::AudioOutput::Device);
   engine::World world;
+  // Real font metrics in every run, so that headless layouts match the window's.
+  engine::InstallTextMetrics();
+  engine::EnsureRenderer(world);
   engine::Services::Current().LoadSettings(std::filesystem::path(QUIVER_SOURCE_DIR) / "data" / "services.cfg");
   engine::AdOverlay::Create();
   BootGame(world);
