@@ -1,34 +1,43 @@
 #include "game/scenes/templates/useful_manager.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/render/sprite.hpp"
 #include "game/foundation/useful_manager.hpp"
 #include "game/scenes/templates/ui_parts.hpp"
 
 namespace useful_icons {
-const std::vector<std::string>& RewardNames() {
-  static const std::vector<std::string> names = {
-      "reward_WraithBox", "reward_GoldBox",   "reward_NormalBow", "reward_RareBow",
-      "reward_UniqueBow", "reward_EpicBow",   "reward_LegendBow", "reward_MythicBow",
-      "reward_Gold",      "reward_Diamond",   "reward_SoulStone", "reward_CombiStone",
+// Each icon is a sprite some packaged folder already holds: boxes from "Chest", currencies from
+// "Icon", bows by the first bow of each grade (six per grade), elements by their skill badges.
+const std::vector<IconRef>& RewardNames() {
+  static const std::vector<IconRef> names = {
+      {"Chest", "WraithBox"},      {"Chest", "GoldBox"},        {"BowImage", "WeaponBow0_0"},
+      {"BowImage", "WeaponBow0_6"}, {"BowImage", "WeaponBow0_12"}, {"BowImage", "WeaponBow0_18"},
+      {"BowImage", "WeaponBow0_24"}, {"BowImage", "WeaponBow0_30"}, {"Icon", "Coin"},
+      {"Icon", "Dia"},              {"Icon", "Soul"},             {"Icon", "CombiStone"},
   };
   return names;
 }
-const std::vector<std::string>& CoinNames() {
-  static const std::vector<std::string> names = {"price_Cash", "price_Gold", "price_Diamond", "price_SoulStone",
-                                                 "price_Advert"};
+const std::vector<IconRef>& CoinNames() {
+  static const std::vector<IconRef> names = {
+      {"Icon", "Gem"}, {"Icon", "Coin"}, {"Icon", "Dia"}, {"Icon", "Soul"}, {"Icon", "Ad"}};
   return names;
 }
-const std::vector<std::string>& ElementNames() {
-  static const std::vector<std::string> names = {"element_Fire", "element_Wood", "element_Earth",
-                                                 "element_Thunder", "element_Ice", "element_Wind"};
+const std::vector<IconRef>& ElementNames() {
+  static const std::vector<IconRef> names = {{"BowImage", "qqqSkillBtns_6"},  {"BowImage", "qqqSkillBtns_7"},
+                                             {"BowImage", "qqqSkillBtns_8"},  {"BowImage", "qqqSkillBtns_9"},
+                                             {"BowImage", "qqqSkillBtns_10"}, {"BowImage", "qqqSkillBtns_11"}};
   return names;
 }
 }  // namespace useful_icons
 
 namespace {
-std::vector<const engine::Sprite*> Load(const std::vector<std::string>& names) {
+std::vector<const engine::Sprite*> Load(const std::vector<useful_icons::IconRef>& refs) {
   std::vector<const engine::Sprite*> out;
-  for (const std::string& n : names) out.push_back(engine::Sprites()->Load(useful_icons::kFolder, n));
+  for (const auto& r : refs) {
+    const engine::Sprite* s = engine::Sprites()->Load(r.folder, r.name);
+    if (!s) engine::LogWarn("icon {}/{} is in no sprite folder", r.folder, r.name);
+    out.push_back(s);
+  }
   return out;
 }
 }  // namespace
