@@ -1,0 +1,88 @@
+#include "game/battle/enemies/enemy_headshot.hpp"
+
+#include "game/battle/archer/arrow_stat.hpp"
+#include "game/battle/archer/bow_and_arrow.hpp"
+#include "game/battle/enemies/element_rule.hpp"
+#include "game/battle/enemies/enemy_character.hpp"
+#include "game/battle/enemies/hit_contract.hpp"
+
+using namespace enemy_judgement;
+
+namespace {
+void KillshotSuccess() {
+  if (bowAndArrow::instance) bowAndArrow::instance->Killshot_Success();
+}
+}  // namespace
+
+void EnemyHeadshot::Awake() {
+  theEnemyMng = gameObject()->GetComponentInParent<EnemyCharacter>();
+  myHeadCol = GetComponent<engine::Collider2D>();
+}
+
+int EnemyHeadshot::ElemeyTypeCheck(int ArrowElementType) const {
+  const ElementType mine = theEnemyMng ? theEnemyMng->Stat.elementType : ElementType::None;
+  return element_rule::JudgeCheck(static_cast<ElementType>(ArrowElementType), mine);
+}
+
+void EnemyHeadshot::OnTriggerEnter2D(engine::Collider2D* other) {
+  EnemyCharacter* e = theEnemyMng.get();
+  if (!other || !e) return;
+  engine::GameObject* go = other->gameObject();
+  if (go->CompareTag("Arrow")) {
+    if (auto* a = go->GetComponent<ArrowStat>()) JudgeArrow(Of(*a));
+  } else if (go->CompareTag("AssistantArrow")) {
+    if (auto* a = go->GetComponent<PetArrowHit>()) JudgePetArrow(Of(*a, go->transform()));
+  } else if (go->CompareTag("AllyShot")) {
+    if (auto* s = go->GetComponent<AllyShotHit>()) JudgeAllyShot(*e, *s);
+  }
+}
+
+void EnemyHeadshot::JudgeArrow(const ArrowHit& hit) {
+  EnemyCharacter& e = *theEnemyMng;
+  e.HeadArrowNumber = hit.serial;
+  if (!Begin(e, hit)) return;
+  e.ShowHpBar();
+  Stick(hit, transform());
+  const int64_t d = WithElement(hit.damage, hit.element, e);
+  if (hit.power == SpecialPower::Explosion && Roll(hit.ActivePercent)) {
+    Burst(hit.position());
+    const std::vector<EnemyCharacter*> units = SplashUnits(hit.position());
+    if (!hit.ElectronicShot && hit.FirstContactIs(myHeadCol.get())) KillshotSuccess();
+    const int64_t s = Share(Times(d, kHeadFactor), hit.SpecialDegree);
+    e.KillShot_Stack(s);
+    for (EnemyCharacter* u : units)
+      if (u != &e) u->SkillShot(s);
+  } else {
+    const int64_t d3 = Times(d, kHeadFactor);
+    if (!hit.ElectronicShot && hit.FirstContactIs(myHeadCol.get())) {
+      KillshotSuccess();
+      e.KillShot_Stack(d3);
+    } else {
+      e.KillShot(d3);
+    }
+  }
+  AfterEffects(hit, e);
+  Spend(hit);
+}
+
+void EnemyHeadshot::JudgePetArrow(const ArrowHit& hit) {
+  EnemyCharacter& e = *theEnemyMng;
+  e.HeadArrowNumber = hit.serial;
+  if (!Begin(e, hit)) return;
+  e.ShowHpBar();
+  Stick(hit, transform());
+  const int64_t d = WithElement(hit.damage, hit.element, e);
+  if (hit.power == SpecialPower::Explosion && Roll(hit.ActivePercent)) {
+    Burst(hit.position());
+    const int64_t s = Share(d, hit.SpecialDegree);
+    for (EnemyCharacter* u : SplashUnits(hit.position()))
+      if (u != &e) u->SkillShot(s);
+  }
+  if (Roll(hit.CriticalPercent)) {
+    e.BodyCriticalShot(Critical(d, hit.CriticalDmg));
+  } else {
+    e.BodyShot(d);
+  }
+  AfterEffects(hit, e);
+  Spend(hit);
+}

@@ -1,0 +1,118 @@
+#include "game/battle/enemies/enemy_judgement.hpp"
+
+#include <algorithm>
+
+#include "engine/physics/physics_2d.hpp"
+#include "game/battle/archer/arrow_stat.hpp"
+#include "game/battle/enemies/element_rule.hpp"
+#include "game/battle/enemies/enemy_character.hpp"
+#include "game/battle/enemies/enemy_shot.hpp"
+#include "game/battle/enemies/hit_contract.hpp"
+#include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/object_pooler_game.hpp"
+#include "game/foundation/useful_manager.hpp"
+
+namespace enemy_judgement {
+
+engine::Vec3 ArrowHit::position() const { return arrow ? arrow->position() : engine::Vec3{}; }
+
+bool ArrowHit::FirstContactIs(const engine::Collider2D* head) const {
+  return colliders && (colliders->empty() || colliders->front().get() == head);
+}
+
+ArrowHit Of(ArrowStat& a) {
+  ArrowHit h;
+  h.serial = a.ArrowNumber;
+  h.count = &a.count;
+  h.TriggerShot = a.TriggerShot;
+  h.damage = a.ArrowDamage;
+  h.element = a.myElementType;
+  h.power = a.specialPower;
+  h.SpecialDegree = a.SpecialDegree;
+  h.ActivePercent = a.ActivePercent;
+  h.CriticalPercent = a.CriticalPercent;
+  h.CriticalDmg = a.CriticalDmg;
+  h.ElectronicShot = a.ElectronicShot;
+  h.arrow = a.transform();
+  h.colliders = &a.colliders;
+  return h;
+}
+
+ArrowHit Of(PetArrowHit& a, engine::Transform* t) {
+  ArrowHit h;
+  h.serial = a.ArrowNumber;
+  h.count = &a.count;
+  h.TriggerShot = a.TriggerShot;
+  h.damage = a.ArrowDamage;
+  h.element = a.myElementType;
+  h.power = a.specialPower;
+  h.SpecialDegree = a.SpecialDegree;
+  h.ActivePercent = a.ActivePercent;
+  h.CriticalPercent = a.CriticalPercent;
+  h.CriticalDmg = a.CriticalDmg;
+  h.arrow = t;
+  return h;
+}
+
+bool Begin(EnemyCharacter& enemy, const ArrowHit& hit) {
+  return enemy.FirstJudgement(hit.serial) && hit.count && *hit.count >= 0;
+}
+
+void Stick(const ArrowHit& hit, engine::Transform* into) {
+  if (!hit.arrow || (*hit.count > 0 && hit.TriggerShot)) return;
+  hit.arrow->SetParent(into, true);
+}
+
+void Spend(const ArrowHit& hit) { *hit.count -= 1; }
+
+int64_t WithElement(int64_t d, ElementType projectile, const EnemyCharacter& enemy) {
+  const int check = element_rule::JudgeCheck(projectile, enemy.Stat.elementType);
+  DataBaseManager* db = enemy.theDatabase ? enemy.theDatabase : DataBaseManager::instance;
+  return element_rule::Apply(d, check, db ? db->Inferior_Value() : 1.0f);
+}
+
+int64_t Critical(int64_t d, float criticalDmg) {
+  return engine::mathf::ClampToInt64(static_cast<float>(d) * (1 + criticalDmg * 0.01f));
+}
+
+int64_t Share(int64_t d, float percent) { return engine::mathf::ClampToInt64(static_cast<float>(d) * percent * 0.01f); }
+
+int64_t Times(int64_t d, int k) { return engine::mathf::ClampToInt64(static_cast<double>(d) * k); }
+
+bool Roll(float percent) { return UsefulManager::Probability(percent); }
+
+void Burst(engine::Vec3 at) {
+  ObjectPooler_Game* pool = ObjectPooler_Game::current;
+  engine::GameObject* fx = pool ? pool->GetPooledObject(EnemyShot::kBurstKey) : nullptr;
+  if (!fx) return;
+  fx->transform()->SetPosition(at);
+  fx->transform()->SetRotation(0);
+  fx->SetActive(true);
+}
+
+std::vector<EnemyCharacter*> SplashUnits(engine::Vec2 at) {
+  std::vector<EnemyCharacter*> units;
+  for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(at, kSplashRadius, engine::Physics2D::kAllLayers)) {
+    if (c->gameObject()->name != "BodyCol") continue;
+    auto* unit = c->gameObject()->GetComponentInParent<EnemyCharacter>();
+    if (unit && std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+  }
+  return units;
+}
+
+void JudgeAllyShot(EnemyCharacter& enemy, AllyShotHit& shot) {
+  if (!enemy.FirstAllyShotJudgement(shot.ShotNumber)) return;
+  enemy.ShowHpBar();
+  enemy.BodyShot(WithElement(shot.Dmg, shot.elementType, enemy));
+  shot.ExplosionFuc();
+}
+
+void AfterEffects(const ArrowHit& hit, EnemyCharacter& enemy) {
+  if (hit.power == SpecialPower::Knockback && Roll(hit.ActivePercent)) {
+    enemy.KnockbackState(hit.SpecialDegree);
+  } else if (hit.power == SpecialPower::Ice && Roll(hit.ActivePercent)) {
+    enemy.IceState(hit.SpecialDegree);
+  }
+}
+
+}  // namespace enemy_judgement

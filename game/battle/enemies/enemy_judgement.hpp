@@ -1,0 +1,68 @@
+#pragma once
+// The pieces that the two judges of an enemy (EnemyBody, EnemyHeadshot) share: the arrow as they
+// read it, the element factor, criticals, the explosion's burst and splash, knockback and freeze.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "game/foundation/enums.hpp"
+
+class AllyShotHit;
+class ArrowStat;
+class EnemyCharacter;
+class PetArrowHit;
+
+namespace enemy_judgement {
+
+inline constexpr float kSplashRadius = 4.5f;
+inline constexpr int kHeadFactor = 3;
+
+// One arrow, the bow's or the pet's, as the judges read it.
+struct ArrowHit {
+  int serial = 0;
+  int* count = nullptr;  // the receivers' budget
+  bool TriggerShot = false;
+  int64_t damage = 0;
+  ElementType element = ElementType::None;
+  SpecialPower power = SpecialPower::Default;
+  float SpecialDegree = 0, ActivePercent = 0, CriticalPercent = 0, CriticalDmg = 0;
+  bool ElectronicShot = false;
+  engine::Transform* arrow = nullptr;
+  // The bow's arrow's first contact (empty until it has one); null for the pet's arrows.
+  const std::vector<engine::Handle<engine::Collider2D>>* colliders = nullptr;
+
+  engine::Vec3 position() const;
+  // The killshot test of a head: the arrow touched nothing before, or touched `head` first.
+  bool FirstContactIs(const engine::Collider2D* head) const;
+};
+
+ArrowHit Of(ArrowStat& a);
+ArrowHit Of(PetArrowHit& a, engine::Transform* t);
+
+// Records the serial with the enemy; true when it is new in this life and the arrow may still hit.
+bool Begin(EnemyCharacter& enemy, const ArrowHit& hit);
+// The arrow sticks in `into` unless it flies on through (budget left and a penetrating shot).
+void Stick(const ArrowHit& hit, engine::Transform* into);
+void Spend(const ArrowHit& hit);
+
+// The projectile's damage against the enemy's element (the judges' copy of the rule).
+int64_t WithElement(int64_t d, ElementType projectile, const EnemyCharacter& enemy);
+int64_t Critical(int64_t d, float criticalDmg);  // d x (1 + criticalDmg %)
+int64_t Share(int64_t d, float percent);         // d x percent %
+int64_t Times(int64_t d, int k);
+bool Roll(float percent);
+
+// The explosion's effect at `at` (the shots' burst, EnemyShot::kBurstKey): when none is free, only
+// the effect is missed.
+void Burst(engine::Vec3 at);
+// The units with a body collider within kSplashRadius of `at`, each once.
+std::vector<EnemyCharacter*> SplashUnits(engine::Vec2 at);
+// An ally's shot, on the body or the head alike: its damage with the element factor, no critical,
+// then its burst; once per shot number.
+void JudgeAllyShot(EnemyCharacter& enemy, AllyShotHit& shot);
+// Knockback or freeze, by the arrow's power and on a roll of its chance.
+void AfterEffects(const ArrowHit& hit, EnemyCharacter& enemy);
+
+}  // namespace enemy_judgement

@@ -1,0 +1,26 @@
+#pragma once
+// The enemy of each kind (enemy pool, keyed by the kind's EnemyNumber: BattleFlowOptions takes it
+// as the enemy template) and the battle-pool entries of the enemies' shots and effects.
+//
+//   Enemy_<kind> (tag "Enemy", layer "Enemy"; Rigidbody2D, PoolingNumber, EnemyCharacter, FSM_Enemy)
+//                                    its origin stands on the ground; local scale (-1, 1, 1): facing left
+//     Model     (child 0: Animator "Enemy", EnemyAttack_Ani, SetCharacterColor, CostumeTransform)
+//                                    the spawner scales it by the kind's Scale
+//       Art     (SpriteRenderer "Enemy/Enemy_<kind>")
+//       BodyCol (tag "Enemy", layer "Enemy"; BoxCollider2D trigger, EnemyBody)
+//       HeadCol (tag "Enemy", layer "Enemy"; CircleCollider2D trigger, EnemyHeadshot)
+//     HpAnchor  (child 1: where the HP bar and the floating texts stand)
+//     IceStatus (child 2: the freeze effect, off)
+//     Canvas_Bar                     the HP bar and the anchor of floating texts
+#include "engine/core/object.hpp"
+
+class ObjectPooler_Game;
+
+// The mass of an enemy's body: with it a knockback of power 1 throws a walker back about two units
+// and the push of a death about five and a half (the forces are 1000 x power and 3000).
+inline constexpr float kEnemyMass = 2;
+
+engine::GameObject* EnemyTemplate(int kind);
+
+// The battle-pool entries of the enemies: the aimed shot (998), the burst (103), the soul (104).
+void AddEnemyBattlePoolItems(ObjectPooler_Game& pool);

@@ -1,0 +1,83 @@
+#include "game/scenes/templates/enemy_effects.hpp"
+
+#include "engine/physics/collider_2d.hpp"
+#include "engine/physics/rigidbody_2d.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/battle/enemies/enemy_shot.hpp"
+#include "game/battle/enemies/fsm_enemy.hpp"
+#include "game/foundation/pooling_number.hpp"
+#include "game/scenes/templates/auto_hide.hpp"
+
+namespace {
+// The shot: a small orb, a third of an enemy's head, flying straight (no gravity: the enemy aims
+// along a line).
+constexpr float kShotRadius = 0.3f;
+constexpr float kShotScale = 1.2f;
+// The burst reads as a puff, gone in half a second; the soul rises for most of a second.
+constexpr float kBurstSeconds = 0.5f, kSoulSeconds = 0.8f;
+constexpr float kBurstScale = 1.5f, kSoulScale = 1.2f;
+}  // namespace
+
+engine::GameObject* EnemyShotTemplate() {
+  using namespace engine;
+  GameObject* root = GameObject::Create("EnemyShot");
+  root->tag = "EnemyShot";
+  root->AddComponent<PoolingNumber>(FSM_Enemy::kShotKey);
+  auto* rb = root->AddComponent<Rigidbody2D>();
+  rb->SetGravityScale(0);
+  rb->SetFreezeRotation(true);
+  auto* col = root->AddComponent<CircleCollider2D>();
+  col->SetIsTrigger(true);
+  col->SetRadius(kShotRadius);
+  GameObject* at = GameObject::Create("Explosiontf", root->transform());
+  GameObject* model = GameObject::Create("Model", root->transform());
+  model->transform()->SetLocalScale({kShotScale, kShotScale, 1});
+  auto* sr = model->AddComponent<SpriteRenderer>(Sprites()->Load("Projectile", "EnemyShot"));
+  sr->sortingLayerName = "Effect";
+  auto* shot = root->AddComponent<EnemyShot>();
+  shot->Explosiontf = at;
+  return root;
+}
+
+engine::GameObject* EnemyBurstTemplate() {
+  using namespace engine;
+  GameObject* root = GameObject::Create("EnemyBurst");
+  root->AddComponent<PoolingNumber>(EnemyShot::kBurstKey);
+  GameObject* flash = GameObject::Create("Flash", root->transform());
+  flash->transform()->SetLocalScale({kBurstScale, kBurstScale, 1});
+  auto* sr = flash->AddComponent<SpriteRenderer>(Sprites()->Load("Effect", "Explosion"));
+  sr->sortingLayerName = "Effect";
+  auto* ps = root->AddComponent<ParticleSystem>();
+  ps->burstCount = 18;
+  ps->startLifetime = 0.35f;
+  ps->startSpeed = 5;
+  ps->startSize = 0.4f;
+  ps->startColor = {1, 0.7f, 0.3f, 1};
+  ps->endColor = {0.5f, 0.2f, 0.1f, 0};
+  ps->sortingLayerName = "Effect";
+  root->AddComponent<AutoHide>(kBurstSeconds);
+  return root;
+}
+
+engine::GameObject* EnemySoulTemplate() {
+  using namespace engine;
+  GameObject* root = GameObject::Create("EnemySoul");
+  root->AddComponent<PoolingNumber>(FSM_Enemy::kSoulKey);
+  GameObject* wisp = GameObject::Create("Soul", root->transform());
+  wisp->transform()->SetLocalScale({kSoulScale, kSoulScale, 1});
+  auto* sr = wisp->AddComponent<SpriteRenderer>(Sprites()->Load("Effect", "Soul"));
+  sr->sortingLayerName = "Effect";
+  auto* ps = root->AddComponent<ParticleSystem>();
+  ps->burstCount = 10;
+  ps->startLifetime = 0.7f;
+  ps->startSpeed = 2;
+  ps->direction = 90;
+  ps->spread = 40;
+  ps->startColor = {0.7f, 0.9f, 1, 0.9f};
+  ps->endColor = {0.7f, 0.9f, 1, 0};
+  ps->sortingLayerName = "Effect";
+  root->AddComponent<AutoHide>(kSoulSeconds);
+  return root;
+}
