@@ -2,8 +2,11 @@
 // its attack clip, shot in the head by a real arrow, dying and back in its pool for the next wave.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/window.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/battle/archer/arrow_stat.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
@@ -44,8 +47,10 @@ class EnemyLife : public ::testing::Test {
     field = BuildBattlefield(root->transform());
     flow = BuildBattleFlow(field, {EnemyTemplate});
     AddEnemyBattlePoolItems(*field.pool);
-    // No waves: this test places its enemy itself.
+    // No waves: this test places its enemies itself (the first wave's opening pair goes back).
     flow.director->gameObject()->SetActive(false);
+    for (const auto& enemy : flow.enemyPool->pooledObjects)
+      if (enemy) enemy->SetActive(false);
     h.step(2);
     field.battle->state = BattleState::Battle;
   }
@@ -124,6 +129,22 @@ TEST_F(EnemyLife, SpawnWalkStrikeDieAndReturnToThePool) {
   h.step(3);
   EXPECT_EQ(again->state, CharacterState::Move);
   EXPECT_EQ(db->MonsterKillCount, kills + 1);
+}
+
+TEST_F(EnemyLife, Screenshot) {
+  const char* out = std::getenv("QUIVER_SCREENSHOT");
+  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a PNG path";
+  engine::OffscreenCanvas canvas(h.world());
+  ASSERT_TRUE(canvas.ok());
+  FSM_Enemy* hit = Spawn(2);
+  Spawn(8);
+  Spawn(14);
+  h.seconds(1);
+  hit->GetComponent<EnemyCharacter>()->BodyShot(10);
+  hit->GetComponent<EnemyCharacter>()->ShowHpBar();
+  hit->GetComponent<EnemyCharacter>()->IceState(2);
+  h.step(5);
+  canvas.SavePng(out);
 }
 
 }  // namespace
