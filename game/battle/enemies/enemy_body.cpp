@@ -31,24 +31,19 @@ void EnemyBody::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void EnemyBody::JudgeArrow(const ArrowHit& hit) {
   EnemyCharacter& e = *theEnemyMng;
-  e.BodyArrowNumber = hit.serial;
-  if (!Begin(e, hit)) return;
-  e.ShowHpBar();
-  Stick(hit, transform());
-  const int64_t d = WithElement(hit.damage, hit.element, e);
+  const std::optional<int64_t> opened = Open(e, e.BodyArrowNumber, hit, transform());
+  if (!opened) return;
+  const int64_t d = *opened;
   if (hit.power == SpecialPower::Explosion && Roll(hit.ActivePercent)) {
     Burst(hit.position());
-    const std::vector<EnemyCharacter*> units = SplashUnits(hit.position());
     if (Roll(hit.CriticalPercent)) {
       const int64_t c = Share(Critical(d, hit.CriticalDmg), hit.SpecialDegree);
       e.BodyCriticalShot(c);
-      for (EnemyCharacter* u : units)
-        if (u != &e) u->SkillShot(c);
+      SplashOthers(hit.position(), e, c);
     } else {
       const int64_t s = Share(d, hit.SpecialDegree);
       e.SkillShot(s);
-      for (EnemyCharacter* u : units)
-        if (u != &e) u->SkillShot(s);
+      SplashOthers(hit.position(), e, s);
     }
   } else if (Roll(hit.CriticalPercent)) {
     e.BodyCriticalShot(Critical(d, hit.CriticalDmg));
@@ -61,11 +56,9 @@ void EnemyBody::JudgeArrow(const ArrowHit& hit) {
 
 void EnemyBody::JudgePetArrow(const ArrowHit& hit) {
   EnemyCharacter& e = *theEnemyMng;
-  e.BodyArrowNumber = hit.serial;
-  if (!Begin(e, hit)) return;
-  e.ShowHpBar();
-  Stick(hit, transform());
-  int64_t d = WithElement(hit.damage, hit.element, e);
+  const std::optional<int64_t> opened = Open(e, e.BodyArrowNumber, hit, transform());
+  if (!opened) return;
+  int64_t d = *opened;
   if (Roll(hit.CriticalPercent)) {
     d = Critical(d, hit.CriticalDmg);
     e.BodyCriticalShot(d);
@@ -74,9 +67,7 @@ void EnemyBody::JudgePetArrow(const ArrowHit& hit) {
   }
   if (hit.power == SpecialPower::Explosion && Roll(hit.ActivePercent)) {
     Burst(hit.position());
-    const int64_t s = Share(d, hit.SpecialDegree);
-    for (EnemyCharacter* u : SplashUnits(hit.position()))
-      if (u != &e) u->SkillShot(s);
+    SplashOthers(hit.position(), e, Share(d, hit.SpecialDegree));
   }
   AfterEffects(hit, e);
   Spend(hit);

@@ -39,19 +39,15 @@ void EnemyHeadshot::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void EnemyHeadshot::JudgeArrow(const ArrowHit& hit) {
   EnemyCharacter& e = *theEnemyMng;
-  e.HeadArrowNumber = hit.serial;
-  if (!Begin(e, hit)) return;
-  e.ShowHpBar();
-  Stick(hit, transform());
-  const int64_t d = WithElement(hit.damage, hit.element, e);
+  const std::optional<int64_t> opened = Open(e, e.HeadArrowNumber, hit, transform());
+  if (!opened) return;
+  const int64_t d = *opened;
   if (hit.power == SpecialPower::Explosion && Roll(hit.ActivePercent)) {
     Burst(hit.position());
-    const std::vector<EnemyCharacter*> units = SplashUnits(hit.position());
     if (!hit.ElectronicShot && hit.FirstContactIs(myHeadCol.get())) KillshotSuccess();
     const int64_t s = Share(Times(d, kHeadFactor), hit.SpecialDegree);
     e.KillShot_Stack(s);
-    for (EnemyCharacter* u : units)
-      if (u != &e) u->SkillShot(s);
+    SplashOthers(hit.position(), e, s);
   } else {
     const int64_t d3 = Times(d, kHeadFactor);
     if (!hit.ElectronicShot && hit.FirstContactIs(myHeadCol.get())) {
@@ -67,16 +63,12 @@ void EnemyHeadshot::JudgeArrow(const ArrowHit& hit) {
 
 void EnemyHeadshot::JudgePetArrow(const ArrowHit& hit) {
   EnemyCharacter& e = *theEnemyMng;
-  e.HeadArrowNumber = hit.serial;
-  if (!Begin(e, hit)) return;
-  e.ShowHpBar();
-  Stick(hit, transform());
-  const int64_t d = WithElement(hit.damage, hit.element, e);
+  const std::optional<int64_t> opened = Open(e, e.HeadArrowNumber, hit, transform());
+  if (!opened) return;
+  const int64_t d = *opened;
   if (hit.power == SpecialPower::Explosion && Roll(hit.ActivePercent)) {
     Burst(hit.position());
-    const int64_t s = Share(d, hit.SpecialDegree);
-    for (EnemyCharacter* u : SplashUnits(hit.position()))
-      if (u != &e) u->SkillShot(s);
+    SplashOthers(hit.position(), e, Share(d, hit.SpecialDegree));
   }
   if (Roll(hit.CriticalPercent)) {
     e.BodyCriticalShot(Critical(d, hit.CriticalDmg));

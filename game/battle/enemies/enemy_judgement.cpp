@@ -1,6 +1,7 @@
 #include "game/battle/enemies/enemy_judgement.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/physics/physics_2d.hpp"
 #include "game/battle/archer/arrow_stat.hpp"
@@ -20,25 +21,10 @@ bool ArrowHit::FirstContactIs(const engine::Collider2D* head) const {
   return colliders && (colliders->empty() || colliders->front().get() == head);
 }
 
-ArrowHit Of(ArrowStat& a) {
-  ArrowHit h;
-  h.serial = a.ArrowNumber;
-  h.count = &a.count;
-  h.TriggerShot = a.TriggerShot;
-  h.damage = a.ArrowDamage;
-  h.element = a.myElementType;
-  h.power = a.specialPower;
-  h.SpecialDegree = a.SpecialDegree;
-  h.ActivePercent = a.ActivePercent;
-  h.CriticalPercent = a.CriticalPercent;
-  h.CriticalDmg = a.CriticalDmg;
-  h.ElectronicShot = a.ElectronicShot;
-  h.arrow = a.transform();
-  h.colliders = &a.colliders;
-  return h;
-}
-
-ArrowHit Of(PetArrowHit& a, engine::Transform* t) {
+namespace {
+// The fields the bow's and the pet's arrows share by name.
+template <typename A>
+ArrowHit Common(A& a, engine::Transform* t) {
   ArrowHit h;
   h.serial = a.ArrowNumber;
   h.count = &a.count;
@@ -53,14 +39,23 @@ ArrowHit Of(PetArrowHit& a, engine::Transform* t) {
   h.arrow = t;
   return h;
 }
+}  // namespace
 
-bool Begin(EnemyCharacter& enemy, const ArrowHit& hit) {
-  return enemy.FirstJudgement(hit.serial) && hit.count && *hit.count >= 0;
+ArrowHit Of(ArrowStat& a) {
+  ArrowHit h = Common(a, a.transform());
+  h.ElectronicShot = a.ElectronicShot;
+  h.colliders = &a.colliders;
+  return h;
 }
 
-void Stick(const ArrowHit& hit, engine::Transform* into) {
-  if (!hit.arrow || (*hit.count > 0 && hit.TriggerShot)) return;
-  hit.arrow->SetParent(into, true);
+ArrowHit Of(PetArrowHit& a, engine::Transform* t) { return Common(a, t); }
+
+std::optional<int64_t> Open(EnemyCharacter& enemy, int& lastSerial, const ArrowHit& hit, engine::Transform* into) {
+  lastSerial = hit.serial;
+  if (!enemy.FirstJudgement(hit.serial) || !hit.count || *hit.count < 0) return std::nullopt;
+  enemy.ShowHpBar();
+  if (hit.arrow && !(*hit.count > 0 && hit.TriggerShot)) hit.arrow->SetParent(into, true);  // it sticks
+  return WithElement(hit.damage, hit.element, enemy);
 }
 
 void Spend(const ArrowHit& hit) { *hit.count -= 1; }
@@ -90,14 +85,14 @@ void Burst(engine::Vec3 at) {
   fx->SetActive(true);
 }
 
-std::vector<EnemyCharacter*> SplashUnits(engine::Vec2 at) {
+void SplashOthers(engine::Vec2 at, const EnemyCharacter& struck, int64_t dmg) {
   std::vector<EnemyCharacter*> units;
   for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(at, kSplashRadius, engine::Physics2D::kAllLayers)) {
     if (c->gameObject()->name != "BodyCol") continue;
     auto* unit = c->gameObject()->GetComponentInParent<EnemyCharacter>();
-    if (unit && std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+    if (unit && unit != &struck && std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
   }
-  return units;
+  for (EnemyCharacter* u : units) u->SkillShot(dmg);
 }
 
 void JudgeAllyShot(EnemyCharacter& enemy, AllyShotHit& shot) {

@@ -2,6 +2,7 @@
 // The pieces that the two judges of an enemy (EnemyBody, EnemyHeadshot) share: the arrow as they
 // read it, the element factor, criticals, the explosion's burst and splash, knockback and freeze.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -41,10 +42,11 @@ struct ArrowHit {
 ArrowHit Of(ArrowStat& a);
 ArrowHit Of(PetArrowHit& a, engine::Transform* t);
 
-// Records the serial with the enemy; true when it is new in this life and the arrow may still hit.
-bool Begin(EnemyCharacter& enemy, const ArrowHit& hit);
-// The arrow sticks in `into` unless it flies on through (budget left and a penetrating shot).
-void Stick(const ArrowHit& hit, engine::Transform* into);
+// The opening of every arrow judgement: the serial written to the judge's `lastSerial`; nothing when
+// the enemy has judged it in this life or the arrow is spent. Otherwise the HP bar shows, the arrow
+// sticks in `into` unless it flies on through (budget left and a penetrating shot), and the result
+// is the arrow's damage with the element factor.
+std::optional<int64_t> Open(EnemyCharacter& enemy, int& lastSerial, const ArrowHit& hit, engine::Transform* into);
 void Spend(const ArrowHit& hit);
 
 // The projectile's damage against the enemy's element (the judges' copy of the rule).
@@ -57,8 +59,8 @@ bool Roll(float percent);
 // The explosion's effect at `at` (the shots' burst, EnemyShot::kBurstKey): when none is free, only
 // the effect is missed.
 void Burst(engine::Vec3 at);
-// The units with a body collider within kSplashRadius of `at`, each once.
-std::vector<EnemyCharacter*> SplashUnits(engine::Vec2 at);
+// Every other unit with a body collider within kSplashRadius of `at` takes `dmg` as skill damage.
+void SplashOthers(engine::Vec2 at, const EnemyCharacter& struck, int64_t dmg);
 // An ally's shot, on the body or the head alike: its damage with the element factor, no critical,
 // then its burst; once per shot number.
 void JudgeAllyShot(EnemyCharacter& enemy, AllyShotHit& shot);
