@@ -33,7 +33,8 @@ inline void AttachFlow() {
 }
 
 // Enters stage `stage` of the stage table as the lobby's stage panel does.
-inline bool StartStage(int stage) {
+// `mode` replaces the stage's own kind (a test plays a stage as a Time stage).
+inline bool StartStage(int stage, std::optional<StageMode> mode = std::nullopt) {
   DataBaseManager* db = DataBaseManager::instance;
   if (!db || !SceneMng::instance) return false;
   db->StageNumber = stage;
@@ -43,6 +44,7 @@ inline bool StartStage(int stage) {
       db->stagemode = s->StageMode;
       db->RewardCount = s->RewardCount;
     }
+  if (mode) db->stagemode = *mode;
   SceneMng::instance->StageSelect();
   return true;
 }

@@ -33,7 +33,7 @@ inline constexpr int kStopPoints = 5;
 // Stop points stand on the layer "StopPoint" across the height of the archer's ray (y = -3).
 inline constexpr float kStopPointHeight = 4;
 // Copies of each enemy kind made at start (the pool grows when a wave needs more).
-inline constexpr int kPooledPerKind = 3;
+inline constexpr int kPooledPerKind = 10;
 
 struct BattleFlowOptions {
   // Builds one enemy of a kind for the enemy pool.

@@ -118,6 +118,7 @@ void EnemyCenter::OnDisable() {
   for (auto& m : WarningObj)
     if (m) m->SetActive(false);
   StopAllCoroutines();
+  wave_enemies::ReleaseStuckArrows(gameObject());
   for (auto* shot : {&CenterShot, &FirstEnemyShot, &SecondEnemyShot})
     if (*shot) (*shot)->SetActive(false);
 }
@@ -365,12 +366,7 @@ engine::Routine EnemyCenter::DeathCoroutine() {
   if (CenterCol) CenterCol->SetEnabled(true);
   co_await engine::WaitUntil([this] { return death; });
   StopCoroutine(makeEnemyCoroutine_Stage);
-  if (CenterMng) {
-    auto list = CenterMng->EnemyList;
-    for (auto& e : list)
-      if (e && e->activeInHierarchy()) wave_enemies::Crystallise(e.get());
-    CenterMng->EnemyList.clear();
-  }
+  if (CenterMng) CrystalliseAll();
   if (CenterCol) CenterCol->SetEnabled(false);
   if (theDatabase && theDatabase->stagemode == StageMode::Time && theGameover) theGameover->TimeLimitStop();
   // The last base's fall decides the battle: late blows and the clock cannot lose it.
@@ -381,6 +377,13 @@ engine::Routine EnemyCenter::DeathCoroutine() {
   Zone_Check();
   if (AniObj) AniObj->SetActive(false);
   gameObject()->SetActive(false);
+}
+
+void EnemyCenter::CrystalliseAll() {
+  std::vector<engine::Handle<engine::GameObject>> list;
+  list.swap(CenterMng->EnemyList);
+  for (auto& e : list)
+    if (e && e->activeInHierarchy()) wave_enemies::Crystallise(e.get());
 }
 
 // ---- the shield

@@ -97,6 +97,8 @@ class EnemyCenter : public Character {
   engine::GameObject* Shot();
   void Place(engine::GameObject* enemy, int kind, int element, float x, float y);
   void DeathTest();
+  // Every enemy of the wave dies with the base; the wave's list is emptied.
+  void CrystalliseAll();
   BattleState State() const;
 };
 

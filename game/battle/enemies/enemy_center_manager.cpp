@@ -34,6 +34,13 @@ const std::string* GradeColour(int grade) {
   return colours[std::clamp(grade, 0, 5)];
 }
 
+// The animator of an enemy's model (never one of the floating texts it carries).
+engine::Animator* ModelAnimator(engine::GameObject* enemy) {
+  Character* unit = wave_enemies::Unit(enemy);
+  engine::GameObject* model = unit && unit->AniObj ? unit->AniObj.get() : nullptr;
+  return model ? model->GetComponentInChildren<engine::Animator>(true) : nullptr;
+}
+
 }  // namespace
 
 BattleState EnemyCenterManager::State() const {
@@ -123,7 +130,7 @@ void EnemyCenterManager::OnDisable() {
     theBoss->transform()->SetLocalScale({-1, 1, 1});
     if (Character* unit = wave_enemies::Unit(theBoss.get()); unit && unit->TextTransform)
       unit->TextTransform->transform()->SetLocalScale({1, 1, 1});
-    if (auto* ani = theBoss->GetComponentInChildren<engine::Animator>(true)) ani->SetFloat("MoveSpeed", 1);
+    if (engine::Animator* ani = ModelAnimator(theBoss.get())) ani->SetFloat("MoveSpeed", 1);
   }
   if (RewardCard) RewardCard->SetActive(false);
 }
@@ -197,14 +204,13 @@ void EnemyCenterManager::MakeBoss(int EnemyNumber, int element, int PowerFactor)
   }
   boss->transform()->SetLocalScale({-f, f, f});
   if (unit && unit->TextTransform) unit->TextTransform->transform()->SetLocalScale({kBossTextScale, kBossTextScale, 1});
-  if (auto* ani = boss->GetComponentInChildren<engine::Animator>(true)) ani->SetFloat("MoveSpeed", kBossMoveSpeed);
+  if (engine::Animator* ani = ModelAnimator(boss)) ani->SetFloat("MoveSpeed", kBossMoveSpeed);
   StartCoroutine(WaitDeath());
 }
 
 engine::Routine EnemyCenterManager::WaitDeath() {
-  engine::Handle<engine::GameObject> boss = theBoss;
-  co_await engine::WaitUntil([boss] {
-    Character* unit = boss ? wave_enemies::Unit(boss.get()) : nullptr;
+  co_await engine::WaitUntil([this] {
+    Character* unit = theBoss ? wave_enemies::Unit(theBoss.get()) : nullptr;
     return !unit || unit->Stat.Hp_cur <= 0;
   });
   // The boss's fall decides the battle: the clock stops and no late blow can lose it.

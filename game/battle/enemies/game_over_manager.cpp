@@ -151,9 +151,18 @@ void GameOverManager::CreditLeave() {
   CreditTotals();
 }
 
-void GameOverManager::ShowTotals(engine::Handle<engine::Text>* texts, int64_t factor) {
-  const int64_t totals[] = {TotalCoin, TotalDia, TotalSoul, TotalCommbiStone};
-  for (int i = 0; i < 4; ++i) SetText(texts[i], std::to_string(totals[i] * factor));
+void GameOverManager::ShowVictoryTotals(int64_t factor) {
+  SetText(CoinCountText_Victory, std::to_string(TotalCoin * factor));
+  SetText(DiaCountText_Victory, std::to_string(TotalDia * factor));
+  SetText(SoulCountText_Victory, std::to_string(TotalSoul * factor));
+  SetText(CombiStoneCountText_Victory, std::to_string(TotalCommbiStone * factor));
+}
+
+void GameOverManager::ShowDefeatTotals(int64_t factor) {
+  SetText(CoinCountText_Lose, std::to_string(TotalCoin * factor));
+  SetText(DiaCountText_Lose, std::to_string(TotalDia * factor));
+  SetText(SoulCountText_Lose, std::to_string(TotalSoul * factor));
+  SetText(CombiStoneCountText_Lose, std::to_string(TotalCommbiStone * factor));
 }
 
 void GameOverManager::victory() {
@@ -167,9 +176,7 @@ void GameOverManager::victory() {
 engine::Routine GameOverManager::VictoryRoutine() {
   if (!theDatabase) co_return;
   if (theDatabase->battleMode == BattleMode::Stage) {
-    engine::Handle<engine::Text> texts[] = {CoinCountText_Victory, DiaCountText_Victory, SoulCountText_Victory,
-                                            CombiStoneCountText_Victory};
-    ShowTotals(texts, 1);
+    ShowVictoryTotals(1);
     CreditTotals();
     StageClear();
     reward_Multifly = engine::Random::Range(2, 4);
@@ -205,9 +212,7 @@ void GameOverManager::GameOver() {
 }
 
 engine::Routine GameOverManager::DefeatRoutine() {
-  engine::Handle<engine::Text> texts[] = {CoinCountText_Lose, DiaCountText_Lose, SoulCountText_Lose,
-                                          CombiStoneCountText_Lose};
-  ShowTotals(texts, 1);
+  ShowDefeatTotals(1);
   CreditTotals();
   if (thePlayer) {
     if (thePlayer->myCol) thePlayer->myCol->SetEnabled(false);
@@ -284,9 +289,7 @@ void GameOverManager::DoubleReward_victory() {
 void GameOverManager::AD_reward_done_LOSE() {
   if (bonusGiven_) return;
   bonusGiven_ = true;
-  engine::Handle<engine::Text> texts[] = {CoinCountText_Lose, DiaCountText_Lose, SoulCountText_Lose,
-                                          CombiStoneCountText_Lose};
-  ShowTotals(texts, reward_Multifly);
+  ShowDefeatTotals(reward_Multifly);
   if (CoinManager* c = CoinManager::instance) {
     const int64_t extra = reward_Multifly - 1;
     c->ChargeCoin(TotalCoin * extra);
@@ -300,9 +303,7 @@ void GameOverManager::AD_reward_done_LOSE() {
 void GameOverManager::AD_reward_done_VICTORY() {
   if (bonusGiven_) return;
   bonusGiven_ = true;
-  engine::Handle<engine::Text> texts[] = {CoinCountText_Victory, DiaCountText_Victory, SoulCountText_Victory,
-                                          CombiStoneCountText_Victory};
-  ShowTotals(texts, reward_Multifly);
+  ShowVictoryTotals(reward_Multifly);
   if (CoinManager* c = CoinManager::instance) {
     const int64_t extra = reward_Multifly - 1;
     c->ChargeCoin(TotalCoin * extra);

@@ -88,7 +88,8 @@ class GameOverManager : public engine::Behaviour {
   engine::Routine VictoryRoutine();
   engine::Routine DefeatRoutine();
   void CreditTotals();
-  void ShowTotals(engine::Handle<engine::Text>* texts, int64_t factor);
+  void ShowVictoryTotals(int64_t factor);
+  void ShowDefeatTotals(int64_t factor);
   void ResetHud();
   void SetArcherPose(int pose);
   bool bossMode() const;

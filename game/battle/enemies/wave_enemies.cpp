@@ -4,6 +4,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "game/battle/archer/arrow_stat.hpp"
+#include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/archer/character.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/battle/enemies/wave_rows.hpp"
@@ -98,6 +100,18 @@ void SetShotDamage(engine::GameObject* shot, int64_t dmg) {
 
 void BurstShot(engine::GameObject* shot) {
   if (shot) shot->SetActive(false);
+}
+
+void ReleaseStuckArrows(engine::GameObject* holder) {
+  if (!holder) return;
+  std::vector<ArrowStat*> stuck = holder->GetComponentsInChildren<ArrowStat>(true);
+  bowAndArrow* bow = bowAndArrow::instance;
+  engine::Transform* home = bow && bow->gameManager ? bow->gameManager->transform() : nullptr;
+  for (ArrowStat* a : stuck) {
+    if (a->gameObject() == holder) continue;
+    a->transform()->SetParent(home, true);
+    a->gameObject()->SetActive(false);
+  }
 }
 
 }  // namespace wave_enemies

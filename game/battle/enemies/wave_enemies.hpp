@@ -39,4 +39,8 @@ int64_t ShotDamage(engine::GameObject* shot);
 void SetShotDamage(engine::GameObject* shot, int64_t dmg);
 void BurstShot(engine::GameObject* shot);
 
+// Arrows stuck in `holder` leave it and go back to their pool, so a fighter that is switched off
+// (back to its pool, or its wave over) never carries them into its next life.
+void ReleaseStuckArrows(engine::GameObject* holder);
+
 }  // namespace wave_enemies

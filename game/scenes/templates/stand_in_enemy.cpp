@@ -13,6 +13,7 @@
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
+#include "game/battle/enemies/wave_enemies.hpp"
 #include "game/foundation/canvas_setting.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
@@ -55,6 +56,8 @@ void StandInEnemy::OnEnable() {
     if (engine::Transform* t = transform()->Find(part))
       if (auto* c = t->gameObject()->GetComponent<engine::Collider2D>()) c->SetEnabled(true);
 }
+
+void StandInEnemy::OnDisable() { wave_enemies::ReleaseStuckArrows(gameObject()); }
 
 void StandInEnemy::Update() {
   if (deadCheck || Stat.Hp_cur <= 0) return;

@@ -31,6 +31,7 @@ class StandInEnemy : public Character {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
   float attackClock_ = 0;

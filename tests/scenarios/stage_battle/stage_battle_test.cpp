@@ -11,6 +11,10 @@ using namespace engine;
 
 namespace {
 
+struct Wallet {
+  int64_t coin, dia;
+};
+
 TEST_F(StageBattle, StageOneWonCreditsTheRunSavesTheClearAndReturnsToTheLobby) {
   const int64_t coinsBefore = wallet().TotalCoin;
   Enter(1);
@@ -39,6 +43,212 @@ TEST_F(StageBattle, StageOneWonCreditsTheRunSavesTheClearAndReturnsToTheLobby) {
   EXPECT_TRUE(g.Shows("MainUI"));
   EXPECT_FALSE(g.Shows("GameWindow"));
   EXPECT_EQ(wallet().TotalCoin, coinsBefore + over()->TotalCoin) << "returning pays nothing more";
+}
+
+TEST_F(StageBattle, StageOneLostCreditsTheRunWritesNoFileAndCountsOnce) {
+  db->PlayerHp = 20;  // the first enemies bring him down
+  const auto savedBefore = Saved();
+  const int64_t coinsBefore = wallet().TotalCoin;
+  const int32_t deaths = db->DeadCount, defeats = db->DefeatCount;
+  Enter(1);
+  over()->TotalCoin += 25;  // loot collected before the fall
+  ASSERT_TRUE(g.StepUntil([] { return campaign::Ended(); }, 60 * 120));
+  ASSERT_EQ(campaign::State(), BattleState::Lose);
+  EXPECT_EQ(wallet().TotalCoin, coinsBefore + over()->TotalCoin);
+  EXPECT_EQ(db->DeadCount, deaths + 1);
+  EXPECT_EQ(db->DefeatCount, defeats + 1);
+  EXPECT_EQ(db->MyLastStage, 1);
+
+  // Later blows and a second end change nothing.
+  PlayerManager::instance->TakeShot(1000);
+  over()->GameOver();
+  over()->victory();
+  EXPECT_EQ(db->DeadCount, deaths + 1);
+  EXPECT_EQ(db->DefeatCount, defeats + 1);
+  EXPECT_EQ(campaign::State(), BattleState::Lose);
+
+  g.harness().seconds(1.1);
+  ASSERT_TRUE(g.Shows("GameWindow/Battlefield/ResultUI/GameOverUI"));
+  EXPECT_EQ(record().DefeatCount, defeats + 1) << "the counters are in the record";
+  const auto savedAfter = Saved();
+  EXPECT_EQ(savedBefore.has_value(), savedAfter.has_value());
+  if (savedBefore && savedAfter) {
+    EXPECT_EQ(savedAfter->TotalCoin, savedBefore->TotalCoin) << "a defeat writes no file";
+  }
+
+  // Leaving through the pause menu after the end pays nothing again.
+  engine::FindObjectOfType<Menu_InGame>()->Run_Game();
+  g.step(2);
+  EXPECT_EQ(wallet().TotalCoin, coinsBefore + over()->TotalCoin);
+  EXPECT_TRUE(g.Shows("MainUI"));
+}
+
+TEST_F(StageBattle, StageSevenEndsWithItsBossAndItsReward) {
+  const int64_t stonesBefore = wallet().TotalCommbiStone;
+  int64_t bowCards = 0;
+  for (const auto& b : db->BowList) bowCards += b->bowCardCount;
+  db->MyLastStage = 7;
+  Enter(7);
+  bool bossSeen = false;
+  ASSERT_TRUE(g.StepUntil(
+      [&] {
+        bot.Tick();
+        if (director->theBoss && director->theBoss->activeInHierarchy()) bossSeen = true;
+        return campaign::Ended();
+      },
+      kBattleFrames));
+  ASSERT_EQ(campaign::State(), BattleState::Victory);
+  EXPECT_TRUE(bossSeen);
+  EXPECT_EQ(director->WaveNumber, 5);
+  EXPECT_TRUE(g.Shows("GameWindow/Battlefield/BattleUI/RewardCard"));
+  int64_t bowCardsAfter = 0;
+  for (const auto& b : db->BowList) bowCardsAfter += b->bowCardCount;
+  const int64_t stones = wallet().TotalCommbiStone - stonesBefore;
+  // Either 1 to 5 stones or one bow card, never both and never twice.
+  if (bowCardsAfter == bowCards) {
+    EXPECT_GE(over()->TotalCommbiStone, 1);
+    EXPECT_EQ(stones, over()->TotalCommbiStone);
+  } else {
+    EXPECT_EQ(bowCardsAfter, bowCards + 1);
+  }
+  EXPECT_EQ(db->MyLastStage, 8);
+  ASSERT_TRUE(Saved());
+  EXPECT_EQ(Saved()->MyLastStage, 8);
+}
+
+TEST_F(StageBattle, TimeStageRunsOutAfterThirtyOneCountedSeconds) {
+  db->MyLastStage = 1;
+  ASSERT_TRUE(campaign::StartStage(1, StageMode::Time));
+  g.step();
+  PlayerManager::instance->Stat.Hp_cur = PlayerManager::instance->Stat.Hp_max = 1000000000;  // only the clock can end it
+  ASSERT_TRUE(g.Shows("GameWindow/Battlefield/BattleUI/TimeCount"));
+  ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+  const int startFrame = static_cast<int>(g.world().frameCount());
+  Text* clock = over()->TimeCount.get();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->text, "30");
+  g.harness().seconds(20.5);
+  EXPECT_EQ(clock->text, "10");
+  EXPECT_EQ(clock->color, (Color{1, 0.92f, 0.016f, 1}));
+  g.harness().seconds(5);
+  EXPECT_EQ(clock->text, "5");
+  EXPECT_EQ(clock->color, (Color{1, 0, 0, 1}));
+  ASSERT_TRUE(g.StepUntil([] { return campaign::Ended(); }, 60 * 10));
+  const double seconds = static_cast<double>(g.world().frameCount() - startFrame) / 60.0;
+  // 31 counted seconds; each count also waits a frame for the battle state.
+  EXPECT_GE(seconds, 31);
+  EXPECT_LT(seconds, 32);
+  EXPECT_EQ(campaign::State(), BattleState::Lose);
+  EXPECT_EQ(clock->text, "OVER");
+  EXPECT_EQ(PlayerManager::instance->Ani->GetInteger("state"), 12);
+  g.harness().seconds(1.1);
+  EXPECT_TRUE(g.Shows("GameWindow/Battlefield/ResultUI/GameOverUI"));
+}
+
+TEST_F(StageBattle, RetryLosesTheRunAndLeavingPaysItOnce) {
+  const int64_t coinsBefore = wallet().TotalCoin;
+  Enter(1);
+  auto* menu = engine::FindObjectOfType<Menu_InGame>();
+  ASSERT_NE(menu, nullptr);
+  over()->TotalCoin = 30;
+  menu->SelectMenu();
+  EXPECT_EQ(g.world().timeScale(), 0);
+  ASSERT_TRUE(g.Shows("GameWindow/Battlefield/ResultUI/MenuBar"));
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/MenuBar/Retry"));
+  g.step();
+  EXPECT_EQ(g.world().timeScale(), 1);
+  EXPECT_EQ(over()->TotalCoin, 0);
+  EXPECT_EQ(wallet().TotalCoin, coinsBefore) << "a retry credits nothing";
+  EXPECT_EQ(campaign::State(), BattleState::Ready);
+  ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+
+  over()->TotalCoin = 40;
+  over()->TotalDia = 2;
+  menu->SelectMenu();
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/MenuBar/Leave"));
+  g.step(2);
+  EXPECT_EQ(wallet().TotalCoin, coinsBefore + 40);
+  EXPECT_EQ(g.world().timeScale(), 1);
+  EXPECT_TRUE(g.Shows("MainUI"));
+  EXPECT_EQ(db->MyLastStage, 1) << "leaving is no clear";
+}
+
+TEST_F(StageBattle, LeavingInTheSecondBeforeThePanelPaysNothingTwice) {
+  Enter(1);
+  ASSERT_TRUE(Play());
+  ASSERT_EQ(campaign::State(), BattleState::Victory);
+  const Wallet before{wallet().TotalCoin, wallet().TotalDia};
+  engine::FindObjectOfType<Menu_InGame>()->Run_Game();
+  g.step(2);
+  EXPECT_EQ(wallet().TotalCoin, before.coin);
+  EXPECT_EQ(wallet().TotalDia, before.dia);
+}
+
+TEST_F(StageBattle, AFallingBaseSwitchedOffByARetryNeverWins) {
+  Enter(1);
+  // The third wave's base falls; the player retries within the second of its fall.
+  director->WaveNumber = 3;
+  EnemyCenter* base = director->EnemyCenter->GetComponent<EnemyCenter>();
+  base->Stat.Hp_cur = 0;
+  base->death = true;
+  g.step(10);
+  SceneMng::instance->Start_Stage();
+  g.harness().seconds(2);
+  EXPECT_NE(campaign::State(), BattleState::Victory);
+  EXPECT_EQ(db->MyLastStage, 1);
+  EXPECT_EQ(db->StageList[0]->ClearCount, 0);
+  EXPECT_EQ(director->WaveNumber, 1);
+
+  // The same during a return to the lobby.
+  director->WaveNumber = 3;
+  base->Stat.Hp_cur = 0;
+  base->death = true;
+  g.step(10);
+  SceneMng::instance->MainMenu();
+  g.harness().seconds(2);
+  EXPECT_EQ(db->StageList[0]->ClearCount, 0);
+}
+
+TEST_F(StageBattle, TheBossFallFixesTheVictoryOfATimeStage) {
+  db->MyLastStage = 7;
+  ASSERT_TRUE(campaign::StartStage(7, StageMode::Time));
+  g.step();
+  ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+  director->WaveNumber = 4;
+  director->NextWave_Boss(EnemyCenterManager::kBossPower);
+  ASSERT_TRUE(director->theBoss);
+  Character* boss = director->theBoss->GetComponent<Character>();
+  ASSERT_NE(boss, nullptr);
+  EXPECT_GT(boss->Stat.Hp_max, 1000) << "25 times its kind";
+  // Stage 7's boss kind is one of the large pictures: drawn at 1.5 rather than 2.
+  EXPECT_EQ(director->theBoss->transform()->localScale().x, -1.5f);
+  boss->Stat.Hp_cur = 0;
+  g.step(2);
+  EXPECT_TRUE(director->GameClear);
+  EXPECT_FALSE(over()->TimeCoroutine.running()) << "the clock stops at the boss's fall";
+  // A time-out or a late blow in the second before the victory.
+  over()->GameOver();
+  PlayerManager::instance->TakeShot(100000);
+  EXPECT_GT(PlayerManager::instance->Stat.Hp_cur, 0);
+  g.harness().seconds(1.1);
+  EXPECT_EQ(campaign::State(), BattleState::Victory);
+}
+
+TEST_F(StageBattle, BattlesStillStartAfterMainIsReloaded) {
+  Enter(1);
+  SceneMng::instance->MainMenu();
+  g.step();
+  ASSERT_TRUE(g.world().LoadScene("Main"));
+  ASSERT_TRUE(g.StepUntil([] { return SceneMng::instance && SceneMng::instance->MainUI; }, 60));
+  g.step(2);
+  campaign::AttachFlow();
+  for (int i = 0; i < 5; ++i) ArrowManager::instance->Equip_Load(kSlotLevels[i], i);
+  g.step();
+  director = engine::FindObjectOfType<EnemyCenterManager>(true);
+  Enter(1);
+  EXPECT_EQ(BattleManager::instance->gameObject()->activeInHierarchy(), true);
+  ASSERT_TRUE(Play());
+  EXPECT_EQ(campaign::State(), BattleState::Victory);
 }
 
 }  // namespace
