@@ -251,4 +251,41 @@ TEST_F(StageBattle, BattlesStillStartAfterMainIsReloaded) {
   EXPECT_EQ(campaign::State(), BattleState::Victory);
 }
 
+TEST_F(StageBattle, AFallenBaseAdvancesTheWaveOnItsTimeline) {
+  Enter(1);
+  EnemyCenter* base = director->EnemyCenter->GetComponent<EnemyCenter>();
+  PlayerManager* archer = PlayerManager::instance;
+  const float archerX = archer->transform()->position().x;
+  const float areaX = director->transform()->localPosition().x;
+  Transform* marker = director->WavePointObj->transform();
+  base->Stat.Hp_cur = 0;
+  base->death = true;
+  g.step();
+  EXPECT_TRUE(director->EnemyList.empty()) << "the wave's enemies die with the base";
+
+  // One second after the fall the base goes, the wave area moves on and the walk begins.
+  g.harness().seconds(0.95);
+  EXPECT_TRUE(director->EnemyCenter->activeSelf());
+  ASSERT_TRUE(g.StepUntil([&] { return !director->EnemyCenter->activeSelf(); }, 10));
+  EXPECT_EQ(director->WaveNumber, 2);
+  EXPECT_FLOAT_EQ(director->transform()->localPosition().x, areaX + EnemyCenterManager::kWaveSpacing);
+  EXPECT_EQ(campaign::State(), BattleState::Move);
+  EXPECT_FALSE(director->StopPoint[0]->activeSelf());
+
+  // Half a second later the next base is on; it takes no hit before the battle is on again.
+  g.harness().seconds(0.45);
+  EXPECT_FALSE(director->EnemyCenter->activeSelf());
+  ASSERT_TRUE(g.StepUntil([&] { return director->EnemyCenter->activeSelf(); }, 10));
+  EXPECT_FALSE(base->CenterCol->enabled());
+
+  // The archer walks half a unit a frame until the next stop point is 27.5 ahead.
+  ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 200));
+  EXPECT_NEAR(archer->transform()->position().x, archerX + EnemyCenterManager::kWaveSpacing, 0.01f);
+  EXPECT_FALSE(archer->MoveFlag);
+  g.step(2);
+  EXPECT_TRUE(base->CenterCol->enabled());
+  // The marker walked 0.9 a frame for 100 frames once the archer set off.
+  EXPECT_NEAR(marker->localPosition().x, EnemyCenterManager::kMarkerStart + 90, 0.01f);
+}
+
 }  // namespace
