@@ -7,6 +7,7 @@
 //   campaign::StartStage(3);
 //   while (!campaign::Ended()) { bot.Tick(); harness.step(); }
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
+#include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
 #include "game/scenes/battle_flow.hpp"
@@ -86,6 +88,9 @@ class Bot {
   int shotGap = 20;
   int shots = 0;
 
+  // Why the last tick did not shoot (for the benchmark's report).
+  int noTarget = 0, noLaunch = 0;
+
   void Tick() {
     if (cooldown_ > 0) --cooldown_;
     bowAndArrow* bow = bowAndArrow::instance;
@@ -94,13 +99,21 @@ class Bot {
     if (!bow->nocked() || bow->arrowCount <= 0) return;
     const engine::Vec3 from = bow->transform()->position();
     std::optional<engine::Vec2> target = Nearest(from);
-    if (!target) return;
+    if (!target) {
+      ++noTarget;
+      cooldown_ = kRetryGap;
+      return;
+    }
     const float g = std::abs(engine::Physics2D::gravity().y);
     const float perPower = kShotSpeedPerPower;
     const float maxSpeed = bow->dragPowerMax * perPower * 0.98f;
     const float minSpeed = (bowAndArrow::kTapMaxPower + 2) * perPower;
     auto launch = Solve(target->x - from.x, target->y - from.y, g, minSpeed, maxSpeed, kBattlePhysicsStep);
-    if (!launch) return;
+    if (!launch) {
+      ++noLaunch;
+      cooldown_ = kRetryGap;
+      return;
+    }
     const float power = launch->speed / perPower;
     const float length = power / (bow->dragPower_Scaler * (bow->dragPower_Sensitivity + 1));
     const float th = launch->angle * engine::kDeg2Rad;
@@ -116,31 +129,45 @@ class Bot {
   }
 
  private:
-  // The head of the nearest enemy ahead, led by its walk; else the standing wave base's middle.
-  static std::optional<engine::Vec2> Nearest(engine::Vec3 from) {
+  static constexpr int kRetryGap = 5;
+
+  // The head of the nearest enemy of the wave ahead, led by its walk; else the standing base.
+  std::optional<engine::Vec2> Nearest(engine::Vec3 from) {
+    if (!director_) director_ = engine::FindObjectOfType<EnemyCenterManager>(true);
+    EnemyCenterManager* dir = director_.get();
+    if (!dir) return std::nullopt;
     std::optional<engine::Vec2> best;
     float bestDx = std::numeric_limits<float>::max();
-    for (engine::Collider2D* c : engine::FindObjectsOfType<engine::Collider2D>()) {
-      if (!c->enabled() || c->gameObject()->name != "HeadCol" || !c->gameObject()->CompareTag("Enemy")) continue;
-      const engine::Vec3 p = c->transform()->position();
+    for (const auto& e : dir->EnemyList) {
+      engine::GameObject* enemy = e.get();
+      if (!enemy || !enemy->activeInHierarchy()) continue;
+      engine::Transform* head = enemy->transform()->Find("HeadCol");
+      if (!head) continue;
+      auto* col = head->gameObject()->GetComponent<engine::Collider2D>();
+      if (!col || !col->enabled()) continue;
+      Character* unit = enemy->GetComponent<Character>();
+      if (unit && unit->Stat.Hp_cur <= 0) continue;
+      const engine::Vec3 p = head->position();
       const float dx = p.x - from.x;
       if (dx <= 1 || dx >= bestDx) continue;
-      Character* unit = c->gameObject()->GetComponentInParent<Character>();
-      if (unit && unit->Stat.Hp_cur <= 0) continue;
-      // About 0.7 s of flight: aim where a walker will be.
-      const float lead = unit ? unit->Stat.walkSpeed * 0.6f : 0;
+      const bool walking = unit && dx > unit->Stat.AttackDistance + 1;
+      // About 0.6 s of flight: aim where a walker will be.
+      const float lead = walking ? unit->Stat.walkSpeed * 0.6f : 0;
       bestDx = dx;
       best = engine::Vec2{p.x - lead, p.y};
     }
     if (best) return best;
-    for (EnemyCenter* base : engine::FindObjectsOfType<EnemyCenter>()) {
-      if (!base->CenterCol || !base->CenterCol->enabled() || base->death) continue;
-      const engine::Vec3 p = base->transform()->position();
-      return engine::Vec2{p.x, p.y + 2.5f};
+    if (dir->EnemyCenter) {
+      auto* base = dir->EnemyCenter->GetComponent<EnemyCenter>();
+      if (base && base->CenterCol && base->CenterCol->enabled() && !base->death) {
+        const engine::Vec3 p = base->transform()->position();
+        return engine::Vec2{p.x, p.y + 2.5f};
+      }
     }
     return std::nullopt;
   }
 
+  engine::Handle<EnemyCenterManager> director_;
   int cooldown_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "game/scenes/battle_flow.hpp"
 
+#include <set>
 #include <string>
 
 #include "engine/anim/animator.hpp"
@@ -262,16 +263,16 @@ BattleFlow BuildBattleFlow(const Battlefield& f, BattleFlowOptions options) {
 
   out.battle = f.battle;
 
-  // The enemy pool: every kind of the enemy table.
+  // The enemy pool: every kind of the enemy table (a kind has a row per level: one entry each).
   GameObject* poolObj = Child("EnemyPool", field);
   out.enemyPool = poolObj->AddComponent<ObjectPooler_Enemy>();
   out.enemyPool->pooledTrnasform = poolObj;
-  std::vector<int> kinds;
+  std::set<int> kinds;
   if (DataBaseManager* db = DataBaseManager::instance)
     for (const auto& e : db->EnemyList)
-      if (e) kinds.push_back(e->EnemyNumber);
+      if (e) kinds.insert(e->EnemyNumber);
   if (kinds.empty())
-    for (int k = 1; k <= kFallbackKinds; ++k) kinds.push_back(k);
+    for (int k = 1; k <= kFallbackKinds; ++k) kinds.insert(k);
   for (int k : kinds)
     out.enemyPool->itemsToPool.push_back({k, [t = options.enemyTemplate, k] { return t(k); }, kPooledPerKind, true});
 

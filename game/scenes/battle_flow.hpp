@@ -32,8 +32,9 @@ inline constexpr float kWaveBaseX = 12;
 inline constexpr int kStopPoints = 5;
 // Stop points stand on the layer "StopPoint" across the height of the archer's ray (y = -3).
 inline constexpr float kStopPointHeight = 4;
-// Copies of each enemy kind made at start (the pool grows when a wave needs more).
-inline constexpr int kPooledPerKind = 10;
+// Copies of each enemy kind made at start: one each; the pool grows when a wave needs more (a wave
+// lists two or three kinds), so idle copies do not weigh on every frame.
+inline constexpr int kPooledPerKind = 1;
 
 struct BattleFlowOptions {
   // Builds one enemy of a kind for the enemy pool.

@@ -152,9 +152,14 @@ engine::Routine PlayerManager::CameraMove() {
   }
 }
 
+engine::Camera* PlayerManager::MainCamera() {
+  if (!camera_) camera_ = engine::Camera::main();
+  return camera_.get();
+}
+
 engine::Routine PlayerManager::LerpCam() {
   while (lerpingCam) {
-    if (engine::Camera* cam = engine::Camera::main()) {
+    if (engine::Camera* cam = MainCamera()) {
       engine::Transform* t = cam->gameObject()->transform();
       const engine::Vec3 c = t->position();
       const float goal = transform()->position().x + kCameraLead;
@@ -171,7 +176,7 @@ engine::Routine PlayerManager::LerpCam() {
 engine::Routine PlayerManager::LerpingFalse() {
   co_await engine::WaitForSeconds(kCameraSettle);
   lerpingCam = false;
-  if (engine::Camera* cam = engine::Camera::main()) {
+  if (engine::Camera* cam = MainCamera()) {
     const engine::Vec3 c = cam->gameObject()->transform()->position();
     destinationPos = {transform()->position().x + kCameraLead, c.y, kCameraZ};
     cam->gameObject()->transform()->SetPosition(destinationPos);

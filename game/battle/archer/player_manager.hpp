@@ -16,6 +16,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -119,5 +120,7 @@ class PlayerManager : public Character {
   void ResetDefenceButton();
   void Walk();
   BattleState State() const;
+  engine::Camera* MainCamera();
   bool dead_ = false;
+  engine::Handle<engine::Camera> camera_;
 };

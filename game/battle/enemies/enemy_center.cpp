@@ -151,17 +151,12 @@ void EnemyCenter::Place(engine::GameObject* enemy, int kind, int element, float 
     const float s = unit->Stat.Scale_Character;
     unit->AniObj->transform()->SetLocalScale({s, s, s});
   }
+  // The size factor applies to the enemy's own size (facing left, 1 unit), never on top of the
+  // factor of its last life: a pooled enemy would otherwise grow with every reuse.
   const float f = engine::Random::Range(kSizeMin, kSizeMax);
-  const engine::Vec3 own = enemy->transform()->localScale();
-  enemy->transform()->SetLocalScale(own * f);
-  if (unit && unit->TextTransform) {
-    engine::Transform* t = unit->TextTransform->transform();
-    t->SetLocalScale(t->localScale() * (1 / f));
-  }
-  if (unit && unit->HpBar.Bar_object) {
-    engine::Transform* t = unit->HpBar.Bar_object->transform();
-    t->SetLocalScale(t->localScale() * (1 / f));
-  }
+  enemy->transform()->SetLocalScale({-f, f, f});
+  if (unit && unit->TextTransform) unit->TextTransform->transform()->SetLocalScale({1 / f, 1 / f, 1 / f});
+  if (unit && unit->HpBar.Bar_object) unit->HpBar.Bar_object->transform()->SetLocalScale({1 / f, 1 / f, 1 / f});
 }
 
 void EnemyCenter::MakeEnemy(int EnemyNumber, int element) {

@@ -109,7 +109,13 @@ void EnemyCenterManager::OnEnable() {
       banner = battle_type2;
       break;
     case StageMode::Target:
-      show(EnemyTarget, true);
+      if (EnemyTarget) {
+        show(EnemyTarget, true);
+      } else {
+        engine::LogWarn("Stage {} is a Target stage but the battle has no target wave; it is fought around the wave base",
+                        stage);
+        show(EnemyCenter, true);
+      }
       banner = battle_type3;
       break;
     default:
@@ -149,7 +155,7 @@ void EnemyCenterManager::NextWave() {
   if (mode == StageMode::Time && theGameover) theGameover->TimeLimitSetting();
   if (!gameObject()->activeInHierarchy()) return;
   StartCoroutine(PointObj_Move());
-  if (mode == StageMode::Target) {
+  if (mode == StageMode::Target && EnemyTarget) {
     StartCoroutine(DelaySetActive_EnemyTarget());
   } else {
     StartCoroutine(DelaySetActive_EnemyCenter());
@@ -183,7 +189,7 @@ void EnemyCenterManager::MakeBoss(int EnemyNumber, int element, int PowerFactor)
     return;
   }
   const StageMode mode = theDatabase ? theDatabase->stagemode : StageMode::Normal;
-  const engine::Handle<engine::GameObject>& wave = mode == StageMode::Target ? EnemyTarget : EnemyCenter;
+  const engine::Handle<engine::GameObject>& wave = mode == StageMode::Target && EnemyTarget ? EnemyTarget : EnemyCenter;
   const float x = (wave ? wave->transform()->position().x : transform()->position().x) + kBossOffset;
   boss->transform()->SetPosition({x, kBossY, transform()->position().z});
   if (boss->transform()->childCount() > 0) boss->transform()->GetChild(0)->gameObject()->SetActive(true);
