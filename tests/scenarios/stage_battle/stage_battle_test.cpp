@@ -6,6 +6,7 @@
 #include "game/battle/enemies/battle_results.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/menu_in_game.hpp"
+#include "engine/services/services.hpp"
 
 using namespace engine;
 
@@ -286,6 +287,59 @@ TEST_F(StageBattle, AFallenBaseAdvancesTheWaveOnItsTimeline) {
   EXPECT_TRUE(base->CenterCol->enabled());
   // The marker walked 0.9 a frame for 100 frames once the archer set off.
   EXPECT_NEAR(marker->localPosition().x, EnemyCenterManager::kMarkerStart + 90, 0.01f);
+}
+
+TEST_F(StageBattle, TheAdvertBonusPaysTheMultiplierOnceAndNothingWithoutAnAdvert) {
+  Enter(1);
+  ASSERT_TRUE(Play());
+  ASSERT_EQ(campaign::State(), BattleState::Victory);
+  g.harness().seconds(1.1);
+  const int64_t coins = wallet().TotalCoin, run = over()->TotalCoin;
+  ASSERT_GT(run, 0);
+  // No advert loaded: the button does nothing.
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/VictoryUI/AdBonus"));
+  g.step(5);
+  EXPECT_EQ(wallet().TotalCoin, coins);
+
+  AdsProvider& ads = Services::Current().ads();
+  ads.SetPolicy(AdPolicy::Reward(2));
+  ads.rewardedVideo().Load("battle-bonus");
+  ASSERT_TRUE(g.StepUntil([&] { return ads.rewardedVideo().isLoaded(); }, 10));
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/VictoryUI/AdBonus"));
+  ASSERT_TRUE(g.StepUntil([&] { return wallet().TotalCoin != coins; }, 30));
+  EXPECT_EQ(wallet().TotalCoin, coins + run * (over()->reward_Multifly - 1));
+  EXPECT_EQ(over()->CoinCountText_Victory->text, std::to_string(run * over()->reward_Multifly));
+  EXPECT_FALSE(g.Shows("GameWindow/Battlefield/ResultUI/VictoryUI/AdBonus"));
+  over()->AD_reward_done_VICTORY();
+  EXPECT_EQ(wallet().TotalCoin, coins + run * (over()->reward_Multifly - 1)) << "one bonus per battle";
+}
+
+TEST_F(StageBattle, ABossVictoryPaysItsOwnDrawOnceAndTheWonArcherCannotDie) {
+  Enter(1);
+  db->battleMode = BattleMode::Boss;
+  db->DiaRewardCount_Boss = 5;
+  db->CombistoneRewardCount_Boss = 3;
+  over()->TotalCoin = 500;  // the run's coins are not a boss's reward
+  const int64_t coins = wallet().TotalCoin, dia = wallet().TotalDia, stones = wallet().TotalCommbiStone;
+  const int32_t deaths = db->DeadCount;
+  over()->victory();
+  PlayerManager::instance->TakeShot(100000);
+  EXPECT_GT(PlayerManager::instance->Stat.Hp_cur, 0);
+  EXPECT_EQ(db->DeadCount, deaths);
+  g.harness().seconds(1.1);
+  EXPECT_TRUE(g.Shows("GameWindow/Battlefield/ResultUI/VictoryUI_Boss"));
+  const int64_t gotDia = wallet().TotalDia - dia, gotStones = wallet().TotalCommbiStone - stones;
+  EXPECT_GE(gotDia, 1);
+  EXPECT_LE(gotDia, 5);
+  EXPECT_GE(gotStones, 3);
+  EXPECT_LE(gotStones, 6);
+  EXPECT_EQ(wallet().TotalCoin, coins);
+  engine::FindObjectOfType<Menu_InGame>()->Run_Game();
+  g.step(2);
+  EXPECT_EQ(wallet().TotalDia - dia, gotDia);
+  EXPECT_EQ(wallet().TotalCommbiStone - stones, gotStones);
+  EXPECT_EQ(wallet().TotalCoin, coins);
+  db->battleMode = BattleMode::Stage;
 }
 
 }  // namespace
