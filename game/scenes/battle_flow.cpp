@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "game/battle/archer/ui_direction_key.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
@@ -131,6 +132,24 @@ void BuildArcher(const Battlefield& f, PlayerManager* pm, GameObject* hud) {
   img->SetFillAmount(0);
   pm->Defence_fillImage = img;
   pm->Defence_coolTimeText = Label(btn->gameObject(), "CoolTime", "", 40, {130, 130}, {0, 0});
+
+  // The direction keys, bottom left above the ammo gauge, and the keyboard.
+  UI_DirectionKey* keys[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const bool right = i == 1;
+    GameObject* key = ui_kit::Rect(hud, right ? "RightKey" : "LeftKey", {100, 80}, {right ? -450.0f : -570.0f, -230});
+    Image* img = ui_kit::Fill(key, {1, 1, 1, 0.5f}, true);
+    Label(key, "Arrow", right ? ">" : "<", 48, {100, 80}, {0, 0}, ui_kit::kLabelDark);
+    auto* k = key->AddComponent<UI_DirectionKey>();
+    k->BtnDirection = right ? MoveDirection::Right : MoveDirection::Left;
+    k->ArrowImg = img;
+    k->OffColor = {1, 1, 1, 0.5f};
+    k->OnColor = {1, 1, 1, 0.9f};
+    keys[i] = k;
+  }
+  auto* keyboard = hud->AddComponent<UI_DirectionKeyboard>();
+  keyboard->LEFT_KEY = keys[0];
+  keyboard->RIGHTT_KEY = keys[1];
 
   Text* warn = Label(hud, "InferiorWarning", "Your bow is weak against this wave", 26, {600, 40}, {0, 200}, kWarnColor);
   warn->gameObject()->SetActive(false);

@@ -342,4 +342,34 @@ TEST_F(StageBattle, ABossVictoryPaysItsOwnDrawOnceAndTheWonArcherCannotDie) {
   db->battleMode = BattleMode::Stage;
 }
 
+TEST_F(StageBattle, KeysMoveTheArcherAndTheRightButtonPushes) {
+  Enter(1);
+  PlayerManager* archer = PlayerManager::instance;
+  const float x0 = archer->transform()->position().x;
+  g.harness().Key(KeyCode::D, true);
+  g.step(10);
+  g.harness().Key(KeyCode::D, false);
+  g.step();
+  const float moved = archer->transform()->position().x - x0;
+  EXPECT_GE(moved, 10 * 0.12f - 0.01f);
+  EXPECT_LE(moved, 11 * 0.12f + 0.01f);
+  g.harness().Key(KeyCode::A, true);
+  g.step(5);
+  g.harness().Key(KeyCode::A, false);
+  g.step();
+  EXPECT_LT(archer->transform()->position().x, x0 + moved);
+
+  g.harness().PointerDown({640, 360}, 1);
+  g.step();
+  g.harness().PointerUp({640, 360}, 1);
+  g.step();
+  EXPECT_TRUE(archer->DefenceObj->activeSelf());
+  EXPECT_FALSE(archer->Defence_skillBtn->interactable) << "cooling down";
+  // 45 waits of 0.02 s, each two frames long at 60 frames a second.
+  g.harness().seconds(1.4);
+  EXPECT_FALSE(archer->Defence_skillBtn->interactable);
+  g.harness().seconds(0.2);
+  EXPECT_TRUE(archer->Defence_skillBtn->interactable);
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+#include "game/battle/archer/ui_direction_key.hpp"
+
+#include <algorithm>
+
+#include "engine/input/input.hpp"
+#include "engine/physics/layers.hpp"
+#include "engine/physics/physics_2d.hpp"
+#include "engine/render/camera.hpp"
+#include "game/battle/archer/bow_and_arrow.hpp"
+#include "game/battle/archer/player_manager.hpp"
+#include "game/battle/enemies/battle_manager.hpp"
+
+namespace {
+BattleState State() { return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready; }
+
+void SetMoving(bool on) {
+  if (bowAndArrow* bow = bowAndArrow::instance; bow && bow->PlayerAni) bow->PlayerAni->SetBool("move", on);
+}
+}  // namespace
+
+void UI_DirectionKey::OnEnable() {
+  if (PlayerManager::instance) thePlayerTf = PlayerManager::instance->gameObject();
+  theBattleMng = BattleManager::instance;
+  moveSpd = {BtnDirection == MoveDirection::Right ? moveSpdValue : -moveSpdValue, 0, 0};
+  tmpIE = Move();
+}
+
+void UI_DirectionKey::OnPointerEnter(engine::PointerEventData&) {
+  if (PlayerManager::instance && PlayerManager::instance->lerpingCam) return;
+  StopCoroutine(tmpIE);
+  tmpIE = StartCoroutine(Move());
+}
+
+void UI_DirectionKey::OnPointerExit(engine::PointerEventData&) { Stop(); }
+
+void UI_DirectionKey::Stop() {
+  StopAllCoroutines();
+  SetMoving(false);
+  if (ArrowImg) ArrowImg->color = OffColor;
+}
+
+engine::Routine UI_DirectionKey::Move() {
+  while (State() != BattleState::Move) {
+    MoveFunc();
+    co_await engine::NextFrame();
+  }
+}
+
+void UI_DirectionKey::MoveFunc() {
+  if (ArrowImg) ArrowImg->color = OnColor;
+  SetMoving(true);
+  engine::GameObject* archer = thePlayerTf.get();
+  if (!archer && PlayerManager::instance) archer = (thePlayerTf = PlayerManager::instance->gameObject()).get();
+  if (!archer) return;
+  engine::Transform* t = archer->transform();
+  const engine::Vec3 at = t->position();
+  const bool blocked =
+      engine::Physics2D::OverlapCircle({at.x, at.y}, kBlockRadius, engine::LayerMask::GetMask({"Enemy"})) != nullptr;
+  if (blocked) {
+    if (BtnDirection == MoveDirection::Left) t->SetPosition(at + moveSpd);
+  } else if (State() != BattleState::Move) {
+    t->SetPosition(at + moveSpd);
+  }
+  if (engine::Camera* cam = engine::Camera::main()) {
+    engine::Vec3 vp = cam->WorldToViewportPoint(t->position());
+    const float clamped = std::clamp(vp.x, kViewMin, kViewMax);
+    if (clamped != vp.x) {
+      vp.x = clamped;
+      const engine::Vec3 w = cam->ViewportToWorldPoint(vp);
+      t->SetPosition({w.x, t->position().y, t->position().z});
+    }
+  }
+}
+
+void UI_DirectionKeyboard::Update() {
+  using engine::Input;
+  using engine::KeyCode;
+  UI_DirectionKey* left = LEFT_KEY.get();
+  UI_DirectionKey* right = RIGHTT_KEY.get();
+  if (Input::GetKey(KeyCode::A) && left) {
+    if (right) right->Stop();
+    left->MoveFunc();
+  } else if (Input::GetKeyUp(KeyCode::A) && left) {
+    left->Stop();
+  }
+  if (Input::GetKey(KeyCode::D) && right) {
+    if (left) left->Stop();
+    right->MoveFunc();
+  } else if (Input::GetKeyUp(KeyCode::D) && right) {
+    right->Stop();
+  }
+  if (Input::GetMouseButtonDown(1) && Input::touchCount() <= 1 && PlayerManager::instance)
+    PlayerManager::instance->DefenceSkill_Btn();
+}
