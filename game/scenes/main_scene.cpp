@@ -10,6 +10,7 @@
 #include "game/scenes/scene_builders.hpp"
 #include "game/scenes/arrow_board.hpp"
 #include "game/scenes/battlefield.hpp"
+#include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 namespace {
@@ -105,4 +106,6 @@ void BuildMainScene() {
   MakeBattleExitStandIn(gameWindow, mng);
   gameWindow->SetActive(false);  // on only during a battle
   mng->GameWindow = gameWindow;
+
+  engine::GameObject::Create("LobbyTutorial")->AddComponent<LobbyTutorialStandIn>();
 }

@@ -13,7 +13,7 @@
 
 using game_test::GameHarness;
 
-TEST(StartupScenario, FirstLaunchChoosesLanguageWatchesStoryAndReachesMainWithoutSaving) {
+TEST(StartupScenario, FirstLaunchChoosesLanguageWatchesStoryAndSavesOnlyInMain) {
   GameHarness g;
   ASSERT_TRUE(g.StepUntilScene("PreloadScene"));
   EXPECT_EQ(g.scenesLoaded().front(), "ReadyScene");
@@ -38,6 +38,7 @@ TEST(StartupScenario, FirstLaunchChoosesLanguageWatchesStoryAndReachesMainWithou
   ASSERT_TRUE(g.StepUntilScene("LoadingScene"));
   EXPECT_EQ(UsefulCanvas::instance->nextSceneName, "Tutorial");
   ASSERT_TRUE(g.StepUntilScene("Tutorial"));
+  EXPECT_FALSE(g.SaveFileExists());  // nothing is written before the battle tutorial is over
   ASSERT_TRUE(g.StepUntilScene("Main"));
   g.step();
 
@@ -46,8 +47,10 @@ TEST(StartupScenario, FirstLaunchChoosesLanguageWatchesStoryAndReachesMainWithou
   EXPECT_EQ(g.scenesLoaded(), route);
   EXPECT_TRUE(g.Shows("MainUI"));
   EXPECT_EQ(DataBaseManager::instance->MyLangauage, GameLanguage::Korean);
-  EXPECT_EQ(DataBaseManager::instance->Tutorial_State, 0);
-  EXPECT_FALSE(g.SaveFileExists());
+  // The lobby's first tutorial step moves the state on and writes the save file for the first time.
+  EXPECT_EQ(DataBaseManager::instance->Tutorial_State, 1);
+  EXPECT_EQ(SaveNLoad::instance->myData.Tutorial_State, 1);
+  EXPECT_TRUE(g.SaveFileExists());
 }
 
 TEST(StartupScenario, TheStoryEndsByItselfOnTheStartButton) {
