@@ -22,6 +22,7 @@
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
+#include "game/battle/enemies/wave_enemies.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
 #include "game/scenes/battle_flow.hpp"
@@ -141,9 +142,10 @@ class Bot {
     for (const auto& e : dir->EnemyList) {
       engine::GameObject* enemy = e.get();
       if (!enemy || !enemy->activeInHierarchy()) continue;
-      engine::Transform* head = enemy->transform()->Find("HeadCol");
-      if (!head) continue;
-      auto* col = head->gameObject()->GetComponent<engine::Collider2D>();
+      engine::GameObject* headObj = wave_enemies::HeadOf(enemy);
+      if (!headObj) continue;
+      engine::Transform* head = headObj->transform();
+      auto* col = headObj->GetComponent<engine::Collider2D>();
       if (!col || !col->enabled()) continue;
       Character* unit = enemy->GetComponent<Character>();
       if (unit && unit->Stat.Hp_cur <= 0) continue;

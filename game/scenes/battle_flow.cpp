@@ -20,10 +20,12 @@
 #include "game/foundation/canvas_setting.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/object_pooler_enemy.hpp"
+#include "game/foundation/object_pooler_game.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
 #include "game/scenes/templates/canvas_bar.hpp"
 #include "game/scenes/templates/plain_target.hpp"
-#include "game/scenes/templates/stand_in_enemy.hpp"
+#include "game/scenes/templates/enemy.hpp"
+#include "game/scenes/templates/enemy_effects.hpp"
 #include "game/scenes/templates/wave_base.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -43,6 +45,8 @@ constexpr float kDefenceScale = 4;
 constexpr float kMarkerScale = 2;
 // Canvases: the battle's labels above the HUD (10); the panels above everything the battle shows.
 constexpr int kBattleUiOrder = 15, kResultUiOrder = 30;
+// The base throws at most three shots at a time (a lob and two drops).
+constexpr int kPooledBaseShots = 3;
 // The enemy kinds made when the table is missing.
 constexpr int kFallbackKinds = 30;
 
@@ -123,6 +127,8 @@ void BuildArcher(const Battlefield& f, PlayerManager* pm, GameObject* hud) {
   engine::Button* btn = ui_kit::Button(hud, "DefenceButton", "Guard", {130, 130}, {545, -265},
                                        [pm] { pm->DefenceSkill_Btn(); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
   pm->Defence_skillBtn = btn;
+  if (Transform* label = btn->transform()->Find("Text"))
+    if (auto* t = label->gameObject()->GetComponent<Text>()) t->fontSize = 30;
   GameObject* fill = ui_kit::Stretch(btn->gameObject(), "Fill");
   auto* img = fill->AddComponent<Image>();
   img->type = Image::Type::Filled;
@@ -231,8 +237,9 @@ void BuildBattleLabels(GameObject* canvas, BattleManager* bm, GameOverManager* g
   bm->StartText = banner->gameObject();
 
   // "Stage N" with the progress bar: the marker walks from -90 to the goal mark at +90.
-  GameObject* stage = ui_kit::Rect(canvas, "StageWaveObj", {300, 80}, {0, 315});
-  dir->StageWaveText = Label(stage, "StageWaveText", "", 30, {300, 40}, {0, 12});
+  // Right of the top centre, where the killshot bar and its text stand.
+  GameObject* stage = ui_kit::Rect(canvas, "StageWaveObj", {260, 80}, {200, 315});
+  dir->StageWaveText = Label(stage, "StageWaveText", "", 30, {260, 40}, {0, 12});
   GameObject* track = ui_kit::Rect(stage, "WaveBar", {200, 8}, {0, -20});
   ui_kit::Fill(track, kBarBack);
   GameObject* marker = ui_kit::Rect(track, "WavePoint", {14, 14}, {EnemyCenterManager::kMarkerStart, 0});
@@ -273,7 +280,7 @@ BattleFlow BuildBattleFlow(const Battlefield& f, BattleFlowOptions options) {
   BattleFlow out;
   if (!f.field || !f.archer) return out;
   Transform* field = f.field->transform();
-  if (!options.enemyTemplate) options.enemyTemplate = StandInEnemyTemplate;
+  if (!options.enemyTemplate) options.enemyTemplate = EnemyTemplate;
 
   world.BeginBuild();
   // The practice targets belong to the sandbox, not to a stage.
@@ -281,6 +288,11 @@ BattleFlow BuildBattleFlow(const Battlefield& f, BattleFlowOptions options) {
     if (t) t->gameObject()->SetActive(false);
 
   out.battle = f.battle;
+  if (f.pool) {
+    AddEnemyBattlePoolItems(*f.pool);
+    f.pool->AddItem({EnemyCenter::kShotKey, BaseShotTemplate, kPooledBaseShots, true});
+    f.pool->AddItem({EnemyCenter::kBreakEffectKey, EnemyBurstTemplate, 1, true});
+  }
 
   // The enemy pool: every kind of the enemy table (a kind has a row per level: one entry each).
   GameObject* poolObj = Child("EnemyPool", field);

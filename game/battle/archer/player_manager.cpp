@@ -49,12 +49,12 @@ void PlayerManager::Awake() {
   if (!Ani) Ani = gameObject()->GetComponentInChildren<engine::Animator>(true);
   if (!theCostume) theCostume = gameObject()->GetComponentInChildren<CostumeTransform_Player>(true);
   if (theDatabase) string_invincible = theDatabase->TranslateFunc(kText_Invincible);
+  // Before the first battle's reset puts the backdrops there (it comes before the first frame).
+  if (BG1) MapStartPos = BG1->transform()->localPosition();
+  if (BG2) bg2Depth_ = BG2->transform()->localPosition().z;
 }
 
-void PlayerManager::Start() {
-  Character::Start();
-  if (BG1) MapStartPos = BG1->transform()->localPosition();
-}
+void PlayerManager::Start() { Character::Start(); }
 
 void PlayerManager::OnEnable() {
   instance = this;
@@ -88,7 +88,7 @@ void PlayerManager::OnEnable() {
 
   Defence_skillCooltime = kDefenceCooltime;
   if (BG1) BG1->transform()->SetLocalPosition(MapStartPos);
-  if (BG2) BG2->transform()->SetLocalPosition(MapStartPos);
+  if (BG2) BG2->transform()->SetLocalPosition({MapStartPos.x, MapStartPos.y, bg2Depth_});
   ResetDefenceButton();
   IE_Defence_SkillCoolTime = DefenceCoolTime();
 
@@ -195,12 +195,14 @@ void PlayerManager::TakeShot(int64_t dmg) {
     FloatText_String(string_invincible, engine::Color::black(), engine::Color::white());
     return;
   }
-  // A won battle stays won, and a fallen archer falls once.
+  // A won battle stays won, and a fallen archer falls once: only the blow that ends a battle still
+  // being fought counts the death (an enemy's blow may have ended it already).
   const bool won = State() == BattleState::Victory || (theEnemyCeneterMng && theEnemyCeneterMng->GameClear);
-  if (won || dead_) return;
+  if (won) return;
   GetDamage(dmg);
   FloatText(dmg, engine::Color::white());
-  if (Stat.Hp_cur <= 0) {
+  const bool running = BattleManager::instance && BattleManager::instance->Running();
+  if (Stat.Hp_cur <= 0 && !dead_ && running) {
     dead_ = true;
     if (Ani) Ani->SetInteger("state", kPoseDead);
     if (theDatabase) theDatabase->DeadCount += 1;

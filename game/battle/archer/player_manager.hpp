@@ -123,4 +123,5 @@ class PlayerManager : public Character {
   engine::Camera* MainCamera();
   bool dead_ = false;
   engine::Handle<engine::Camera> camera_;
+  float bg2Depth_ = 0;  // the nearer backdrop keeps its own depth
 };

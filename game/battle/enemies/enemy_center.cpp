@@ -1,5 +1,6 @@
 #include "game/battle/enemies/enemy_center.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -145,7 +146,12 @@ void EnemyCenter::Place(engine::GameObject* enemy, int kind, int element, float 
   enemy->SetActive(true);
   CenterMng->EnemyList.emplace_back(enemy);
   if (SpawnTransform) enemy->transform()->SetParent(SpawnTransform->transform(), true);
-  wave_enemies::Arm(enemy, kind, StageNumber, WaveNumber, static_cast<ElementType>(element));
+  if (!wave_enemies::Arm(enemy, kind, StageNumber, WaveNumber, static_cast<ElementType>(element))) {
+    auto& list = CenterMng->EnemyList;
+    list.erase(std::remove_if(list.begin(), list.end(), [enemy](const auto& h) { return h.get() == enemy; }), list.end());
+    enemy->SetActive(false);
+    return;
+  }
   Character* unit = wave_enemies::Unit(enemy);
   if (unit && unit->AniObj && unit->Stat.Scale_Character > 0) {
     const float s = unit->Stat.Scale_Character;

@@ -35,7 +35,11 @@ class EnemyCenter : public Character {
   static constexpr int kShotKey = 999, kBreakEffectKey = 105;
   static constexpr float kZoneRadius = 30;
   static constexpr float kLootPercent = 10;
-  static constexpr float kShotMass = 0.5f, kShotGravity = 0.5f, kShotForce = 120;
+  static constexpr float kShotMass = 0.5f, kShotGravity = 0.5f;
+  // Force per unit of lob power, for one physics step: under the battlefield's gravity (50, half of
+  // it for the lob) a lob of power 45 to 60 at 100 to 120 degrees comes down 13 to 32 units to the
+  // left, around the archer 25 units away.
+  static constexpr float kShotForce = 15;
   static constexpr float kShotRise = 2, kDropHeight = 15, kMarkerY = -5;
   static constexpr float kBreakEffectScale = 0.5f;
 

@@ -197,7 +197,11 @@ void EnemyCenterManager::MakeBoss(int EnemyNumber, int element, int PowerFactor)
   EnemyList.emplace_back(boss);
   if (SpawnTransform) boss->transform()->SetParent(SpawnTransform->transform(), true);
   const int32_t stage = theDatabase ? theDatabase->StageNumber : 0;
-  wave_enemies::Arm(boss, EnemyNumber, stage, WaveNumber, static_cast<ElementType>(element), PowerFactor);
+  if (!wave_enemies::Arm(boss, EnemyNumber, stage, WaveNumber, static_cast<ElementType>(element), PowerFactor)) {
+    EnemyList.pop_back();
+    boss->SetActive(false);
+    return;
+  }
   theBoss = boss;
   bossMade_ = true;
   Character* unit = wave_enemies::Unit(boss);

@@ -89,6 +89,17 @@ void GameOverManager::OnDisable() {
 
 void GameOverManager::ResetHud() {
   for (auto* t : {&CoinCountText, &DiaCountText, &SoulCountText, &CombiStoneCountText}) SetText(*t, "0");
+  for (int64_t& v : shown_) v = 0;
+}
+
+void GameOverManager::LateUpdate() {
+  const int64_t totals[] = {TotalCoin, TotalDia, TotalSoul, TotalCommbiStone};
+  engine::Handle<engine::Text>* texts[] = {&CoinCountText, &DiaCountText, &SoulCountText, &CombiStoneCountText};
+  for (int i = 0; i < 4; ++i) {
+    if (totals[i] == shown_[i]) continue;
+    shown_[i] = totals[i];
+    SetText(*texts[i], std::to_string(totals[i]));
+  }
 }
 
 void GameOverManager::SetArcherPose(int pose) {

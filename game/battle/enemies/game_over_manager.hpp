@@ -81,6 +81,8 @@ class GameOverManager : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  // The HUD counters follow the totals (until the currency counters take them over).
+  void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -95,4 +97,5 @@ class GameOverManager : public engine::Behaviour {
   bool bossMode() const;
   bool credited_ = false;
   bool bonusGiven_ = false;
+  int64_t shown_[4] = {0, 0, 0, 0};
 };

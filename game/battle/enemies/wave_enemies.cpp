@@ -7,6 +7,9 @@
 #include "game/battle/archer/arrow_stat.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/archer/character.hpp"
+#include "game/battle/enemies/enemy_character.hpp"
+#include "game/battle/enemies/enemy_shot.hpp"
+#include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -33,11 +36,19 @@ Character* Unit(engine::GameObject* enemy) {
   return enemy ? enemy->GetComponentInChildren<Character>(true) : nullptr;
 }
 
-void Arm(engine::GameObject* enemy, int32_t kind, int32_t stage, int32_t wave, ElementType element,
+bool Arm(engine::GameObject* enemy, int32_t kind, int32_t stage, int32_t wave, ElementType element,
          int32_t powerFactor) {
+  if (!enemy) return false;
+  if (auto* unit = enemy->GetComponent<EnemyCharacter>()) {
+    const bool ok = powerFactor > 1 ? unit->BossStatSetting(kind, stage, wave, element, powerFactor)
+                                    : unit->EnemyStatSetting(kind, stage, wave, element);
+    if (ok)
+      if (auto* fsm = enemy->GetComponent<FSM_Enemy>()) fsm->StatSetting_FSM();
+    return ok;
+  }
   Character* unit = Unit(enemy);
   DataBaseManager* db = DataBaseManager::instance;
-  if (!unit || !db) return;
+  if (!unit || !db) return false;
   CharacterStat& s = unit->Stat;
   const bool boss = powerFactor > 1;
   if (const Enemy* k = Kind(*db, kind)) {
@@ -57,6 +68,7 @@ void Arm(engine::GameObject* enemy, int32_t kind, int32_t stage, int32_t wave, E
   }
   s.elementType = element;
   unit->Initialize();
+  return true;
 }
 
 float WalkFactor(int32_t stage) {
@@ -74,6 +86,10 @@ float BossWalkSpeed(int32_t stage) {
 
 void Crystallise(engine::GameObject* enemy) {
   if (!enemy || !enemy->activeInHierarchy()) return;
+  if (auto* fsm = enemy->GetComponent<FSM_Enemy>()) {
+    fsm->Death_Crystal();
+    return;
+  }
   Character* unit = Unit(enemy);
   DataBaseManager* db = DataBaseManager::instance;
   if (unit && db && db->Tutorial_State > 0 && GameOverManager::instance)
@@ -83,23 +99,44 @@ void Crystallise(engine::GameObject* enemy) {
 
 void Knockback(engine::GameObject* enemy, float power) {
   if (!enemy) return;
+  if (auto* fsm = enemy->GetComponentInParent<FSM_Enemy>()) {
+    fsm->KnockbackFunc(power);
+    return;
+  }
   if (auto* rb = enemy->GetComponent<engine::Rigidbody2D>()) rb->AddForce({power * 1000, 0});
 }
 
 int64_t ShotDamage(engine::GameObject* shot) {
+  if (auto* real = shot ? shot->GetComponent<EnemyShot>() : nullptr) return real->Dmg;
   auto* tag = shot ? shot->GetComponent<ShotDamageTag>() : nullptr;
   return tag ? tag->Dmg : 0;
 }
 
 void SetShotDamage(engine::GameObject* shot, int64_t dmg) {
   if (!shot) return;
+  if (auto* real = shot->GetComponent<EnemyShot>()) {
+    real->Dmg = dmg;
+    return;
+  }
   auto* tag = shot->GetComponent<ShotDamageTag>();
   if (!tag) tag = shot->AddComponent<ShotDamageTag>();
   tag->Dmg = dmg;
 }
 
 void BurstShot(engine::GameObject* shot) {
-  if (shot) shot->SetActive(false);
+  if (!shot) return;
+  if (auto* real = shot->GetComponent<EnemyShot>()) {
+    real->ExplosionFuc();
+    return;
+  }
+  shot->SetActive(false);
+}
+
+engine::GameObject* HeadOf(engine::GameObject* enemy) {
+  if (!enemy) return nullptr;
+  for (engine::Collider2D* c : enemy->GetComponentsInChildren<engine::Collider2D>(true))
+    if (c->gameObject()->name == "HeadCol") return c->gameObject();
+  return nullptr;
 }
 
 void ReleaseStuckArrows(engine::GameObject* holder) {

@@ -3,9 +3,11 @@
 // base, the wave director and the archer call these instead of the unit classes directly.
 //
 // An enemy is a pooled object of ObjectPooler_Enemy (keyed by its kind) that carries a Character,
-// the fighter whose Stat the waves read. The stat settings come from the tables: HP and attack of
-// the EnemyInfo row of the stage and wave times the kind's factors, the coins of a kill from the
-// same row, the walk slower on the first stages.
+// the fighter whose Stat the waves read: an EnemyCharacter with its FSM_Enemy, whose own stat
+// settings and deaths these call. A plain fighter without them (a test's) gets
+// the same stat rules from the tables here: HP and attack of the EnemyInfo row of the stage and
+// wave times the kind's factors, the coins of a kill from the same row, the walk slower on the
+// first stages.
 #include <cstdint>
 
 #include "engine/core/object.hpp"
@@ -25,7 +27,8 @@ Character* Unit(engine::GameObject* enemy);
 // A wave enemy of `kind` for (stage, wave) in `element`; `powerFactor` > 1 makes a stage boss of
 // it (attack and HP times the factor, coins times kBossCoinFactor).
 inline constexpr int kBossCoinFactor = 10;
-void Arm(engine::GameObject* enemy, int32_t kind, int32_t stage, int32_t wave, ElementType element,
+// False when the tables lack what the enemy needs (the enemy is then not fit to place).
+bool Arm(engine::GameObject* enemy, int32_t kind, int32_t stage, int32_t wave, ElementType element,
          int32_t powerFactor = 1);
 
 // The wave's base fell: the enemy dies with it (its coins go to the run's totals).
@@ -38,6 +41,9 @@ void Knockback(engine::GameObject* enemy, float power);
 int64_t ShotDamage(engine::GameObject* shot);
 void SetShotDamage(engine::GameObject* shot, int64_t dmg);
 void BurstShot(engine::GameObject* shot);
+
+// The enemy's head collider object ("HeadCol", wherever it sits below the enemy), or null.
+engine::GameObject* HeadOf(engine::GameObject* enemy);
 
 // Arrows stuck in `holder` leave it and go back to their pool, so a fighter that is switched off
 // (back to its pool, or its wave over) never carries them into its next life.

@@ -8,7 +8,9 @@
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/foundation/canvas_setting.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "engine/physics/rigidbody_2d.hpp"
 #include "game/scenes/templates/canvas_bar.hpp"
+#include "game/scenes/templates/enemy_effects.hpp"
 
 namespace {
 // A crystal 5 units high and 3 wide standing on the ground: a large mark at the right of the view.
@@ -52,4 +54,12 @@ engine::GameObject* WaveBaseTemplate() {
     base->TextTransform = setting->FloatingTf;
   }
   return root;
+}
+
+engine::GameObject* BaseShotTemplate() {
+  engine::GameObject* shot = EnemyShotTemplate();
+  shot->name = "BaseShot";
+  // A drop falls on its own; the lob sets its own lighter body when it is thrown.
+  if (auto* rb = shot->GetComponent<engine::Rigidbody2D>()) rb->SetGravityScale(1);
+  return shot;
 }

@@ -8,3 +8,7 @@
 #include "engine/core/object.hpp"
 
 engine::GameObject* WaveBaseTemplate();
+
+// The base's shot (battle pool key EnemyCenter::kShotKey): an enemy shot that falls under gravity,
+// thrown as a lob or dropped on the archer's marked spot.
+engine::GameObject* BaseShotTemplate();

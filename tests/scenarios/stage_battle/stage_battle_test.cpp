@@ -2,10 +2,14 @@
 // returns, each checked in the wallet, the record and the save file.
 #include "stage_fixture.hpp"
 
+#include <cstdlib>
+#include <string>
+
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_results.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/menu_in_game.hpp"
+#include "engine/render/window.hpp"
 #include "engine/services/services.hpp"
 
 using namespace engine;
@@ -370,6 +374,24 @@ TEST_F(StageBattle, KeysMoveTheArcherAndTheRightButtonPushes) {
   EXPECT_FALSE(archer->Defence_skillBtn->interactable);
   g.harness().seconds(0.2);
   EXPECT_TRUE(archer->Defence_skillBtn->interactable);
+}
+
+// Pictures of a stage for the eye: mid-battle and the victory panel (QUIVER_SCREENSHOT=<prefix>).
+TEST_F(StageBattle, Screenshot) {
+  const char* out = std::getenv("QUIVER_SCREENSHOT");
+  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
+  engine::OffscreenCanvas canvas(g.world());
+  ASSERT_TRUE(canvas.ok());
+  Enter(1);
+  g.StepUntil([this] {
+    bot.Tick();
+    return director->EnemyList.size() >= 4;
+  }, 600);
+  g.step(30);
+  canvas.SavePng(std::string(out) + "_battle.png");
+  ASSERT_TRUE(Play());
+  g.harness().seconds(1.2);
+  canvas.SavePng(std::string(out) + "_victory.png");
 }
 
 }  // namespace
