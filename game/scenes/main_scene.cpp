@@ -9,6 +9,7 @@
 #include "game/foundation/scene_mng.hpp"
 #include "game/scenes/scene_builders.hpp"
 #include "game/scenes/arrow_board.hpp"
+#include "game/scenes/battle_flow.hpp"
 #include "game/scenes/battlefield.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
@@ -23,9 +24,6 @@ constexpr engine::Vec2 kEventButton{-540, 300};
 constexpr engine::Vec2 kChoicePanel{-320, 0};
 constexpr engine::Vec2 kChoicePanelSize{600, 680};
 constexpr engine::Color kModalPanel{0.13f, 0.16f, 0.24f, 1};
-// Top right, clear of the gauges and the archer, above the battle's HUD and aim panel (order 10).
-constexpr engine::Vec2 kBattleExitButton{540, 310};
-constexpr int kBattleExitOrder = 20;
 
 engine::GameObject* MakeCamera() {
   engine::GameObject* go = engine::GameObject::Create("Main Camera");
@@ -84,14 +82,6 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   return mainUI;
 }
 
-// Stand-in for the pause menu's way out until the battle's menus are built: a lobby button.
-void MakeBattleExitStandIn(engine::GameObject* gameWindow, SceneMng* mng) {
-  using namespace ui_kit;
-  engine::GameObject* canvas = Canvas("BattleExitCanvas", kBattleExitOrder);
-  canvas->transform()->SetParent(gameWindow->transform(), false);
-  Button(canvas, "LobbyButton", "Lobby", {160, 64}, kBattleExitButton, [mng] { mng->MainMenu(); }, kButtonQuiet,
-         kLabel);
-}
 }  // namespace
 
 void BuildMainScene() {
@@ -102,8 +92,7 @@ void BuildMainScene() {
   mng->MainUI = MakeLobby(mng);
 
   engine::GameObject* gameWindow = engine::GameObject::Create("GameWindow");
-  BuildBattlefield(gameWindow->transform());
-  MakeBattleExitStandIn(gameWindow, mng);
+  BuildBattleFlow(BuildBattlefield(gameWindow->transform()));
   gameWindow->SetActive(false);  // on only during a battle
   mng->GameWindow = gameWindow;
 

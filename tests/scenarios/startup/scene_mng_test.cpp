@@ -127,7 +127,10 @@ TEST_F(SceneMngScenario, TheLobbyButtonsReachTheBattleAndBack) {
   ASSERT_TRUE(g.Shows("MainUI/LobbyCanvas/MapObj"));
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/MapObj/Enter"));
   EXPECT_TRUE(mng->GameWindow->activeSelf());
-  ASSERT_TRUE(g.Tap("GameWindow/BattleExitCanvas/LobbyButton"));
+  // The pause menu's way out.
+  g.step(70);  // the battle is on once its banner has gone
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/BattleUI/PauseButton"));
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/MenuBar/Leave"));
   EXPECT_TRUE(mng->MainUI->activeSelf());
   EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/MapObj"));
 }
