@@ -41,32 +41,25 @@ void RoutineState::Resume() {
   }
 }
 
-void WaitBase::await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
-  RoutineState* s = h.promise().state;
-  s->wait = spec;
-  if (s->owner) {
-    World& w = s->owner->world();
-    s->waitFrame = w.frameCount();
-    s->waitStart = spec.kind == WaitKind::RealSeconds ? w.unscaledTime() : w.time();
+void Routine::promise_type::BeginWait(WaitSpec&& spec) {
+  if (!state) return;
+  state->wait = std::move(spec);
+  if (state->owner) {
+    World& w = state->owner->world();
+    state->waitFrame = w.frameCount();
+    state->waitStart = state->wait.kind == WaitKind::RealSeconds ? w.unscaledTime() : w.time();
   }
 }
 
-Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine child) {
-  ChildAwaiter a{child.state()};
-  if (a.child && state && state->owner && !a.child->finished && !a.child->running) {
-    state->owner->StartCoroutine(child);
-  }
-  return a;
-}
-
-bool Routine::promise_type::ChildAwaiter::await_ready() const noexcept { return !child || child->finished; }
-
-void Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-  RoutineState* s = h.promise().state;
-  s->wait = {};
-  s->wait.kind = WaitKind::Routine;
-  s->wait.other = child;
-  if (s->owner) s->waitFrame = s->owner->world().frameCount();
+Routine::promise_type::Suspend Routine::promise_type::await_transform(Routine child) {
+  std::shared_ptr<RoutineState> c = std::move(child.state_);
+  if (c && state && state->owner && !c->finished && !c->running) state->owner->StartCoroutine(Routine(c));
+  if (!c || c->finished) return {true};
+  WaitSpec w;
+  w.kind = WaitKind::Routine;
+  w.other = std::move(c);
+  BeginWait(std::move(w));
+  return {false};
 }
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 // A routine runs at once up to its first wait. Waits: scaled seconds, real seconds, the next frame,
 // a condition (until / while), or another routine. A stopped routine started again resumes after the
 // wait it was stopped in; a finished one stays finished.
+#include <concepts>
 #include <coroutine>
+#include <type_traits>
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,7 @@ namespace engine {
 class Behaviour;
 class World;
 struct RoutineState;
+struct WaitBase;
 
 enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Until, While, Routine };
 
@@ -37,16 +40,25 @@ class Routine {
     std::suspend_always final_suspend() noexcept;
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
-    // `co_await Child()` starts the child on the same owner and waits for it.
-    struct ChildAwaiter {
-      std::shared_ptr<RoutineState> child;
-      bool await_ready() const noexcept;
-      void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+    // Every co_await goes through here. The wait is taken out of its operand into the routine's
+    // state at once, so the operand (a temporary in the frame) holds nothing when it is destroyed:
+    // the compiler may destroy it more than once when a frame is torn down while suspended.
+    struct Suspend {
+      bool ready;
+      bool await_ready() const noexcept { return ready; }
+      void await_suspend(std::coroutine_handle<promise_type>) const noexcept {}
       void await_resume() const noexcept {}
     };
-    ChildAwaiter await_transform(Routine child);
+    // `co_await Child()` starts the child on the same owner and waits for it.
+    Suspend await_transform(Routine child);
     template <typename A>
-    A&& await_transform(A&& a) noexcept { return std::forward<A>(a); }
+      requires std::derived_from<std::remove_cvref_t<A>, WaitBase>
+    Suspend await_transform(A&& a) {
+      if (a.await_ready()) return {true};
+      BeginWait(std::move(a.spec));
+      return {false};
+    }
+    void BeginWait(WaitSpec&& spec);
   };
 
   Routine() = default;
@@ -79,8 +91,6 @@ struct RoutineState {
 struct WaitBase {
   WaitSpec spec;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept;
-  void await_resume() const noexcept {}
 };
 struct WaitForSeconds : WaitBase {
   explicit WaitForSeconds(double s) { spec.kind = WaitKind::ScaledSeconds; spec.seconds = s; }
@@ -91,11 +101,34 @@ struct WaitForSecondsRealtime : WaitBase {
 struct NextFrame : WaitBase {
   NextFrame() { spec.kind = WaitKind::NextFrame; }
 };
+// A condition written inside the co_await expression must own nothing: capture `this`, pointers or
+// references only. GCC 12 destroys the temporaries of a co_await expression twice when a routine
+// is torn down while it waits there (a scene change does that), so a temporary that owns a handle,
+// a shared pointer or a string would be freed twice. A condition that must own something is
+// named first (`auto done = [req] {...}; co_await WaitUntil(done);`).
+template <typename F>
+constexpr bool kSafeCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct WaitUntil : WaitBase {
-  explicit WaitUntil(std::function<bool()> c) { spec.kind = WaitKind::Until; spec.condition = std::move(c); }
+  template <typename F>
+    requires std::is_invocable_r_v<bool, F&>
+  explicit WaitUntil(F&& c) {
+    static_assert(kSafeCondition<F>, "a condition made in the co_await expression may capture only this, pointers "
+                                     "or references; name it first if it owns anything");
+    spec.kind = WaitKind::Until;
+    spec.condition = std::forward<F>(c);
+  }
 };
 struct WaitWhile : WaitBase {
-  explicit WaitWhile(std::function<bool()> c) { spec.kind = WaitKind::While; spec.condition = std::move(c); }
+  template <typename F>
+    requires std::is_invocable_r_v<bool, F&>
+  explicit WaitWhile(F&& c) {
+    static_assert(kSafeCondition<F>, "a condition made in the co_await expression may capture only this, pointers "
+                                     "or references; name it first if it owns anything");
+    spec.kind = WaitKind::While;
+    spec.condition = std::forward<F>(c);
+  }
 };
 // Waits for a routine that is already started (a handle returned by StartCoroutine).
 struct WaitForRoutine : WaitBase {

@@ -3,7 +3,8 @@
 // a routine waits for it:
 //
 //   auto req = engine::WebRequest::Get(url, 10);
-//   co_await engine::WaitUntil([req] { return req->isDone(); });
+//   auto done = [req] { return req->isDone(); };  // owns the request: name it (see routine.hpp)
+//   co_await engine::WaitUntil(done);
 //   if (!req->error().empty()) ... else Parse(req->text());
 //
 // The client that does the work is a setting of the services (Services::SetWebClient): the libcurl

@@ -239,3 +239,54 @@ TEST(InputTest, EdgesLastOneFrame) {
   EXPECT_TRUE(h.world().input().GetMouseButtonDown(0));
   EXPECT_EQ(h.world().input().mousePosition(), (Vec2{10, 20}));
 }
+
+namespace {
+class HandleWaiter : public Behaviour {
+ public:
+  Handle<GameObject> target;
+  Routine Wait() {
+    Handle<GameObject> t = target;
+    auto gone = [t] { return !t; };  // owns a handle: named, not made in the co_await expression
+    co_await WaitUntil(gone);
+  }
+};
+}  // namespace
+
+// A routine still waiting on a condition that holds a handle is torn down cleanly with its world.
+TEST(RoutineTeardown, ConditionHoldingAHandleDiesWithTheWorld) {
+  auto h = std::make_unique<testkit::Harness>();
+  GameObject* a = GameObject::Create("A");
+  auto* w = GameObject::Create("W")->AddComponent<HandleWaiter>();
+  w->target = a;
+  h->step();
+  w->StartCoroutine(w->Wait());
+  h->step(5);
+  h.reset();
+  SUCCEED();
+}
+
+namespace {
+class ChildWaiter : public Behaviour {
+ public:
+  Handle<GameObject> target;
+  Routine Inner() {
+    Handle<GameObject> t = target;
+    auto gone = [t] { return !t; };
+    co_await WaitUntil(gone);
+  }
+  Routine Outer() { co_await Inner(); }
+};
+}  // namespace
+
+// The same for a routine waiting on a child routine that waits on a handle.
+TEST(RoutineTeardown, WaitingChildDiesWithTheWorld) {
+  auto h = std::make_unique<testkit::Harness>();
+  auto* w = GameObject::Create("W")->AddComponent<ChildWaiter>();
+  w->target = GameObject::Create("A");
+  h->step();
+  Routine outer = w->StartCoroutine(w->Outer());
+  h->step(5);
+  EXPECT_TRUE(outer.running());
+  h.reset();
+  EXPECT_FALSE(outer.running());
+}
