@@ -50,6 +50,11 @@ constexpr float kGrassDepth = 0.35f;
 
 // Backdrops: the 19.2 x 10.8 map pictures at twice their size cover the 35.6 x 20 view.
 constexpr float kBackdropScale = 2;
+// A stage advances at most five waves of 50 units; the slower backdrop falls about half of that
+// behind the camera, so pictures from one behind to six ahead keep the view covered.
+constexpr int kBackdropTilesBehind = -1;
+constexpr int kBackdropTilesAhead = 6;
+constexpr float kBackdropOverlap = 0.05f;
 
 // Practice targets (battlefield x, stand height): near and low, middle and raised, far and low.
 struct TargetPlace {
@@ -188,7 +193,15 @@ void BuildBackdrops(Transform* field) {
   for (int i = 0; i < 2; ++i) {
     GameObject* bg = Child(objects[i], field, {0, 0, 10.0f - static_cast<float>(i)});
     bg->transform()->SetLocalScale({kBackdropScale, kBackdropScale, 1});
-    Picture(bg, Sprites()->Load("MapImage", names[i]), "Default", -100 + i * 10);
+    const Sprite* picture = Sprites()->Load("MapImage", names[i]);
+    // Neighbours overlap a little so that no seam of background shows between them.
+    const float width = picture ? picture->sizeInUnits().x - kBackdropOverlap : 0;
+    // The backdrops walk slower than the archer, so the camera overtakes them wave after wave:
+    // each one is a row of pictures long enough for the whole advance of a stage.
+    for (int k = kBackdropTilesBehind; k <= kBackdropTilesAhead; ++k) {
+      GameObject* tile = Child("Tile", bg->transform(), {width * static_cast<float>(k), 0, 0});
+      Picture(tile, picture, "Default", -100 + i * 10);
+    }
   }
 }
 
