@@ -6,29 +6,16 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "support/programs.hpp"
+
 #include "engine/storage/nrbf.hpp"
 #include "storage_test_support.hpp"
 
 namespace storage_test {
 namespace {
 
-std::string FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (dir.empty()) continue;
-    std::string candidate = dir + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using test_programs::FindProgram;
+using test_programs::Quote;
 
 class MonoPeer : public ::testing::Test {
  protected:

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "support/programs.hpp"
+
 #include "data_sample.hpp"
 #include "engine/testing/harness.hpp"
 #include "save_fixture.hpp"
@@ -16,23 +18,8 @@ namespace {
 
 using namespace save_fixture;
 
-std::string FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (dir.empty()) continue;
-    std::string candidate = dir + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using test_programs::FindProgram;
+using test_programs::Quote;
 
 std::string ReadText(const std::filesystem::path& p) {
   auto b = ReadBytes(p);
