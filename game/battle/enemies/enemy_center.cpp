@@ -1,5 +1,7 @@
 #include "game/battle/enemies/enemy_center.hpp"
 
+#include "game/battle/enemies/set_character_color.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -142,6 +144,8 @@ void EnemyCenter::StopAndGoIE_Attack_Two(engine::Routine r) {
 void EnemyCenter::Place(engine::GameObject* enemy, int kind, int element, float x, float y) {
   const engine::Vec3 at = transform()->position();
   enemy->transform()->SetPosition({x, y, at.z});
+  // The element tint is read when the model switches on, so it is written first.
+  if (auto* tint = enemy->GetComponentInChildren<SetCharacterColor>(true)) tint->elementType = static_cast<ElementType>(element);
   if (enemy->transform()->childCount() > 0) enemy->transform()->GetChild(0)->gameObject()->SetActive(true);
   enemy->SetActive(true);
   CenterMng->EnemyList.emplace_back(enemy);
