@@ -1,5 +1,8 @@
 #include "engine/render/camera.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/world.hpp"
 #include "engine/render/screen.hpp"
 
@@ -36,13 +39,34 @@ Vec3 CameraView::ScreenToWorldPoint(Vec3 s) const {
   return ViewportToWorldPoint({s.x / Screen::width(), s.y / Screen::height(), s.z});
 }
 
+namespace {
+unsigned long long g_cameraSerial = 0;
+std::vector<Camera*> g_enabledCameras;  // by creation order, every world's
+}  // namespace
+
+Camera::Camera() : serial_(++g_cameraSerial) {}
+
+Camera::~Camera() {
+  g_enabledCameras.erase(std::remove(g_enabledCameras.begin(), g_enabledCameras.end(), this), g_enabledCameras.end());
+}
+
+void Camera::OnEnable() {
+  if (std::find(g_enabledCameras.begin(), g_enabledCameras.end(), this) != g_enabledCameras.end()) return;
+  auto at = std::find_if(g_enabledCameras.begin(), g_enabledCameras.end(),
+                         [this](const Camera* c) { return c->serial_ > serial_; });
+  g_enabledCameras.insert(at, this);
+}
+
+void Camera::OnDisable() {
+  g_enabledCameras.erase(std::remove(g_enabledCameras.begin(), g_enabledCameras.end(), this), g_enabledCameras.end());
+}
+
 Camera* Camera::main() {
   Camera* firstEnabled = nullptr;
   World* w = World::current();
   if (!w) return nullptr;
-  for (Behaviour* b : w->behaviours()) {
-    auto* c = dynamic_cast<Camera*>(b);
-    if (!c || !c->isActiveAndEnabled()) continue;
+  for (Camera* c : g_enabledCameras) {
+    if (&c->world() != w || !c->isActiveAndEnabled()) continue;
     if (c->gameObject()->CompareTag("MainCamera")) return c;
     if (!firstEnabled) firstEnabled = c;
   }

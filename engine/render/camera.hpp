@@ -29,7 +29,13 @@ class Camera : public Behaviour {
   float orthographicSize = 5;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 
-  // The first enabled camera tagged "MainCamera", else the first enabled camera, else null.
+  Camera();
+  ~Camera() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The first enabled camera tagged "MainCamera", else the first enabled camera, else null
+  // (cameras in creation order; asked every frame, so it walks only the enabled cameras).
   static Camera* main();
 
   float aspect() const;
@@ -43,6 +49,9 @@ class Camera : public Behaviour {
   Vec3 ViewportToWorldPoint(Vec3 viewport) const { return view().ViewportToWorldPoint(viewport); }
   Vec3 ScreenToViewportPoint(Vec3 screen) const;
   Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+
+ private:
+  unsigned long long serial_;  // creation order
 };
 
 }  // namespace engine

@@ -63,6 +63,13 @@ TEST(Camera, MainIsTheFirstEnabledMainCameraElseTheFirstEnabled) {
   EXPECT_EQ(Camera::main(), second);
   second->gameObject()->SetActive(false);
   EXPECT_EQ(Camera::main(), plain);
+  // Creation order decides, not the order in which cameras came back on.
+  second->gameObject()->SetActive(true);
+  tagged->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), tagged);
+  Destroy(tagged->gameObject());
+  h.step();
+  EXPECT_EQ(Camera::main(), second);
 }
 
 TEST(Screen, LetterboxesTheCanvasAndMapsWindowPixelsToIt) {
