@@ -14,38 +14,12 @@
 namespace storage_test {
 namespace {
 
-using test_programs::FindProgram;
 using test_programs::Quote;
 
-class MonoPeer : public ::testing::Test {
+class MonoPeer : public test_programs::MonoPeerFixture {
  protected:
-  void SetUp() override {
-    mcs_ = FindProgram("mcs");
-    mono_ = FindProgram("mono");
-    if (mcs_.empty() || mono_.empty()) {
-      GTEST_SKIP() << "Mono is not installed (mcs and mono not on PATH): install mono-mcs and mono-runtime "
-                      "(scripts/deps does) to check the codec against the runtime's own formatter";
-    }
-    const std::string source = std::string(QUIVER_SOURCE_DIR) + "/tests/engine/storage/peer/Peer.cs";
-    exe_ = (dir_ / "Assembly-CSharp.exe").string();
-    std::string log = (dir_ / "mcs.log").string();
-    int rc = std::system((Quote(mcs_) + " -nologo -out:" + Quote(exe_) + " " + Quote(source) + " > " + Quote(log) + " 2>&1").c_str());
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "mcs failed:\n" << ReadFileText(log);
-  }
-
-  // Runs the peer; its standard output comes back in *out.
-  void Peer(const std::string& args, std::string* out = nullptr) {
-    std::string stdoutFile = (dir_ / "peer.out").string(), stderrFile = (dir_ / "peer.err").string();
-    int rc = std::system(
-        (Quote(mono_) + " " + Quote(exe_) + " " + args + " > " + Quote(stdoutFile) + " 2> " + Quote(stderrFile)).c_str());
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "peer " << args << " failed:\n" << ReadFileText(stderrFile);
-    if (out) *out = ReadFileText(stdoutFile);
-  }
-
-  std::string File(const std::string& name) const { return (dir_ / name).string(); }
-
-  TempDir dir_;
-  std::string mcs_, mono_, exe_;
+  std::string PeerSource() const override { return "tests/engine/storage/peer/Peer.cs"; }
+  std::string Purpose() const override { return "the codec"; }
 };
 
 TEST_F(MonoPeer, OurReaderDecodesWhatTheFormatterWrites) {

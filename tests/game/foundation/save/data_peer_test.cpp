@@ -18,43 +18,12 @@ namespace {
 
 using namespace save_fixture;
 
-using test_programs::FindProgram;
 using test_programs::Quote;
 
-std::string ReadText(const std::filesystem::path& p) {
-  auto b = ReadBytes(p);
-  return std::string(b.begin(), b.end());
-}
-
-class DataPeer : public ::testing::Test {
+class DataPeer : public test_programs::MonoPeerFixture {
  protected:
-  void SetUp() override {
-    mcs_ = FindProgram("mcs");
-    mono_ = FindProgram("mono");
-    if (mcs_.empty() || mono_.empty()) {
-      GTEST_SKIP() << "Mono is not installed (mcs and mono not on PATH): install mono-mcs and mono-runtime "
-                      "(scripts/deps does) to check the save record against the runtime's own formatter";
-    }
-    const std::string source = std::string(QUIVER_SOURCE_DIR) + "/tests/game/foundation/save/DataPeer.cs";
-    exe_ = File("Assembly-CSharp.exe");
-    int rc = std::system((Quote(mcs_) + " -nologo -out:" + Quote(exe_) + " " + Quote(source) + " > " +
-                          Quote(File("mcs.log")) + " 2>&1")
-                             .c_str());
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "mcs failed:\n" << ReadText(File("mcs.log"));
-  }
-
-  void Peer(const std::string& args, std::string* out = nullptr) {
-    int rc = std::system((Quote(mono_) + " " + Quote(exe_) + " " + args + " > " + Quote(File("peer.out")) + " 2> " +
-                          Quote(File("peer.err")))
-                             .c_str());
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "peer " << args << " failed:\n" << ReadText(File("peer.err"));
-    if (out) *out = ReadText(File("peer.out"));
-  }
-
-  std::string File(const std::string& name) const { return (dir_.path() / name).string(); }
-
-  engine::testkit::TempDir dir_;
-  std::string mcs_, mono_, exe_;
+  std::string PeerSource() const override { return "tests/game/foundation/save/DataPeer.cs"; }
+  std::string Purpose() const override { return "the save record"; }
 };
 
 TEST_F(DataPeer, WeReadTheFormattersRecordMemberForMember) {
