@@ -583,8 +583,35 @@ def spawn_rows(stage, wave):
     return rows
 
 
+TEXTS_DIR = os.path.join(ROOT, "tools", "texts")
+
+
+def feature_texts():
+    """Texts the game adds of its own, one file per feature in tools/texts/ (Index,English,Korean),
+    each feature in an id range of its own (the file's first comment line names it)."""
+    rows = []
+    if not os.path.isdir(TEXTS_DIR):
+        return rows
+    for name in sorted(os.listdir(TEXTS_DIR)):
+        if not name.endswith(".csv"):
+            continue
+        with open(os.path.join(TEXTS_DIR, name), encoding="utf-8", newline="") as f:
+            lines = [l for l in f if not l.startswith("#")]
+        reader = csv.reader(lines)
+        header = next(reader, None)
+        if header != ["Index", "English", "Korean"]:
+            raise SystemExit(f"tools/texts/{name}: header must be Index,English,Korean")
+        for row in reader:
+            if not row:
+                continue
+            if len(row) != 3 or not row[0].isdigit() or not row[1] or not row[2]:
+                raise SystemExit(f"tools/texts/{name}: bad row {row}")
+            rows.append([int(row[0]), row[1], row[2]])
+    return rows
+
+
 def table_language():
-    rows = [list(t) for t in TEXTS]
+    rows = [list(t) for t in TEXTS] + feature_texts()
     for i, (en, ko, den, dko) in enumerate(ARROWS):
         rows.append([ARROW_NAME_ID + i, en, ko])
         rows.append([ARROW_DES_ID + i, den, dko])
