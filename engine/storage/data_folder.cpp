@@ -118,6 +118,14 @@ bool DataFolder::Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, ec);
 }
 
+DataFolder::Lookup DataFolder::Look(const std::filesystem::path& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) return {Presence::Present, {}};
+  const int err = errno;
+  if (err == ENOENT) return {Presence::Absent, {}};
+  return {Presence::Unknown, Fail("cannot look at", path, err).error()};
+}
+
 bool DataFolder::IsFile(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
@@ -129,11 +137,16 @@ bool DataFolder::IsDir(const std::filesystem::path& path) {
 }
 
 Result<std::vector<uint8_t>> DataFolder::ReadAll(const std::filesystem::path& file, size_t maxBytes) {
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking: opening a named pipe would otherwise wait for a writer for ever.
+  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return Fail("cannot open", file, errno);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return Fail("cannot stat", file, errno);
-  if (!S_ISREG(st.st_mode)) return Fail("cannot read", file, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  if (S_ISDIR(st.st_mode)) return Fail("cannot read", file, EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    return Result<std::vector<uint8_t>>::Error("cannot read " + file.string() + ": not a regular file");
+  }
+  if (int flags = ::fcntl(fd.get(), F_GETFL); flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   if (static_cast<uint64_t>(st.st_size) > maxBytes) {
     return Result<std::vector<uint8_t>>::Error("cannot read " + file.string() + ": " + std::to_string(st.st_size) +
                                               " bytes is more than the limit of " + std::to_string(maxBytes));
@@ -170,8 +183,6 @@ Status DataFolder::WriteAtomic(const std::filesystem::path& file, std::span<cons
   if (file.filename().empty()) return Fail("cannot write", file, EISDIR);
   std::filesystem::path tmp = file;
   tmp += ".tmp";
-  std::filesystem::path folder = file.parent_path();
-  if (folder.empty()) folder = ".";
 
   Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) return Fail("cannot create", tmp, errno);
@@ -183,12 +194,18 @@ Status DataFolder::WriteAtomic(const std::filesystem::path& file, std::span<cons
   if (int err = WriteFully(fd.get(), bytes.data(), bytes.size())) return abandon("cannot write", err);
   if (int err = FsyncRetry(fd.get())) return abandon("cannot flush", err);
   if (int err = fd.Close()) return abandon("cannot close", err);
-  if (::rename(tmp.c_str(), file.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return Status::Error("cannot rename " + tmp.string() + " to " + file.string() + ": " + Reason(err));
+  Status renamed = Rename(tmp, file);
+  if (!renamed) ::unlink(tmp.c_str());
+  return renamed;
+}
+
+Status DataFolder::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    return Status::Error("cannot rename " + from.string() + " to " + to.string() + ": " + Reason(errno));
   }
   // Make the rename itself durable. File systems that cannot flush a folder say so with EINVAL.
+  std::filesystem::path folder = to.parent_path();
+  if (folder.empty()) folder = ".";
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return Fail("cannot open folder", folder, errno);
   if (int err = FsyncRetry(dir.get()); err != 0 && err != EINVAL && err != ENOTSUP) {

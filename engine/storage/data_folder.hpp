@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,18 +34,35 @@ class DataFolder {
 
   // Creates the folder and any missing parents; succeeds when it already exists as a folder.
   static Status EnsureDir(const std::filesystem::path& dir);
-  // True when something (file or folder) exists at the path.
+  // True when something (file or folder) exists at the path. False also when the system cannot tell
+  // (a folder on the way that cannot be searched): use Look where that difference matters.
   static bool Exists(const std::filesystem::path& path);
+
+  // What is at a path, without following a link at its end: nothing (the path or a folder on the way
+  // is missing), something (a file, a folder, a link, even one that leads nowhere), or unknown, when
+  // the system refuses to say (a folder on the way cannot be searched, or is a plain file); then
+  // `error` holds the path and the reason.
+  enum class Presence { Absent, Present, Unknown };
+  struct Lookup {
+    Presence presence = Presence::Absent;
+    std::string error;
+  };
+  static Lookup Look(const std::filesystem::path& path);
   static bool IsFile(const std::filesystem::path& path);
   static bool IsDir(const std::filesystem::path& path);
 
-  // The whole content of a regular file, at most maxBytes long.
+  // The whole content of a regular file, at most maxBytes long. Anything else at the path (a folder, a
+  // named pipe, a device) is refused at once, without waiting for a writer or reading it.
   static Result<std::vector<uint8_t>> ReadAll(const std::filesystem::path& file, size_t maxBytes = kDefaultMaxRead);
 
   // Replaces the file with exactly these bytes, or leaves the old file as it was: the bytes go to
   // "<file>.tmp" in the same folder, which is flushed to disk and renamed over the file, and then the
   // folder itself is flushed so that the rename survives a power loss. The folder must exist.
   static Status WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+
+  // Renames `from` to `to` (replacing a file there) and flushes the folder, so that the new name
+  // survives a power loss. Both must be in the same folder.
+  static Status Rename(const std::filesystem::path& from, const std::filesystem::path& to);
 };
 
 }  // namespace engine::storage

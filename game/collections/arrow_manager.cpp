@@ -175,7 +175,16 @@ void ArrowManager::ReadRecord() {
     }
     return v;
   };
-  for (size_t i = 0; i < n; ++i) {
+  // A board larger than any the game can give is not a board (a crafted file): the rest is left out.
+  const size_t cap = theDatabase ? BoardLoadCapacity(*theDatabase) : n;
+  const size_t equipped = std::min(d->EquipArrowNumber.size(), static_cast<size_t>(kSlotCount));
+  if (n + equipped > cap) {
+    engine::LogWarn("the saved board holds {} arrows and {} equipped, more than the {} the board can hold: only the "
+                    "first {} are laid out",
+                    n, d->EquipArrowNumber.size(), cap, cap > equipped ? cap - equipped : 0);
+    repairedOnLoad_ = true;
+  }
+  for (size_t i = 0; i < n && mainArrowNumberList.size() + equipped < cap; ++i) {
     const int32_t level = d->MainArrowNumber[i];
     if (level < 1 || level > maxLevel) {
       engine::LogWarn("saved board arrow {} has level {}, outside 1 to {}: left out", i, level, maxLevel);

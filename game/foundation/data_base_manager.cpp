@@ -53,28 +53,40 @@ std::string DataBaseManager::TranslateFunc(int32_t _index) {
   return tmpString;
 }
 
+template <typename Asset>
+void DataBaseManager::Load(Asset& asset) {
+  std::string fault;
+  LoadTable(TablesFolder, asset, &fault);
+  if (!fault.empty()) tableFaults_.push_back({std::string(Asset::kName) + ".csv", std::move(fault)});
+}
+
+const DataBaseManager::TableFault* DataBaseManager::FaultOf(std::string_view asset) const {
+  for (const TableFault& f : tableFaults_)
+    if (f.file.size() == asset.size() + 4 && f.file.compare(0, asset.size(), asset) == 0) return &f;
+  return nullptr;
+}
+
 void DataBaseManager::LoadTableAssets() {
-  const auto& f = TablesFolder;
-  LoadTable(f, LanguageInfo);
-  LoadTable(f, Xls_arrow);
-  LoadTable(f, AllyContent_Xls);
-  LoadTable(f, Bow_Xls);
-  LoadTable(f, BowCombination_Xls);
-  LoadTable(f, FightStatContent_Xls);
-  LoadTable(f, ItemContent_Xls);
-  LoadTable(f, Stage);
-  LoadTable(f, StageInfo);
-  LoadTable(f, EnemyData);
-  LoadTable(f, EnemyInfoData);
-  LoadTable(f, SkinInfoData);
-  LoadTable(f, BossMonster_Xls);
-  LoadTable(f, SkinContentData);
-  LoadTable(f, Pet_Xls);
-  LoadTable(f, Artifacts_Xls);
-  LoadTable(f, EventReward_Xls);
-  LoadTable(f, ArrowHyperUpgrade_Xls);
-  LoadTable(f, SkillUpgrade_Xls);
-  LoadTable(f, BowContentData);  // held, never read into records
+  Load(LanguageInfo);
+  Load(Xls_arrow);
+  Load(AllyContent_Xls);
+  Load(Bow_Xls);
+  Load(BowCombination_Xls);
+  Load(FightStatContent_Xls);
+  Load(ItemContent_Xls);
+  Load(Stage);
+  Load(StageInfo);
+  Load(EnemyData);
+  Load(EnemyInfoData);
+  Load(SkinInfoData);
+  Load(BossMonster_Xls);
+  Load(SkinContentData);
+  Load(Pet_Xls);
+  Load(Artifacts_Xls);
+  Load(EventReward_Xls);
+  Load(ArrowHyperUpgrade_Xls);
+  Load(SkillUpgrade_Xls);
+  Load(BowContentData);  // held, never read into records
 }
 
 namespace {

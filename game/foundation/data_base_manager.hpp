@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -170,6 +171,17 @@ class DataBaseManager : public engine::Behaviour {
   void InitializeDB();
   bool initialized() const { return initialized_; }
 
+  // What was wrong with a table file when InitializeDB read it: the file ("Xls_Arrow.csv") and the
+  // first fault found in it (no usable file, a bad header, a cell that is not of its column's type).
+  // Tables that loaded cleanly have no entry.
+  struct TableFault {
+    std::string file;
+    std::string why;
+  };
+  const std::vector<TableFault>& tableFaults() const { return tableFaults_; }
+  // The fault of one table asset type ("Xls_Arrow"), or nullptr when it loaded cleanly.
+  const TableFault* FaultOf(std::string_view asset) const;
+
   // The damage factor of a hit on an element that the attacker's element loses to.
   float Inferior_Value() const;
 
@@ -188,7 +200,11 @@ class DataBaseManager : public engine::Behaviour {
   void BuildCatalogues_Item();
   void BuildCatalogues_Achievement();
 
+  template <typename Asset>
+  void Load(Asset& asset);
+
   bool initialized_ = false;
+  std::vector<TableFault> tableFaults_;
   std::string tmpString;
   std::vector<int32_t> missingTextIds_;
 

@@ -1,6 +1,7 @@
 #include "game/foundation/play_time.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
@@ -92,7 +93,8 @@ void PlayTime::SaveTime() {
 engine::Routine PlayTime::PlayTimeCount() {
   for (;;) {
     co_await engine::WaitForSeconds(1);
-    ++TimeCount;
+    // Saturates: a record at the largest count stays there rather than turning negative.
+    if (TimeCount < std::numeric_limits<int32_t>::max()) ++TimeCount;
     for (int32_t* t : {&AdTime_BowBox, &AdTime_RoyalBowBox, &AdTime_PerentUp})
       if (*t > 0) --*t;
     for (int32_t& wait : BossWaitTime)

@@ -1,6 +1,9 @@
 #include "game/foundation/save_n_load.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <filesystem>
 #include <system_error>
 #include <type_traits>
@@ -14,6 +17,8 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/notices.hpp"
 #include "game/foundation/play_time.hpp"
+#include "game/foundation/progress_records.hpp"
+#include "game/foundation/texts.hpp"
 #include "game/foundation/time_manager.hpp"
 
 using engine::storage::DataFolder;
@@ -31,14 +36,15 @@ constexpr size_t kMinEventRewards = 4;
 template <typename T>
 struct RowList {
   std::string_view name;
+  std::string_view asset;  // the table file's asset type, or empty for a catalogue written in code
   std::vector<T> Data::*member;
   size_t (*rows)(const DataBaseManager&);
   T (*value)(const DataBaseManager&, size_t row);
 };
 
-#define QUIVER_ROWS(T, member, list, expr)                                                   \
+#define QUIVER_ROWS(T, member, asset, list, expr)                                            \
   RowList<T> {                                                                               \
-    #member, &Data::member, [](const DataBaseManager& db) { return db.list.size(); },        \
+    #member, asset, &Data::member, [](const DataBaseManager& db) { return db.list.size(); }, \
         [](const DataBaseManager& db, size_t i) -> T {                                       \
           const auto& r = *db.list[i];                                                       \
           return expr;                                                                       \
@@ -46,38 +52,38 @@ struct RowList {
   }
 
 const RowList<int32_t> kIntRows[] = {
-    QUIVER_ROWS(int32_t, bowCardCount, BowList, r.bowCardCount),
-    QUIVER_ROWS(int32_t, bowLock, BowList, r.Lock),
-    QUIVER_ROWS(int32_t, bowEquip, BowList, r.Equip),
-    QUIVER_ROWS(int32_t, SuccessPercent, BowList, r.SuccessPercent),
-    QUIVER_ROWS(int32_t, PetCardCount, PetList, r.PetCardCount),
-    QUIVER_ROWS(int32_t, PetLevel, PetList, r.Level),
-    QUIVER_ROWS(int32_t, PetLock, PetList, r.Lock),
-    QUIVER_ROWS(int32_t, PetEquip, PetList, r.Equip),
-    QUIVER_ROWS(int32_t, specialPower, ArrowList, EnumValue(r.specialPower)),
-    QUIVER_ROWS(int32_t, newArrow, ArrowList, r.newArrow),
-    QUIVER_ROWS(int32_t, MergeLocked, ArrowList, r.MergeLocked),
-    QUIVER_ROWS(int32_t, SlotLevel_Fight, FightStatList, r.SlotLevel),
-    QUIVER_ROWS(int32_t, SlotLevel_Item, ItemList, r.ItemLevel),
-    QUIVER_ROWS(int32_t, SlotLevel_Wraith, AllyList, r.SlotLevel),
-    QUIVER_ROWS(int32_t, SkinNumber, SkinInfoList, r.SkinNumber),
-    QUIVER_ROWS(int32_t, SkinPart, SkinInfoList, r.SkinPart),
-    QUIVER_ROWS(int32_t, SkinEquip, SkinInfoList, r.Equiped),
-    QUIVER_ROWS(int32_t, SkinHave, SkinInfoList, r.Have),
-    QUIVER_ROWS(int32_t, CurrentProgress, AchievementList, r.CurrentProgress),
-    QUIVER_ROWS(int32_t, CurrentAchievementAmount, AchievementList, r.CurrentAchievementAmount),
-    QUIVER_ROWS(int32_t, StageLock, StageList, r.Lock),
-    QUIVER_ROWS(int32_t, StageRewardAccept, StageList, r.StageRewardAccept),
-    QUIVER_ROWS(int32_t, ClearCount, StageList, r.ClearCount),
-    QUIVER_ROWS(int32_t, ArtifactsCount, ArtifactsList, r.Count),
-    QUIVER_ROWS(int32_t, ArrowHyperLevel, ArrowHyperUpgradeList, r.Level),
-    QUIVER_ROWS(int32_t, SkillUpgradeLevel, SkillUpgradeList, r.Level),
-    QUIVER_ROWS(int32_t, EventRewardAccept, EventRewardList, r.RewardAccept),
+    QUIVER_ROWS(int32_t, bowCardCount, "Xls_Bow", BowList, r.bowCardCount),
+    QUIVER_ROWS(int32_t, bowLock, "Xls_Bow", BowList, r.Lock),
+    QUIVER_ROWS(int32_t, bowEquip, "Xls_Bow", BowList, r.Equip),
+    QUIVER_ROWS(int32_t, SuccessPercent, "Xls_Bow", BowList, r.SuccessPercent),
+    QUIVER_ROWS(int32_t, PetCardCount, "Xls_Pet", PetList, r.PetCardCount),
+    QUIVER_ROWS(int32_t, PetLevel, "Xls_Pet", PetList, r.Level),
+    QUIVER_ROWS(int32_t, PetLock, "Xls_Pet", PetList, r.Lock),
+    QUIVER_ROWS(int32_t, PetEquip, "Xls_Pet", PetList, r.Equip),
+    QUIVER_ROWS(int32_t, specialPower, "Xls_Arrow", ArrowList, EnumValue(r.specialPower)),
+    QUIVER_ROWS(int32_t, newArrow, "Xls_Arrow", ArrowList, r.newArrow),
+    QUIVER_ROWS(int32_t, MergeLocked, "Xls_Arrow", ArrowList, r.MergeLocked),
+    QUIVER_ROWS(int32_t, SlotLevel_Fight, "", FightStatList, r.SlotLevel),
+    QUIVER_ROWS(int32_t, SlotLevel_Item, "", ItemList, r.ItemLevel),
+    QUIVER_ROWS(int32_t, SlotLevel_Wraith, "", AllyList, r.SlotLevel),
+    QUIVER_ROWS(int32_t, SkinNumber, "Xls_SkinInfo", SkinInfoList, r.SkinNumber),
+    QUIVER_ROWS(int32_t, SkinPart, "Xls_SkinInfo", SkinInfoList, r.SkinPart),
+    QUIVER_ROWS(int32_t, SkinEquip, "Xls_SkinInfo", SkinInfoList, r.Equiped),
+    QUIVER_ROWS(int32_t, SkinHave, "Xls_SkinInfo", SkinInfoList, r.Have),
+    QUIVER_ROWS(int32_t, CurrentProgress, "", AchievementList, r.CurrentProgress),
+    QUIVER_ROWS(int32_t, CurrentAchievementAmount, "", AchievementList, r.CurrentAchievementAmount),
+    QUIVER_ROWS(int32_t, StageLock, "Xls_Stage", StageList, r.Lock),
+    QUIVER_ROWS(int32_t, StageRewardAccept, "Xls_Stage", StageList, r.StageRewardAccept),
+    QUIVER_ROWS(int32_t, ClearCount, "Xls_Stage", StageList, r.ClearCount),
+    QUIVER_ROWS(int32_t, ArtifactsCount, "Xls_Artifacts", ArtifactsList, r.Count),
+    QUIVER_ROWS(int32_t, ArrowHyperLevel, "Xls_ArrowHyperUpgrade", ArrowHyperUpgradeList, r.Level),
+    QUIVER_ROWS(int32_t, SkillUpgradeLevel, "Xls_SkillUpgrade", SkillUpgradeList, r.Level),
+    QUIVER_ROWS(int32_t, EventRewardAccept, "Xls_EventReward", EventRewardList, r.RewardAccept),
 };
 
 const RowList<float> kFloatRows[] = {
-    QUIVER_ROWS(float, SpecialDegree, ArrowList, r.SpecialDegree),
-    QUIVER_ROWS(float, ActivePercent, ArrowList, r.ActivePercent),
+    QUIVER_ROWS(float, SpecialDegree, "Xls_Arrow", ArrowList, r.SpecialDegree),
+    QUIVER_ROWS(float, ActivePercent, "Xls_Arrow", ArrowList, r.ActivePercent),
 };
 
 #undef QUIVER_ROWS
@@ -94,15 +100,27 @@ template <typename T>
 bool FitRows(Data& d, const RowList<T>& list, const DataBaseManager& db) {
   std::vector<T>& v = d.*list.member;
   const size_t n = list.rows(db);
-  if (n == 0 || v.size() == n) return false;
-  engine::LogWarn("saved list {} has {} elements for {} table rows: {}", list.name, v.size(), n,
-                  v.size() < n ? "the new rows take their new-game values" : "the extra elements are dropped");
-  if (v.size() > n) {
-    v.resize(n);
-  } else {
-    for (size_t i = v.size(); i < n; ++i) v.push_back(list.value(db, i));
-  }
+  if (n == 0 || v.size() >= n) return false;
+  engine::LogWarn("saved list {} has {} elements for {} table rows: the new rows take their new-game values",
+                  list.name, v.size(), n);
+  for (size_t i = v.size(); i < n; ++i) v.push_back(list.value(db, i));
   return true;
+}
+
+template <typename T>
+void CheckRows(const Data& d, const RowList<T>& list, const DataBaseManager& db, std::vector<std::string>& faults) {
+  if (list.asset.empty()) return;
+  const std::string file = std::string(list.asset) + ".csv";
+  for (const std::string& f : faults)
+    if (f.rfind(file, 0) == 0) return;  // one line per file
+  if (const DataBaseManager::TableFault* fault = db.FaultOf(list.asset)) {
+    faults.push_back(file + ": " + fault->why);
+  } else if (list.rows(db) == 0) {
+    faults.push_back(file + ": the table has no rows");
+  } else if ((d.*list.member).size() > list.rows(db)) {
+    faults.push_back(fmt::format("{}: the table has {} rows but the save holds {} for them ({})", file, list.rows(db),
+                                 (d.*list.member).size(), list.name));
+  }
 }
 
 template <typename T>
@@ -129,8 +147,9 @@ std::string Join(const std::vector<std::string>& names) {
   return out;
 }
 
-// Renames a damaged file beside itself with the time it was found; never over another file.
-void MoveAside(const std::filesystem::path& file) {
+// The name a damaged file is kept under: beside itself, with the time it was found; never another
+// file's name.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
   std::time_t secs = std::chrono::system_clock::to_time_t(engine::WallClock::Now());
   std::tm tm{};
   localtime_r(&secs, &tm);
@@ -138,17 +157,49 @@ void MoveAside(const std::filesystem::path& file) {
                                         tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
   std::filesystem::path target = file;
   target += std::string(".damaged-") + stamp;
-  for (int i = 2; DataFolder::Exists(target) && i < 1000; ++i) {
+  for (int i = 2; DataFolder::Look(target).presence != DataFolder::Presence::Absent && i < 1000; ++i) {
     target = file;
     target += std::string(".damaged-") + stamp + "-" + std::to_string(i);
   }
-  std::error_code ec;
-  std::filesystem::rename(file, target, ec);
-  if (ec) {
-    engine::LogError("the damaged save file {} could not be moved aside: {}", file.string(), ec.message());
-  } else {
-    engine::LogWarn("the damaged save file is kept as {}", target.string());
+  return target;
+}
+
+// Renames a damaged file aside (see AsideName). True when it was.
+bool MoveAside(const std::filesystem::path& file) {
+  const std::filesystem::path target = AsideName(file);
+  if (auto s = DataFolder::Rename(file, target); !s) {
+    engine::LogError("the damaged save file {} could not be moved aside: {}", file.string(), s.error());
+    return false;
   }
+  engine::LogWarn("the damaged save file is kept as {}", target.string());
+  return true;
+}
+
+// Keeps a copy of a file aside (see AsideName), leaving the file itself in place.
+void CopyAside(const std::filesystem::path& file) {
+  const std::filesystem::path target = AsideName(file);
+  auto bytes = DataFolder::ReadAll(file, kMaxSaveFileBytes);
+  auto s = bytes ? DataFolder::WriteAtomic(target, *bytes) : bytes.status();
+  if (!s) {
+    engine::LogError("no copy of the save file {} could be kept: {}", file.string(), s.error());
+  } else {
+    engine::LogWarn("a copy of the save file as it was is kept as {}", target.string());
+  }
+}
+
+std::function<void(std::string_view)>& RecoveryProbe() {
+  static std::function<void(std::string_view)> probe;
+  return probe;
+}
+
+void Probe(std::string_view step) {
+  if (RecoveryProbe()) RecoveryProbe()(step);
+}
+
+bool Saturating(int32_t& counter) {
+  if (counter == std::numeric_limits<int32_t>::max()) return false;
+  ++counter;
+  return true;
 }
 
 }  // namespace
@@ -227,6 +278,30 @@ int FitToTables(Data& d, const DataBaseManager& db) {
   return changed;
 }
 
+std::string TablesUnfitFor(const Data& d, const DataBaseManager& db) {
+  std::vector<std::string> faults;
+  for (const auto& list : kIntRows) CheckRows(d, list, db, faults);
+  for (const auto& list : kFloatRows) CheckRows(d, list, db, faults);
+  return Join(faults);
+}
+
+size_t BoardLoadCapacity(const DataBaseManager& db) {
+  // The board's capacity is the value of item-upgrade slot 1.
+  float capacity = static_cast<float>(std::max(db.ArrowHavingMaxCount, 0));
+  for (const auto& row : db.ItemContentList)
+    if (row && row->ItemNumber == 1 && std::isfinite(row->ItemValue)) capacity = std::max(capacity, row->ItemValue);
+  capacity = std::min(capacity, 100000.0f);
+  // Arrow rewards ignore the capacity; each stage's is claimed once.
+  int64_t rewards = 0;
+  for (const auto& stage : db.StageList) {
+    if (!stage) continue;
+    const int32_t type = EnumValue(stage->rewardType);
+    if (type >= EnumValue(RewardType::Arrow_basic) && type <= EnumValue(RewardType::Arrow_24))
+      rewards += std::clamp<int64_t>(stage->RewardCount, 0, 1000);
+  }
+  return static_cast<size_t>(capacity) + static_cast<size_t>(rewards);
+}
+
 // ---------------------------------------------------------------- SaveNLoad
 
 SaveNLoad* SaveNLoad::instance = nullptr;
@@ -234,6 +309,8 @@ SaveNLoad* SaveNLoad::instance = nullptr;
 SaveNLoad::~SaveNLoad() {
   if (instance == this) instance = nullptr;
 }
+
+void SaveNLoad::SetRecoveryProbe(std::function<void(std::string_view)> probe) { RecoveryProbe() = std::move(probe); }
 
 void SaveNLoad::Awake() {
   if (instance != nullptr && instance != this) {
@@ -245,6 +322,7 @@ void SaveNLoad::Awake() {
   CallLoad();
   if (DataBaseManager::instance) {
     DataBaseManager::instance->Tutorial_State = myData.Tutorial_State;
+    LoadProgress(*DataBaseManager::instance, myData);
   } else {
     engine::LogError("SaveNLoad was created before DataBaseManager: the tutorial state is not handed over");
   }
@@ -266,78 +344,178 @@ void SaveNLoad::FindDatabase() {
 
 void SaveNLoad::NewGame() { BuildNewGame(myData, theDatabase); }
 
-engine::storage::Result<Data> SaveNLoad::Read(std::string_view file) const {
-  auto bytes = DataFolder::ReadAll(DataFolder::Path(file), kMaxSaveFileBytes);
-  if (!bytes) return bytes.status();
-  std::vector<std::string> missing;
-  auto data = DecodeData(*bytes, Data{}, &missing);
-  if (!data) return data.status();
-  if (!missing.empty()) {
-    // An older layout: the members it lacks take their new-game values.
-    engine::LogWarn("{} has no {}: new-game values are used", std::string(file), Join(missing));
+std::string SaveNLoad::Text(int32_t id) const {
+  if (!theDatabase) return MissingTextFallback(id);
+  const GameLanguage language =
+      myData.language == EnumValue(GameLanguage::Korean) ? GameLanguage::Korean : GameLanguage::English;
+  return TranslateText(theDatabase->GameLanguageList, language, id, missingTextIds_);
+}
+
+SaveNLoad::ReadOutcome SaveNLoad::ReadFile(std::string_view file) const {
+  ReadOutcome out;
+  const auto path = DataFolder::Path(file);
+  const DataFolder::Lookup look = DataFolder::Look(path);
+  if (look.presence == DataFolder::Presence::Absent) return out;
+  out.state = ReadOutcome::Unreadable;
+  if (look.presence == DataFolder::Presence::Unknown) {
+    out.error = look.error;
+    return out;
+  }
+  auto bytes = DataFolder::ReadAll(path, kMaxSaveFileBytes);
+  if (!bytes) {
+    out.error = bytes.error();
+    return out;
+  }
+  auto data = DecodeData(*bytes, Data{}, &out.missing);
+  if (!data) {
+    out.error = data.error();
+    return out;
+  }
+  out.data = std::move(*data);
+  out.state = ReadOutcome::Whole;
+  if (!out.missing.empty()) {
+    // The members it lacks take their new-game values.
+    out.state = ReadOutcome::InPart;
+    out.error = "it has no " + Join(out.missing);
     Data fresh;
     BuildNewGame(fresh, theDatabase);
-    CopyMembers(*data, fresh, missing);
+    CopyMembers(out.data, fresh, out.missing);
   }
-  if (theDatabase) FitToTables(*data, *theDatabase);
-  return data;
+  return out;
 }
 
 void SaveNLoad::CallLoad() {
   engine::LogInfo("CallLoad");
   FindDatabase();
-  const auto main = DataFolder::Path(kSaveFile);
-  if (!DataFolder::Exists(main)) {
-    NewGame();
-    origin_ = Origin::NewGame;
-    return;
-  }
-  auto loaded = Read(kSaveFile);
-  if (loaded) {
-    myData = std::move(*loaded);
+  const auto mainPath = DataFolder::Path(kSaveFile);
+  const auto restoredPath = DataFolder::Path(kRestoredFile);
+  ReadOutcome main = ReadFile(kSaveFile);
+
+  if (main.state == ReadOutcome::Absent) {
+    // A recovery stopped after the damaged file went aside leaves the restored record beside it.
+    ReadOutcome restored = ReadFile(kRestoredFile);
+    if (restored.state == ReadOutcome::Whole && restored.data.Tutorial_State > 0) {
+      engine::LogWarn("the save file is missing but a restored record waits as {}: it becomes the save file",
+                      restoredPath.string());
+      if (auto s = DataFolder::Rename(restoredPath, mainPath); !s) engine::LogError("{}", s.error());
+      myData = std::move(restored.data);
+      origin_ = Origin::SaveFile;
+    } else {
+      NewGame();
+      origin_ = Origin::NewGame;
+    }
+  } else if (main.state == ReadOutcome::Whole) {
+    myData = std::move(main.data);
     origin_ = Origin::SaveFile;
-    return;
+    std::error_code ec;
+    std::filesystem::remove(restoredPath, ec);  // left by a recovery stopped before it was needed
+  } else {
+    engine::LogError("the save file {} cannot be read: {}", mainPath.string(), main.error);
+    struct Fallback {
+      std::string_view file;
+      Origin origin;
+      int32_t popup;
+    };
+    bool recovered = false;
+    for (const Fallback& b : {Fallback{kBackup5mFile, Origin::Backup5m, kTextRestored5m},
+                              Fallback{kBackup30mFile, Origin::Backup30m, kTextRestored30m}}) {
+      const auto path = DataFolder::Path(b.file);
+      ReadOutcome backup = ReadFile(b.file);
+      if (backup.state == ReadOutcome::Absent) continue;
+      if (backup.state != ReadOutcome::Whole) {
+        engine::LogError("the backup {} cannot be used either: {}", path.string(), backup.error);
+        continue;
+      }
+      if (backup.data.Tutorial_State <= 0) {
+        engine::LogWarn("the backup {} was taken during the battle tutorial: it counts as no save file", path.string());
+        continue;
+      }
+      engine::LogWarn("the record is restored from {}", path.string());
+      Recover(std::move(backup.data), b.origin, b.popup);
+      recovered = true;
+      break;
+    }
+    if (!recovered && main.state == ReadOutcome::InPart) {
+      engine::LogWarn("no backup could be used: the save file is taken as it is, {} at new-game values",
+                      Join(main.missing));
+      CopyAside(mainPath);
+      myData = std::move(main.data);
+      origin_ = Origin::SaveFileInPart;
+      Notices::Popup(Text(kTextTakenInPart));
+    } else if (!recovered) {
+      engine::LogWarn("no backup could be used: a new game starts");
+      MoveAside(mainPath);
+      NewGame();
+      origin_ = Origin::NewGame;
+      Notices::Popup(Text(kTextRestoredNewGame));
+    }
   }
 
-  engine::LogError("the save file {} cannot be read: {}", main.string(), loaded.error());
-  MoveAside(main);
-  struct Fallback {
-    std::string_view file;
-    Origin origin;
-    std::string_view popup;
-  };
-  for (const Fallback& b : {Fallback{kBackup5mFile, Origin::Backup5m, kText_Restored5m},
-                            Fallback{kBackup30mFile, Origin::Backup30m, kText_Restored30m}}) {
-    if (!DataFolder::Exists(DataFolder::Path(b.file))) continue;
-    auto backup = Read(b.file);
-    if (!backup) {
-      engine::LogError("the backup {} cannot be read either: {}", DataFolder::Path(b.file).string(), backup.error());
-      continue;
+  CheckTables();
+  if (theDatabase) FitToTables(myData, *theDatabase);
+}
+
+void SaveNLoad::Recover(Data restored, Origin origin, int32_t popup) {
+  const auto mainPath = DataFolder::Path(kSaveFile);
+  const auto restoredPath = DataFolder::Path(kRestoredFile);
+  Probe("chosen");
+  // The restored record is complete on disk before the damaged file leaves its place, and the damaged
+  // file is aside before the restored record takes its name: a save file is there at every moment,
+  // or a restored record that the next start puts there.
+  auto bytes = EncodeData(restored);
+  engine::storage::Status staged = bytes ? DataFolder::EnsureDir(restoredPath.parent_path()) : bytes.status();
+  if (staged) staged = DataFolder::WriteAtomic(restoredPath, *bytes);
+  if (!staged) {
+    engine::LogError("the restored record cannot be written: {}; the damaged file stays where it is", staged.error());
+  } else {
+    Probe("staged");
+    if (MoveAside(mainPath)) {
+      Probe("kept");
+      if (auto s = DataFolder::Rename(restoredPath, mainPath); !s) {
+        engine::LogError("the restored record cannot take the save file's place: {}", s.error());
+      } else {
+        Probe("placed");
+      }
     }
-    if (backup->Tutorial_State <= 0) {
-      engine::LogWarn("the backup {} was taken during the battle tutorial: it counts as no save file",
-                      DataFolder::Path(b.file).string());
-      continue;
-    }
-    myData = std::move(*backup);
-    origin_ = b.origin;
-    engine::LogWarn("the record was restored from {}", DataFolder::Path(b.file).string());
-    Notices::Popup(std::string(b.popup));
-    // The save file is gone (moved aside): put the restored record in its place at once.
-    CallSave();
-    return;
   }
-  engine::LogWarn("no backup could be used: a new game starts");
-  NewGame();
-  origin_ = Origin::NewGame;
-  Notices::Popup(std::string(kText_RestoredNewGame));
+  myData = std::move(restored);
+  origin_ = origin;
+  Notices::Popup(Text(popup));
+}
+
+void SaveNLoad::CheckTables() {
+  writeBlocked_.clear();
+  if (!theDatabase) return;
+  writeBlocked_ = TablesUnfitFor(myData, *theDatabase);
+  if (writeBlocked_.empty()) return;
+  engine::LogError("a game table the save record is fitted to cannot be used ({}): the save record is not written "
+                   "in this run, so that no saved list is cut",
+                   writeBlocked_);
+  // The first fault names its file: "Xls_Arrow.csv: the file is missing".
+  const size_t colon = writeBlocked_.find(": ");
+  std::string text = Text(kTextTablesBroken);
+  auto fill = [&](std::string_view key, const std::string& value) {
+    if (size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
+  };
+  fill("{file}", writeBlocked_.substr(0, colon));
+  fill("{why}", colon == std::string::npos ? std::string() : writeBlocked_.substr(colon + 2));
+  Notices::Popup(text);
 }
 
 bool SaveNLoad::Write(std::string_view file) {
   const auto path = DataFolder::Path(file);
+  if (!writeBlocked_.empty()) {
+    lastWriteError_ = writeBlocked_;
+    engine::LogError("{} is not written: {}", path.string(), writeBlocked_);
+    return false;
+  }
   auto fail = [&](const std::string& why) {
     lastWriteError_ = why;
     engine::LogError("the game could not be saved to {}: {}", path.string(), why);
+    if (!failureShown_) {
+      failureShown_ = true;
+      Notices::Popup(Text(kTextSaveFailed));
+    }
     return false;
   };
   if (auto s = DataFolder::EnsureDir(path.parent_path()); !s) return fail(s.error());
@@ -345,6 +523,7 @@ bool SaveNLoad::Write(std::string_view file) {
   if (!bytes) return fail(bytes.error());
   if (auto s = DataFolder::WriteAtomic(path, *bytes); !s) return fail(s.error());
   lastWriteError_.clear();
+  failureShown_ = false;
   return true;
 }
 
@@ -356,14 +535,25 @@ bool SaveNLoad::CallSave() {
   return Write(kSaveFile);
 }
 
+bool SaveNLoad::BackupHoldsMore(std::string_view file) const {
+  if (myData.Tutorial_State > 0) return false;
+  ReadOutcome held = ReadFile(file);
+  if ((held.state != ReadOutcome::Whole && held.state != ReadOutcome::InPart) || held.data.Tutorial_State <= 0)
+    return false;
+  // Perhaps the only copy of the player's progress left: a record of the battle tutorial never replaces it.
+  engine::LogWarn("the backup {} holds a record past the battle tutorial: the tutorial's record does not replace it",
+                  DataFolder::Path(file).string());
+  return true;
+}
+
 bool SaveNLoad::CallSave_Backup_5m() {
-  if (!Write(kBackup5mFile)) return false;
+  if (BackupHoldsMore(kBackup5mFile) || !Write(kBackup5mFile)) return false;
   engine::LogInfo("{}의 위치에 저장했습니다.", DataFolder::Root().string());
   return true;
 }
 
 bool SaveNLoad::CallSave_Backup_30m() {
-  if (!Write(kBackup30mFile)) return false;
+  if (BackupHoldsMore(kBackup30mFile) || !Write(kBackup30mFile)) return false;
   engine::LogInfo("{}의 위치에 저장했습니다.", DataFolder::Root().string());
   return true;
 }
@@ -372,25 +562,33 @@ bool SaveNLoad::RestoreBackup(std::string_view file, bool popupWhenLoaded) {
   engine::LogInfo("CallLoad");
   FindDatabase();
   const auto path = DataFolder::Path(file);
-  if (!DataFolder::Exists(path)) {
+  ReadOutcome backup = ReadFile(file);
+  if (backup.state == ReadOutcome::Absent) {
     Notices::Popup(std::string(kText_NoSaveFile));
     return false;
   }
-  auto backup = Read(file);
-  if (!backup) {
-    engine::LogError("the backup {} cannot be read: {}", path.string(), backup.error());
+  if (backup.state == ReadOutcome::Unreadable) {
+    engine::LogError("the backup {} cannot be read: {}", path.string(), backup.error);
     Notices::Popup(std::string(kText_NoSaveFile));
     return false;
   }
-  if (backup->Tutorial_State <= 0) {
+  if (backup.state == ReadOutcome::InPart) engine::LogWarn("the backup {}: {}; new-game values are used", path.string(), backup.error);
+  if (backup.data.Tutorial_State <= 0) {
     engine::LogWarn("the backup {} was taken during the battle tutorial: it counts as no save file", path.string());
     Notices::Popup(std::string(kText_NoSaveFile));
     return false;
   }
-  myData = std::move(*backup);
+  myData = std::move(backup.data);
+  if (theDatabase) {
+    if (writeBlocked_.empty()) CheckTables();
+    FitToTables(myData, *theDatabase);
+  }
   // Everyone who copied values from the old record reads the new one, so that the restored values
   // are the ones saved next.
-  if (DataBaseManager::instance) DataBaseManager::instance->Tutorial_State = myData.Tutorial_State;
+  if (DataBaseManager::instance) {
+    DataBaseManager::instance->Tutorial_State = myData.Tutorial_State;
+    LoadProgress(*DataBaseManager::instance, myData);
+  }
   if (CoinManager::instance) CoinManager::instance->LoadCoin();
   if (PlayTime::instance) PlayTime::instance->LoadTime();
   if (TimeManager::instance) TimeManager::instance->LoadTime();
@@ -406,8 +604,8 @@ engine::Routine SaveNLoad::BackupClock() {
   TimeCount_30m = 0;
   for (;;) {
     co_await engine::WaitForSeconds(1);
-    ++TimeCount_5m;
-    ++TimeCount_30m;
+    Saturating(TimeCount_5m);
+    Saturating(TimeCount_30m);
     // One backup per second at most: when both fall due together the 30-minute one waits a second.
     if (TimeCount_5m >= kBackup5mSeconds) {
       CallSave_Backup_5m();

@@ -12,16 +12,31 @@
 // always either the old record or the new one. A write that fails is logged with its reason and
 // returns false; nothing reports it as saved.
 //
-// A save file that cannot be read never stops the game: it is kept beside the others, renamed with
-// the time it was found ("SaveData.dat.damaged-20240501-210733"), and the 5-minute backup, then the
-// 30-minute one, then a new game is taken in its place; a pop-up tells the player which. A backup
-// written during the battle tutorial (Tutorial_State 0) counts as no save file.
+// A save file that cannot be read never stops the game: a file that is damaged, that the system will
+// not let the game read (a folder it cannot search, a dangling link, a pipe), or that lacks some of the
+// record's members, goes down one chain. The 5-minute backup, then the 30-minute one, is taken in its
+// place; the restored record is written in full beside the save file first, then the damaged file is
+// renamed aside with the time it was found ("SaveData.dat.damaged-20240501-210733"), then the restored
+// record takes the save file's name, so a kill at any moment leaves the damaged file or the restored
+// record there (a restored record found alone at start is put in place). Only when no backup can be
+// used is a record that lacks members taken, with those members at their new-game values (a copy of
+// the file is kept aside), and only when even that is not there does a new game start. A pop-up tells
+// the player which. A backup written during the battle tutorial (Tutorial_State 0) counts as no save
+// file, and never replaces a backup that holds a record past it.
+//
+// A save that fails (a full disk, a folder that cannot be written) leaves the old files as they were,
+// and the player is told that the progress could not be saved (once, until a save succeeds again).
 //
 // After every load the lists that run parallel to a table are fitted to it: a list shorter than its
-// table is padded with the new-game values of the missing rows, a longer one is cut, so that no
-// feature indexes past a list after the tables have changed.
+// table is padded with the new-game values of the missing rows; a longer one is never cut. When a
+// table the record is fitted to could not be loaded (its file missing, unreadable, garbled, without
+// rows, or with fewer rows than the saved list), the game names the file and the reason, in the log
+// and to the player, and writes no save file or backup for the rest of the run: what the features
+// copy out of broken tables would otherwise cut the player's saved lists.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/object.hpp"
@@ -39,19 +54,21 @@ class SaveNLoad : public engine::Behaviour {
   static constexpr int32_t kBackup5mSeconds = 300;
   static constexpr int32_t kBackup30mSeconds = 1800;
 
-  // Pop-ups.
+  // A restored record waits under this name until the damaged save file has been moved aside.
+  static constexpr std::string_view kRestoredFile = "/savefolder/SaveData.dat.restored";
+
+  // Pop-ups (the two that the coupon shows are fixed texts; the others are text ids).
   static constexpr std::string_view kText_NoSaveFile = "no savefile";
   static constexpr std::string_view kText_Loaded = "LOADED";
-  static constexpr std::string_view kText_Restored5m =
-      "The save file could not be read. Your progress was restored from the 5-minute backup.";
-  static constexpr std::string_view kText_Restored30m =
-      "The save file could not be read. Your progress was restored from the 30-minute backup.";
-  static constexpr std::string_view kText_RestoredNewGame =
-      "The save file could not be read and no backup could be used. A new game was started; the "
-      "damaged file was kept.";
+  static constexpr int32_t kTextRestored5m = 16000;
+  static constexpr int32_t kTextRestored30m = 16001;
+  static constexpr int32_t kTextRestoredNewGame = 16002;
+  static constexpr int32_t kTextSaveFailed = 16003;
+  static constexpr int32_t kTextTablesBroken = 16004;  // "{file}" and "{why}" are filled in
+  static constexpr int32_t kTextTakenInPart = 16005;
 
   // Where the record of this run came from.
-  enum class Origin { NewGame, SaveFile, Backup5m, Backup30m };
+  enum class Origin { NewGame, SaveFile, SaveFileInPart, Backup5m, Backup30m };
 
   static SaveNLoad* instance;
 
@@ -78,6 +95,15 @@ class SaveNLoad : public engine::Behaviour {
   Origin origin() const { return origin_; }
   // The reason of the last failed write, empty after a successful one.
   const std::string& lastWriteError() const { return lastWriteError_; }
+  // Why nothing is written in this run (a table the record is fitted to could not be loaded), or empty.
+  const std::string& writeBlocked() const { return writeBlocked_; }
+
+  // The text of a text id in the record's language.
+  std::string Text(int32_t id) const;
+
+  // Tests only: called at each step of the recovery of a damaged save file ("chosen", "staged",
+  // "kept", "placed"), so that a test can stop the process there.
+  static void SetRecoveryProbe(std::function<void(std::string_view step)> probe);
 
   void Awake() override;
   void Start() override;
@@ -86,15 +112,29 @@ class SaveNLoad : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  // One save file read: what it holds, and whether it holds all of it.
+  struct ReadOutcome {
+    enum State { Absent, Whole, InPart, Unreadable } state = Absent;
+    Data data;
+    std::vector<std::string> missing;  // InPart: the members it lacks (at their new-game values)
+    std::string error;                 // Unreadable: why
+  };
+
   engine::Routine BackupClock();
   bool Write(std::string_view file);
-  engine::storage::Result<Data> Read(std::string_view file) const;
+  ReadOutcome ReadFile(std::string_view file) const;
   bool RestoreBackup(std::string_view file, bool popupWhenLoaded);
+  void Recover(Data restored, Origin origin, int32_t popup);
+  bool BackupHoldsMore(std::string_view file) const;
+  void CheckTables();
   void NewGame();
   void FindDatabase();
 
   Origin origin_ = Origin::NewGame;
   std::string lastWriteError_;
+  std::string writeBlocked_;
+  bool failureShown_ = false;
+  mutable std::vector<int32_t> missingTextIds_;
 };
 
 // The new-game values, from the tables (all lists empty when there is no manager).
@@ -102,6 +142,14 @@ void BuildNewGame(Data& data, const DataBaseManager* tables);
 
 // Fits every list that runs parallel to a table to that table's rows (see above), the boss timers to
 // 20 elements and the board positions to the board's arrows; a language that is neither English nor
-// Korean becomes English. A table without rows leaves its lists alone (it may have failed to load,
-// and cutting would lose progress). Returns how many members were changed; each is logged.
+// Korean becomes English. A list is padded, never cut, and a table without rows leaves its lists
+// alone. Returns how many members were changed; each is logged.
 int FitToTables(Data& data, const DataBaseManager& tables);
+
+// Why the record cannot be written with these tables (empty when it can): a table it is fitted to that
+// could not be loaded, has no rows, or has fewer rows than the record's list. Names the file.
+std::string TablesUnfitFor(const Data& data, const DataBaseManager& tables);
+
+// The most arrows a saved board (with its equip slots) can hold: the highest capacity the upgrades
+// reach, plus every arrow the stage rewards can add beyond it. The board's load leaves out the rest.
+size_t BoardLoadCapacity(const DataBaseManager& tables);

@@ -114,16 +114,22 @@ CsvDocument ReadCsvFile(const std::filesystem::path& path) {
 }
 
 bool ReadTableRows(const std::filesystem::path& folder, std::string_view table, const std::vector<ColumnSpec>& columns,
-                   std::vector<std::vector<ParsedCell>>& rows) {
+                   std::vector<std::vector<ParsedCell>>& rows, std::string* fault) {
   rows.clear();
+  if (fault) fault->clear();
+  auto noteFault = [&](std::string why) {
+    if (fault && fault->empty()) *fault = std::move(why);
+  };
   const std::string file = std::string(table) + ".csv";
   CsvDocument doc = ReadCsvFile(folder / file);
   if (!doc.ok) {
     engine::LogError("table {}: {} ({}); its list stays empty", file, doc.error, (folder / file).string());
+    noteFault(doc.error);
     return false;
   }
   if (doc.rows.empty()) {
     engine::LogError("table {}: no header row; its list stays empty", file);
+    noteFault("no header row");
     return false;
   }
   const auto& header = doc.rows[0];
@@ -131,17 +137,20 @@ bool ReadTableRows(const std::filesystem::path& folder, std::string_view table, 
     if (j >= header.size() || header[j] != columns[j].name) {
       engine::LogError("table {}: header column {} is {}, expected '{}'; its list stays empty", file, j + 1,
                        j < header.size() ? Quote(header[j]) : std::string("missing"), columns[j].name);
+      noteFault(fmt::format("header column {} is not '{}'", j + 1, columns[j].name));
       return false;
     }
   }
   if (header.size() > columns.size()) {
     engine::LogError("table {}: header has {} columns, expected {} (first extra: {}); its list stays empty", file,
                      header.size(), columns.size(), Quote(header[columns.size()]));
+    noteFault(fmt::format("the header has {} columns instead of {}", header.size(), columns.size()));
     return false;
   }
 
   int logged = 0, suppressed = 0;
   auto report = [&](const std::string& message) {
+    noteFault(message);
     if (logged < kMaxCellLogLines) {
       engine::LogError("{}", message);
       ++logged;

@@ -171,13 +171,15 @@ struct ColumnSpec {
 };
 
 // Reads <folder>/<table>.csv against the columns (see the top of this file for what happens to
-// bad input). Returns false, with one log line, when there is no usable file.
+// bad input). Returns false, with one log line, when there is no usable file. `fault`, when given,
+// receives the first thing that was wrong with the file (empty when nothing was): no usable file, or
+// a bad cell or short row that was read as zero.
 bool ReadTableRows(const std::filesystem::path& folder, std::string_view table, const std::vector<ColumnSpec>& columns,
-                   std::vector<std::vector<ParsedCell>>& rows);
+                   std::vector<std::vector<ParsedCell>>& rows, std::string* fault = nullptr);
 
 // Loads one asset: its sheets become one sheet of the file's rows, or none when the file is not usable.
 template <typename Asset>
-bool LoadTable(const std::filesystem::path& folder, Asset& asset) {
+bool LoadTable(const std::filesystem::path& folder, Asset& asset, std::string* fault = nullptr) {
   using Param = typename Asset::Param;
   const auto& columns = Asset::Columns();
   std::vector<ColumnSpec> specs;
@@ -185,7 +187,7 @@ bool LoadTable(const std::filesystem::path& folder, Asset& asset) {
   for (const auto& c : columns) specs.push_back({c.name, c.type});
   asset.sheets.clear();
   std::vector<std::vector<ParsedCell>> rows;
-  if (!ReadTableRows(folder, Asset::kName, specs, rows)) return false;
+  if (!ReadTableRows(folder, Asset::kName, specs, rows, fault)) return false;
   typename Asset::Sheet sheet;
   sheet.name = std::string(Asset::kName);
   sheet.list.reserve(rows.size());

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "engine/storage/data_folder.hpp"
 #include "storage_test_support.hpp"
 
@@ -137,10 +139,13 @@ TEST(DataFolder, ReadFailuresNameThePathAndTheReason) {
     std::string reason;
   };
   WriteFileBytes(tmp / "ten", Bytes("0123456789"));
+  ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0644), 0);  // nobody ever writes to it
   const Case cases[] = {
       {"a missing file", tmp / "nothing.dat", DataFolder::kDefaultMaxRead, std::strerror(ENOENT)},
       {"a folder", tmp.path(), DataFolder::kDefaultMaxRead, std::strerror(EISDIR)},
       {"a file over the limit", tmp / "ten", 9, "limit of 9"},
+      {"a named pipe (refused at once, not waited on)", tmp / "pipe", DataFolder::kDefaultMaxRead, "not a regular file"},
+      {"a device", "/dev/zero", DataFolder::kDefaultMaxRead, "not a regular file"},
   };
   for (const Case& c : cases) {
     auto r = DataFolder::ReadAll(c.path, c.limit);
@@ -149,6 +154,37 @@ TEST(DataFolder, ReadFailuresNameThePathAndTheReason) {
     EXPECT_NE(r.error().find(c.reason), std::string::npos) << c.what << ": " << r.error();
   }
   EXPECT_EQ(*DataFolder::ReadAll(tmp / "ten", 10), Bytes("0123456789"));
+}
+
+TEST(DataFolder, LookTellsAbsentFromUnknown) {
+  TempDir tmp;
+  WriteFileBytes(tmp / "plain", Bytes("x"));
+  std::filesystem::create_symlink(tmp / "gone", tmp / "dangling");
+  using P = DataFolder::Presence;
+  struct Case {
+    const char* what;
+    std::filesystem::path path;
+    P presence;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a missing file", tmp / "nothing.dat", P::Absent, ""},
+      {"a file in a missing folder", tmp / "none" / "SaveData.dat", P::Absent, ""},
+      {"a file", tmp / "plain", P::Present, ""},
+      {"a link that leads nowhere", tmp / "dangling", P::Present, ""},
+      {"a plain file where a folder should be", tmp / "plain" / "SaveData.dat", P::Unknown, std::strerror(ENOTDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFolder::Lookup l = DataFolder::Look(c.path);
+    EXPECT_EQ(l.presence, c.presence);
+    if (c.presence == P::Unknown) {
+      EXPECT_NE(l.error.find(c.path.string()), std::string::npos) << l.error;
+      EXPECT_NE(l.error.find(c.reason), std::string::npos) << l.error;
+    } else {
+      EXPECT_TRUE(l.error.empty()) << l.error;
+    }
+  }
 }
 
 }  // namespace

@@ -52,6 +52,14 @@ void Row(Rows<T>& list, A&&... args) {
   list.push_back(std::make_unique<T>(std::forward<A>(args)...));
 }
 
+// The save notices of the small tables: "text 16000" (Korean "글 16000"); the broken-table notice
+// also shows its file and reason.
+inline std::string TextOf(int32_t id, bool korean = false) {
+  std::string t = (korean ? "글 " : "text ") + std::to_string(id);
+  if (id == SaveNLoad::kTextTablesBroken) t += " {file} / {why}";
+  return t;
+}
+
 // Replaces the manager's tables by a small fixture: 3 bows, 2 pets, 4 arrows, 2 skins, 3 stages,
 // 2 of each upgrade catalogue, 3 missions, small side tables, a few texts and wave rows.
 inline void FillSmallTables(DataBaseManager& db) {
@@ -101,6 +109,7 @@ inline void FillSmallTables(DataBaseManager& db) {
   Row(db.GameLanguageList, 10116, "다이아가 부족합니다", "Not enough diamonds");
   Row(db.GameLanguageList, 10120, "소울이 부족합니다", "Not enough soul stones");
   Row(db.GameLanguageList, 10121, "골드가 부족합니다", "Not enough gold");
+  for (int32_t id = 16000; id <= 16005; ++id) Row(db.GameLanguageList, id, TextOf(id, true), TextOf(id));
   db.EnemyInfoList.clear();
 }
 

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "save_fixture.hpp"
 
@@ -220,6 +224,28 @@ std::vector<Damage> DamageCases() {
          WriteBytes(p, b);
        }},
       {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inner"); }},
+      {"a member missing (one bit of its name flipped)",
+       [](const fs::path& p) {
+         engine::storage::NrbfObject o = DataToNrbfObject(PlayedRecord(1));
+         for (auto& mem : o.members)
+           if (mem.name == "TotalCoin") mem.name = "TotalCoio";
+         WriteBytes(p, *engine::storage::EncodeNrbf(o));
+       }},
+      {"a record of class Data without members",
+       [](const fs::path& p) {
+         engine::storage::NrbfObject o{std::string(kDataClassName), std::string(kDataLibraryName), {}};
+         WriteBytes(p, *engine::storage::EncodeNrbf(o));
+       }},
+      {"a named pipe in its place (nobody writes to it)",
+       [](const fs::path& p) {
+         fs::create_directories(p.parent_path());
+         ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+       }},
+      {"a link that leads nowhere",
+       [](const fs::path& p) {
+         fs::create_directories(p.parent_path());
+         fs::create_symlink(p.parent_path() / "gone.dat", p);
+       }},
   };
 }
 
@@ -229,8 +255,9 @@ TEST_F(SaveTest, ADamagedSaveFileIsKeptAsideAndTheBackupTakesItsPlace) {
     engine::testkit::Harness run;
     Notices::Reset();
     c.make(SavePath(SaveNLoad::kSaveFile));
-    const bool folder = fs::is_directory(SavePath(SaveNLoad::kSaveFile));
-    const auto damaged = folder ? std::vector<uint8_t>{} : ReadBytes(SavePath(SaveNLoad::kSaveFile));
+    const fs::file_status what = fs::symlink_status(SavePath(SaveNLoad::kSaveFile));
+    const bool regular = fs::is_regular_file(what);
+    const auto damaged = regular ? ReadBytes(SavePath(SaveNLoad::kSaveFile)) : std::vector<uint8_t>{};
     WriteRecord(SaveNLoad::kBackup5mFile, PlayedRecord(5));
 
     Managers m = CreateManagers();
@@ -239,18 +266,104 @@ TEST_F(SaveTest, ADamagedSaveFileIsKeptAsideAndTheBackupTakesItsPlace) {
     EXPECT_EQ(m.coin->TotalCoin, 1005);
     EXPECT_EQ(m.db->Tutorial_State, 4);
     EXPECT_TRUE(run.log().Contains("cannot be read"));
-    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{std::string(SaveNLoad::kText_Restored5m)});
+    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextRestored5m)});
 
     auto kept = DamagedFiles();
     ASSERT_EQ(kept.size(), 1u);
-    if (folder) {
-      EXPECT_TRUE(fs::is_directory(kept[0]));
-    } else {
+    EXPECT_EQ(fs::symlink_status(kept[0]).type(), what.type()) << "kept as it was found";
+    if (regular) {
       EXPECT_EQ(ReadBytes(kept[0]), damaged);
     }
-    // The restored record is the save file again.
+    // The restored record is the save file again, and nothing waits beside it.
     EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).TotalCoin, 1005);
+    EXPECT_FALSE(Exists(SaveNLoad::kRestoredFile));
   }
+}
+
+// A save file the system will not let the game reach is not an absent one: the backup is taken, as
+// for a damaged file, with the reason in the log; the file itself stays where it is.
+TEST_F(SaveTest, ASaveFileThatCannotBeReachedIsNotTakenForAbsent) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::function<void()> undo;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {"the save folder is a plain file", [] { WriteBytes(SavePath("/savefolder"), {1, 2, 3}); }, [] {},
+       "Not a directory"},
+  };
+  if (::geteuid() != 0) {  // the superuser searches any folder
+    cases.push_back({"the save folder cannot be searched",
+                     [] {
+                       WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));
+                       fs::permissions(SavePath("/savefolder"), fs::perms::none);
+                     },
+                     [] { fs::permissions(SavePath("/savefolder"), fs::perms::owner_all); }, "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testkit::Harness run;
+    Notices::Reset();
+    c.make();
+    WriteRecord(SaveNLoad::kBackup5mFile, PlayedRecord(5));
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->origin(), Origin::Backup5m);
+    EXPECT_EQ(m.coin->TotalCoin, 1005);
+    EXPECT_TRUE(run.log().Contains(c.reason));
+    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextRestored5m)});
+    if (fs::is_regular_file(SavePath("/savefolder"))) {
+      EXPECT_EQ(ReadBytes(SavePath("/savefolder")), (std::vector<uint8_t>{1, 2, 3})) << "the plain file stays";
+    }
+    c.undo();
+  }
+}
+
+// A save file that is truly absent starts a new game without a word; the backups may then be the only
+// copies of the player's progress, and the new game's backups never replace them.
+TEST_F(SaveTest, AnAbsentSaveFileStartsANewGameThatLeavesTheBackupsAlone) {
+  WriteRecord(SaveNLoad::kBackup5mFile, PlayedRecord(5));
+  WriteRecord(SaveNLoad::kBackup30mFile, PlayedRecord(30));
+  const auto five = ReadBytes(SavePath(SaveNLoad::kBackup5mFile));
+  const auto thirty = ReadBytes(SavePath(SaveNLoad::kBackup30mFile));
+  Managers m = CreateManagers();
+  EXPECT_EQ(m.save->origin(), Origin::NewGame);
+  EXPECT_TRUE(Notices::PendingPopups().empty());
+  h.step(1 + 1801 * 60);
+  EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kBackup5mFile)), five);
+  EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kBackup30mFile)), thirty);
+  EXPECT_TRUE(h.log().Contains("holds a record past the battle tutorial"));
+
+  // A backup of the battle tutorial itself is replaced as before, and so is any backup once the
+  // tutorial is over.
+  WriteRecord(SaveNLoad::kBackup5mFile, Data{});
+  EXPECT_TRUE(m.save->CallSave_Backup_5m());
+  m.save->myData.Tutorial_State = 1;
+  EXPECT_TRUE(m.save->CallSave_Backup_30m());
+  EXPECT_EQ(ReadRecord(SaveNLoad::kBackup30mFile).Tutorial_State, 1);
+}
+
+// A record that lacks members is taken only when no backup can be used, with the members it lacks at
+// new-game values, a notice, and a copy of the file as it was.
+TEST_F(SaveTest, ARecordMissingMembersIsTakenOnlyWithoutABackup) {
+  engine::storage::NrbfObject o = DataToNrbfObject(PlayedRecord(1));
+  for (auto& mem : o.members)
+    if (mem.name == "TotalCoin") mem.name = "TotalCoio";
+  const auto bytes = *engine::storage::EncodeNrbf(o);
+  WriteBytes(SavePath(SaveNLoad::kSaveFile), bytes);
+  WriteRecord(SaveNLoad::kBackup5mFile, Data{});  // from the battle tutorial: no use
+
+  Managers m = CreateManagers();
+  EXPECT_EQ(m.save->origin(), Origin::SaveFileInPart);
+  EXPECT_EQ(m.coin->TotalCoin, 300) << "the new-game gold";
+  EXPECT_EQ(m.coin->TotalDia, 51) << "the rest of the record";
+  EXPECT_EQ(m.db->Tutorial_State, 4);
+  EXPECT_TRUE(h.log().Contains("it has no TotalCoin"));
+  EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextTakenInPart)});
+  auto kept = DamagedFiles();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadBytes(kept[0]), bytes);
+  EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kSaveFile)), bytes) << "nothing written until the next save";
 }
 
 TEST_F(SaveTest, TheBackupsAreTriedInTurnThenANewGame) {
@@ -260,14 +373,14 @@ TEST_F(SaveTest, TheBackupsAreTriedInTurnThenANewGame) {
     Backup fiveMinutes, thirtyMinutes;
     Origin origin;
     int64_t coins;
-    std::string_view popup;
+    std::string popup;
   };
   const Case cases[] = {
-      {"5-minute backup", Good, Good, Origin::Backup5m, 1005, SaveNLoad::kText_Restored5m},
-      {"5-minute damaged", Damaged, Good, Origin::Backup30m, 1030, SaveNLoad::kText_Restored30m},
-      {"5-minute from the tutorial", Tutorial, Good, Origin::Backup30m, 1030, SaveNLoad::kText_Restored30m},
-      {"both unusable", Tutorial, Damaged, Origin::NewGame, 300, SaveNLoad::kText_RestoredNewGame},
-      {"no backup", None, None, Origin::NewGame, 300, SaveNLoad::kText_RestoredNewGame},
+      {"5-minute backup", Good, Good, Origin::Backup5m, 1005, TextOf(SaveNLoad::kTextRestored5m)},
+      {"5-minute damaged", Damaged, Good, Origin::Backup30m, 1030, TextOf(SaveNLoad::kTextRestored30m)},
+      {"5-minute from the tutorial", Tutorial, Good, Origin::Backup30m, 1030, TextOf(SaveNLoad::kTextRestored30m)},
+      {"both unusable", Tutorial, Damaged, Origin::NewGame, 300, TextOf(SaveNLoad::kTextRestoredNewGame)},
+      {"no backup", None, None, Origin::NewGame, 300, TextOf(SaveNLoad::kTextRestoredNewGame)},
   };
   auto put = [](std::string_view file, Backup b, int mark) {
     Data d = PlayedRecord(mark);
@@ -286,7 +399,7 @@ TEST_F(SaveTest, TheBackupsAreTriedInTurnThenANewGame) {
     Managers m = CreateManagers();
     EXPECT_EQ(m.save->origin(), c.origin);
     EXPECT_EQ(m.coin->TotalCoin, c.coins);
-    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{std::string(c.popup)});
+    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{c.popup});
     EXPECT_EQ(DamagedFiles().size(), 1u);
     // A new game after a loss is written only once the tutorial is over, like any new game.
     EXPECT_EQ(Exists(SaveNLoad::kSaveFile), c.origin != Origin::NewGame);
@@ -300,14 +413,14 @@ TEST_F(SaveTest, PendingPopupsReachTheAlarmWhenItArrives) {
   Notices::SetSink([&](NoticeKind k, const std::string& t) {
     if (k == NoticeKind::Popup) shown.push_back(t);
   });
-  EXPECT_EQ(shown, std::vector<std::string>{std::string(SaveNLoad::kText_RestoredNewGame)});
+  EXPECT_EQ(shown, std::vector<std::string>{TextOf(SaveNLoad::kTextRestoredNewGame)});
   EXPECT_TRUE(Notices::PendingPopups().empty());
 }
 
 TEST_F(SaveTest, LoadedListsAreFittedToTheTables) {
   Data saved = PlayedRecord(1);
   saved.bowLock = {7};                     // 3 bows: padded with the rows' new-game values
-  saved.StageLock = {0, 0, 0, 0, 0};       // 3 stages: cut
+  saved.StageLock = {0, 0, 0, 0, 0};       // 3 stages: never cut
   saved.SpecialDegree.clear();             // 4 arrows
   saved.Dummy_1 = {100, 200, 300};         // always 20 timers
   saved.MainArrowNumber = {2, 3, 4};
@@ -321,7 +434,7 @@ TEST_F(SaveTest, LoadedListsAreFittedToTheTables) {
   const Data& d = m.save->myData;
   EXPECT_EQ(m.save->origin(), Origin::SaveFile);
   EXPECT_EQ(d.bowLock, (std::vector<int32_t>{7, 1, 1}));
-  EXPECT_EQ(d.StageLock, (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_EQ(d.StageLock, (std::vector<int32_t>{0, 0, 0, 0, 0}));
   EXPECT_EQ(d.SpecialDegree, (std::vector<float>{0, 1.5f, 2.5f, 3.5f}));
   std::vector<int32_t> timers(20, 0);
   timers[0] = 100, timers[1] = 200, timers[2] = 300;
@@ -333,6 +446,11 @@ TEST_F(SaveTest, LoadedListsAreFittedToTheTables) {
   EXPECT_EQ(d.language, 0);
   EXPECT_EQ(d.bowCardCount, saved.bowCardCount);  // lists that fit are kept as they are
   EXPECT_TRUE(h.log().Contains("saved list bowLock has 1 elements for 3 table rows"));
+  // The stage table has fewer rows than the record, the artifacts table none: such a record is not
+  // written, so no list is cut.
+  EXPECT_NE(m.save->writeBlocked().find("Xls_Stage.csv: the table has 3 rows but the save holds 5"), std::string::npos)
+      << m.save->writeBlocked();
+  EXPECT_NE(m.save->writeBlocked().find("Xls_Artifacts.csv: the table has no rows"), std::string::npos);
 }
 
 TEST_F(SaveTest, AFailedWriteIsLoggedAndNeverReportedAsSaved) {
@@ -348,10 +466,31 @@ TEST_F(SaveTest, AFailedWriteIsLoggedAndNeverReportedAsSaved) {
   EXPECT_FALSE(m.save->CallSave_Backup_5m());
   EXPECT_FALSE(h.log().Contains("의 위치에 저장했습니다."));
 
+  // The player is told, once while the saves keep failing.
+  EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextSaveFailed)});
+
   fs::remove(SavePath("/savefolder"));
   EXPECT_TRUE(m.save->CallSave());
   EXPECT_TRUE(m.save->lastWriteError().empty());
   EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).Tutorial_State, 1);
+
+  // A write that fails once the file exists (here its temporary name is taken by a folder) leaves the
+  // old file as it was, and tells the player again.
+  const auto before = ReadBytes(SavePath(SaveNLoad::kSaveFile));
+  fs::create_directories(SavePath("/savefolder/SaveData.dat.tmp/x"));
+  m.save->myData.TotalCoin = 99;
+  EXPECT_FALSE(m.save->CallSave());
+  EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kSaveFile)), before);
+  EXPECT_EQ(Notices::PendingPopups().size(), 2u);
+}
+
+TEST_F(SaveTest, TheClocksStopAtTheLargestCount) {
+  Managers m = CreateManagers();
+  h.step(1);
+  m.play->TimeCount = std::numeric_limits<int32_t>::max() - 1;
+  h.step(3 * 60);
+  EXPECT_EQ(m.play->TimeCount, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(m.save->myData.TimeCount, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(SaveTest, RestoringTheFiveMinuteBackup) {
@@ -463,6 +602,114 @@ TEST_F(SaveTest, ALaterSaveNLoadGoesWithoutReadingOrWriting) {
   EXPECT_EQ(m.save->myData.TotalCoin, 4242);
   EXPECT_EQ(h.log().Count("CallLoad"), 1u);
   (void)copy;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace save_fixture;
+namespace fs = std::filesystem;
+
+// The game's own tables, copied so that a test can damage one of them.
+class ShippedTables {
+ public:
+  ShippedTables() { fs::copy(DataBaseManager::DefaultTablesFolder(), dir_.path(), fs::copy_options::recursive); }
+  fs::path file(std::string_view name) const { return dir_.path() / name; }
+  const fs::path& folder() const { return dir_.path(); }
+
+ private:
+  engine::testkit::TempDir dir_;
+};
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// The first `lines` lines of a text.
+std::string Lines(const std::string& text, int lines) {
+  size_t at = 0;
+  for (int i = 0; i < lines && at != std::string::npos; ++i) at = text.find('\n', at + 1);
+  return text.substr(0, at == std::string::npos ? text.size() : at + 1);
+}
+
+// An arrow table that cannot be loaded leaves every saved list as it was: the game says which file and
+// why, and writes neither the save file nor a backup for the rest of the run.
+TEST(SaveTables, ABrokenTableTheRecordIsFittedToStopsEverySave) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& arrowTable)> damage;
+    const char* why;  // "" when the tables are intact
+  };
+  const Case cases[] = {
+      {"intact", [](const fs::path&) {}, ""},
+      {"missing", [](const fs::path& p) { fs::remove(p); }, "the file is missing"},
+      {"empty", [](const fs::path& p) { WriteText(p, ""); }, "no header row"},
+      {"without rows", [](const fs::path& p) { WriteText(p, Lines(ReadText(p), 1)); }, "the table has no rows"},
+      {"garbled", [](const fs::path& p) { WriteText(p, Lines(ReadText(p), 3) + "7,\"Arrow 7,\n"); }, "malformed CSV"},
+      {"a bad cell",
+       [](const fs::path& p) {
+         std::string text = ReadText(p);
+         text[Lines(text, 5).size()] = 'x';  // the arrow number of the fifth row
+         WriteText(p, text);
+       },
+       "is not a whole number"},
+      {"cut short", [](const fs::path& p) { WriteText(p, Lines(ReadText(p), 11)); }, "the table has 10 rows but the save holds 24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testkit::Harness h;
+    Notices::Reset();
+    ShippedTables tables;
+    Data saved;
+    {
+      DataBaseManager shipped(tables.folder());
+      shipped.InitializeDB();
+      BuildNewGame(saved, &shipped);
+    }
+    saved.Tutorial_State = 4;
+    saved.newArrow.assign(saved.newArrow.size(), 0);
+    saved.EquipArrowNumber = {9, 8, 7, 6, 5};
+    WriteRecord(SaveNLoad::kSaveFile, saved);
+    const auto before = ReadBytes(SavePath(SaveNLoad::kSaveFile));
+    c.damage(tables.file("Xls_Arrow.csv"));
+
+    auto* db = Create<DataBaseManager>("DataBaseManager", tables.folder());
+    auto* save = Create<SaveNLoad>("SaveNLoad");
+    h.step(1);
+    const bool intact = std::string_view(c.why).empty();
+    EXPECT_EQ(save->writeBlocked().empty(), intact) << save->writeBlocked();
+    if (!intact) {
+      EXPECT_TRUE(h.log().Contains("Xls_Arrow.csv"));
+      EXPECT_TRUE(h.log().Contains(c.why)) << save->writeBlocked();
+      ASSERT_EQ(Notices::PendingPopups().size(), 1u);
+      const std::string& notice = Notices::PendingPopups()[0];
+      EXPECT_EQ(notice.find("A game file is damaged: Xls_Arrow.csv ("), 0u) << notice;
+      EXPECT_NE(notice.find(c.why), std::string::npos) << notice;
+    }
+    EXPECT_EQ(save->myData.newArrow, saved.newArrow) << "nothing cut at load";
+    // The board and the arrow records copy from the broken table what they can, and write it back.
+    save->myData.newArrow.clear();
+    save->myData.MergeLocked.clear();
+    save->myData.EquipArrowNumber.clear();
+    EXPECT_EQ(save->CallSave(), intact);
+    h.step(301 * 60);  // the 5-minute backup falls due
+    h.world().Quit();
+    if (!intact) {
+      EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kSaveFile)), before);
+      EXPECT_FALSE(fs::exists(SavePath(SaveNLoad::kBackup5mFile)));
+    } else {
+      EXPECT_TRUE(ReadRecord(SaveNLoad::kSaveFile).EquipArrowNumber.empty());
+      EXPECT_TRUE(fs::exists(SavePath(SaveNLoad::kBackup5mFile)));
+    }
+    (void)db;
+  }
 }
 
 }  // namespace
