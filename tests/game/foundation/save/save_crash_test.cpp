@@ -1,5 +1,6 @@
 // A process killed at any moment while it saves leaves a save file that loads as a whole record: the
-// one before the interrupted save or the one after it.
+// one before the interrupted save or the one after it. A process killed at any step of the recovery of
+// a damaged save file leaves the player's progress for the next start, and the damaged file kept.
 //
 // The parent starts this same test program as a child that saves numbered records in a loop
 // (SaveCrashChild below, which does nothing unless the parent started it), kills it with SIGKILL at a
@@ -13,7 +14,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "data_sample.hpp"
 #include "save_fixture.hpp"
@@ -107,6 +111,78 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
   }
   EXPECT_GT(newer, 0);  // the kills did land in the middle of the loop
   RecordProperty("kills_during_a_write", midWrite);
+}
+
+constexpr const char* kRecoveryDirEnv = "QUIVER_RECOVERY_DIR";
+constexpr const char* kRecoveryStepEnv = "QUIVER_RECOVERY_STEP";
+
+// The steps of the recovery, in order.
+constexpr std::string_view kRecoverySteps[] = {"chosen", "staged", "kept", "placed"};
+
+TEST(SaveRecoveryChild, DiesAtItsStep) {
+  const char* dir = std::getenv(kRecoveryDirEnv);
+  const char* step = std::getenv(kRecoveryStepEnv);
+  if (!dir || !step) GTEST_SKIP() << "runs only as the child of SaveRecovery.AKillAtAnyStepLosesNothing";
+  engine::testkit::Harness h;
+  engine::storage::DataFolder::SetRoot(dir);
+  const std::string wanted = step;
+  SaveNLoad::SetRecoveryProbe([wanted](std::string_view at) {
+    if (at == wanted) ::kill(::getpid(), SIGKILL);
+  });
+  CreateManagers();
+  std::_Exit(4);  // the step never came
+}
+
+// Runs this test program as a child with the environment variables added; returns its wait status.
+int RunChild(const std::string& filter, const std::vector<std::string>& vars) {
+  std::vector<std::string> own = vars;
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  for (std::string& v : own) env.push_back(v.data());
+  env.push_back(nullptr);
+  std::string exe = "/proc/self/exe", arg = "--gtest_filter=" + filter;
+  char* argv[] = {exe.data(), arg.data(), nullptr};
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execve(argv[0], argv, env.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(SaveRecovery, AKillAtAnyStepLosesNothing) {
+  const std::vector<uint8_t> damaged = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF};
+  for (std::string_view step : kRecoverySteps) {
+    SCOPED_TRACE(std::string(step));
+    engine::testkit::TempDir dir;
+    engine::testkit::Harness setUp;
+    engine::storage::DataFolder::SetRoot(dir.path());
+    WriteBytes(SavePath(SaveNLoad::kSaveFile), damaged);
+    WriteRecord(SaveNLoad::kBackup5mFile, PlayedRecord(5));
+
+    const int status = RunChild("SaveRecoveryChild.DiesAtItsStep", {std::string(kRecoveryDirEnv) + "=" + dir.path().string(),
+                                                                    std::string(kRecoveryStepEnv) + "=" + std::string(step)});
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    // The next start: the progress of the backup, never a new game, and the damaged file still there.
+    engine::testkit::Harness next;
+    engine::storage::DataFolder::SetRoot(dir.path());
+    Managers m = CreateManagers();
+    EXPECT_NE(m.save->origin(), SaveNLoad::Origin::NewGame);
+    EXPECT_EQ(m.coin->TotalCoin, 1005);
+    EXPECT_EQ(m.db->Tutorial_State, 4);
+    int copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(SavePath("/savefolder")))
+      copies += ReadBytes(e.path()) == damaged;
+    EXPECT_GE(copies, 1) << "the damaged file is kept";
+    EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).TotalCoin, 1005);
+  }
 }
 
 }  // namespace
