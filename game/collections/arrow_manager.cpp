@@ -175,16 +175,7 @@ void ArrowManager::ReadRecord() {
     }
     return v;
   };
-  // A board larger than any the game can give is not a board (a crafted file): the rest is left out.
-  const size_t cap = theDatabase ? BoardLoadCapacity(*theDatabase) : n;
-  const size_t equipped = std::min(d->EquipArrowNumber.size(), static_cast<size_t>(kSlotCount));
-  if (n + equipped > cap) {
-    engine::LogWarn("the saved board holds {} arrows and {} equipped, more than the {} the board can hold: only the "
-                    "first {} are laid out",
-                    n, d->EquipArrowNumber.size(), cap, cap > equipped ? cap - equipped : 0);
-    repairedOnLoad_ = true;
-  }
-  for (size_t i = 0; i < n && mainArrowNumberList.size() + equipped < cap; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     const int32_t level = d->MainArrowNumber[i];
     if (level < 1 || level > maxLevel) {
       engine::LogWarn("saved board arrow {} has level {}, outside 1 to {}: left out", i, level, maxLevel);
@@ -212,6 +203,20 @@ void ArrowManager::ReadRecord() {
       continue;
     }
     equipArrowNumberList.push_back(level);
+  }
+
+  // More arrows than the game can ever give the board come from a crafted file: the rest is left out.
+  const size_t cap = theDatabase ? BoardLoadCapacity(*theDatabase) : mainArrowNumberList.size() + kSlotCount;
+  const size_t equipped = equipArrowNumberList.size();
+  if (mainArrowNumberList.size() + equipped > cap) {
+    const size_t keep = cap > equipped ? cap - equipped : 0;
+    engine::LogWarn("the saved board holds {} arrows and {} equipped, more than the {} the board can hold: only the "
+                    "first {} board arrows are laid out",
+                    mainArrowNumberList.size(), equipped, cap, keep);
+    repairedOnLoad_ = true;
+    mainArrowNumberList.resize(keep);
+    mainArrow_x.resize(keep);
+    mainArrow_y.resize(keep);
   }
 }
 
