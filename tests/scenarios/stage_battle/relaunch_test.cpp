@@ -3,11 +3,13 @@
 // merges count on from there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
 #include "bench/campaign_bot.hpp"
+#include "engine/render/window.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/collections/arrow_info.hpp"
@@ -204,6 +206,42 @@ TEST(Relaunch, EveryCounterAndStageLockCarriesOn) {
   EXPECT_EQ(second->DeadCount, 3);
   EXPECT_EQ(second->DefeatCount, 4);
   EXPECT_EQ(second->CombinationCount, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The save notices as the player sees them (on request: QUIVER_SCREENSHOT=path prefix).
+TEST(SaveNotices, Screenshot) {
+  const char* out = std::getenv("QUIVER_SCREENSHOT");
+  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
+  for (int language : {0, 1}) {
+    game_test::GameHarness g({.saveFile = std::nullopt, .boot = false});
+    Data backup = game_test::PlayedRecord(4);
+    backup.language = language;
+    auto bytes = EncodeData(backup);
+    ASSERT_TRUE(bytes);
+    for (std::string_view file : {SaveNLoad::kBackup5mFile, SaveNLoad::kSaveFile}) {
+      auto path = engine::storage::DataFolder::Path(file);
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream o(path, std::ios::binary);
+      if (file == SaveNLoad::kSaveFile) o << "damaged";
+      else o.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    }
+    BootGame(g.world());
+    engine::OffscreenCanvas canvas(g.world());
+    ASSERT_TRUE(canvas.ok());
+    ASSERT_TRUE(g.StepUntilScene("PreloadScene"));  // the pop-up waits on the start screen
+    g.step(120);
+    const std::string suffix = language ? "_ko" : "_en";
+    canvas.SavePng(std::string(out) + "_restored" + suffix + ".png");
+    // A save that fails.
+    std::filesystem::create_directories(engine::storage::DataFolder::Path("/savefolder/SaveData.dat.tmp/x"));
+    SaveNLoad::instance->CallSave();
+    g.step(120);
+    canvas.SavePng(std::string(out) + "_failed" + suffix + ".png");
+  }
 }
 
 }  // namespace
