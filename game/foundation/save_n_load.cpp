@@ -282,7 +282,9 @@ std::string TablesUnfitFor(const Data& d, const DataBaseManager& db) {
   std::vector<std::string> faults;
   for (const auto& list : kIntRows) CheckRows(d, list, db, faults);
   for (const auto& list : kFloatRows) CheckRows(d, list, db, faults);
-  return Join(faults);
+  std::string out;
+  for (const std::string& f : faults) out += (out.empty() ? "" : "; ") + f;
+  return out;
 }
 
 size_t BoardLoadCapacity(const DataBaseManager& db) {
@@ -492,13 +494,14 @@ void SaveNLoad::CheckTables() {
                    "in this run, so that no saved list is cut",
                    writeBlocked_);
   // The first fault names its file: "Xls_Arrow.csv: the file is missing".
-  const size_t colon = writeBlocked_.find(": ");
+  const std::string first = writeBlocked_.substr(0, writeBlocked_.find("; "));
+  const size_t colon = first.find(": ");
   std::string text = Text(kTextTablesBroken);
   auto fill = [&](std::string_view key, const std::string& value) {
     if (size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
   };
-  fill("{file}", writeBlocked_.substr(0, colon));
-  fill("{why}", colon == std::string::npos ? std::string() : writeBlocked_.substr(colon + 2));
+  fill("{file}", first.substr(0, colon));
+  fill("{why}", colon == std::string::npos ? std::string() : first.substr(colon + 2));
   Notices::Popup(text);
 }
 

@@ -149,8 +149,9 @@ bool ReadTableRows(const std::filesystem::path& folder, std::string_view table, 
   }
 
   int logged = 0, suppressed = 0;
+  const std::string prefix = "table " + file + " ";
   auto report = [&](const std::string& message) {
-    noteFault(message);
+    noteFault(message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message);
     if (logged < kMaxCellLogLines) {
       engine::LogError("{}", message);
       ++logged;
