@@ -107,8 +107,8 @@ const int kAmountTexts[] = {kText_Gold, kText_Dia, kText_Soul, kText_Stone};
 
 void Amounts(GameObject* panel, Vec2 at, Handle<Text>* out) {
   for (int i = 0; i < 4; ++i) {
-    const Vec2 p{at.x + (static_cast<float>(i) - 1.5f) * 160, at.y};
-    Label(panel, std::string(kAmountObjects[i]) + "Name", Say(kAmountTexts[i], kAmountObjects[i]), 20, {156, 30},
+    const Vec2 p{at.x + (static_cast<float>(i) - 1.5f) * 165, at.y};
+    Label(panel, std::string(kAmountObjects[i]) + "Name", Say(kAmountTexts[i], kAmountObjects[i]), 18, {164, 30},
           {p.x, p.y + 28}, kAmountName);
     out[i] = Label(panel, std::string(kAmountObjects[i]) + "Count", "0", 30, {156, 40}, {p.x, p.y - 10});
   }
@@ -319,9 +319,9 @@ void BuildBattleLabels(GameObject* canvas, BattleManager* bm, GameOverManager* g
   for (int i = 0; i < 4; ++i) {
     const float y = 42 - 28 * static_cast<float>(i);
     Text* name = Label(loot, std::string("Hud") + kAmountObjects[i] + "Name", Say(kAmountTexts[i], kAmountObjects[i]), 20,
-                       {120, 28}, {-38, y}, kAmountName);
+                       {196, 28}, {-44, y}, kAmountName);
     name->alignment = TextAnchor::MiddleLeft;
-    Text* count = Label(loot, std::string("Hud") + kAmountObjects[i], "0", 22, {80, 28}, {54, y});
+    Text* count = Label(loot, std::string("Hud") + kAmountObjects[i], "0", 22, {84, 28}, {98, y});
     count->alignment = TextAnchor::MiddleRight;
     *hud[i] = count;
   }

@@ -28,8 +28,8 @@ inline constexpr Place kGuardLabel{{0, 36}, {124, 44}};
 inline constexpr Place kGuardDigit{{0, -20}, {124, 60}};
 
 // Top row.
-inline constexpr Place kLootPlate{{-530, 296}, {210, 124}};
-inline constexpr Place kTimePlate{{-300, 310}, {130, 64}};
+inline constexpr Place kLootPlate{{-485, 296}, {300, 124}};
+inline constexpr Place kTimePlate{{-250, 310}, {130, 64}};
 inline constexpr Place kKillshotPlate{{0, 300}, {280, 116}};
 inline constexpr Place kStagePlate{{270, 310}, {240, 80}};
 inline constexpr Place kPauseButton{{445, 318}, {90, 64}};
@@ -42,7 +42,7 @@ inline constexpr Place kFeverBar{{0, -17}, {240, 10}};
 inline constexpr Place kFeverText{{0, -40}, {160, 30}};
 
 // Middle.
-inline constexpr Place kBanner{{0, 110}, {900, 100}};
+inline constexpr Place kBanner{{0, 110}, {640, 90}};
 inline constexpr Place kInferiorWarning{{0, 200}, {640, 48}};
 inline constexpr Place kRewardCard{{0, -40}, {150, 190}};
 inline constexpr Place kNoArrowsWarning{{-300, -140}, {360, 48}};
@@ -59,7 +59,7 @@ inline constexpr Place kRightKey{{-450, -226}, {100, 80}};
 inline constexpr Place kResultPanel{{0, 20}, {680, 400}};
 inline constexpr Place kBossResultPanel{{0, 20}, {560, 360}};
 inline constexpr Place kPausePanel{{0, 10}, {420, 380}};
-inline constexpr Place kAimSettings{{0, 10}, {460, 360}};
+inline constexpr Place kAimSettings{{0, 0}, {460, 340}};
 
 // Canvas pixels from the bottom-left corner, for parts anchored there.
 constexpr engine::Vec2 FromCorner(engine::Vec2 centred) { return {centred.x + 640, centred.y + 360}; }

@@ -90,6 +90,7 @@ constexpr Color kSettingsWindow{0.12f, 0.14f, 0.20f, 1};
 constexpr Color kSettingsControl{0.25f, 0.28f, 0.35f, 1};
 constexpr Color kSettingsButton{0.30f, 0.36f, 0.50f, 1};
 constexpr int kAimSettingsOrder = 25;
+constexpr float kSensitivityHandle = 0.15f;  // the handle's share of the track
 // Texts of the battle screen.
 constexpr int kText_Aim = 16100, kText_AimSettings = 16101, kText_Guide = 16102, kText_Sensitivity = 16103,
               kText_Close = 16104, kText_NoArrows = 16105;
@@ -380,12 +381,12 @@ void BuildAimSettings(Transform* field, Transform* hud) {
   auto* back = panel->AddComponent<Image>();
   back->color = kSettingsWindow;
   auto* settings = panel->AddComponent<ScrollBar_ChangePower>();
-  Text* title = UiText("Title", panel->transform(), {0.5f, 0.5f}, {0, 140}, {420, 48}, 32, Say(kText_AimSettings, "Aim settings"));
+  Text* title = UiText("Title", panel->transform(), {0.5f, 0.5f}, {0, 132}, {420, 48}, 32, Say(kText_AimSettings, "Aim settings"));
   title->color = Color::white();
 
   // The aim direction: pull (the arrow flies away from the drag) or push.
   GameObject* dirBtn = GameObject::Create("AimDirection", panel->transform());
-  Rect(dirBtn, {0.5f, 0.5f}, {0, 70}, {320, 60});
+  Rect(dirBtn, {0.5f, 0.5f}, {0, 66}, {320, 60});
   auto* dirImg = dirBtn->AddComponent<Image>();
   auto* button = dirBtn->AddComponent<Button>();
   button->onClick.AddListener([settings] { settings->CheckAimDirection(); });
@@ -394,7 +395,7 @@ void BuildAimSettings(Transform* field, Transform* hud) {
   settings->aimDirectionText->color = Color::white();
 
   GameObject* guideObj = GameObject::Create("Guide", panel->transform());
-  Rect(guideObj, {0.5f, 0.5f}, {0, 0}, {320, 48});
+  Rect(guideObj, {0.5f, 0.5f}, {0, 2}, {320, 48});
   auto* guideBack = guideObj->AddComponent<Image>();
   guideBack->color = kSettingsControl;
   auto* toggle = guideObj->AddComponent<Toggle>();
@@ -406,24 +407,26 @@ void BuildAimSettings(Transform* field, Transform* hud) {
   Text* guideLabel = UiText("Label", guideObj->transform(), {0.5f, 0.5f}, {24, 0}, {250, 48}, 24, Say(kText_Guide, "Guide"));
   guideLabel->color = Color::white();
 
-  Text* sensLabel = UiText("SensitivityLabel", panel->transform(), {0.5f, 0.5f}, {0, -52}, {320, 36}, 22,
+  Text* sensLabel = UiText("SensitivityLabel", panel->transform(), {0.5f, 0.5f}, {0, -46}, {320, 36}, 22,
                            Say(kText_Sensitivity, "Draw sensitivity"));
   sensLabel->color = Color::white();
   GameObject* track = GameObject::Create("Sensitivity", panel->transform());
-  Rect(track, {0.5f, 0.5f}, {0, -88}, {320, 28});
+  Rect(track, {0.5f, 0.5f}, {0, -80}, {320, 28});
   auto* trackImg = track->AddComponent<Image>();
   trackImg->color = kSettingsControl;
   auto* bar = track->AddComponent<Scrollbar>();
   GameObject* handle = GameObject::Create("Handle", track->transform());
   RectTransform* hrt = RectTransform::Of(handle);
+  hrt->SetSizeDelta({0, 0});  // the scrollbar's anchors give the handle its place and width
   auto* himg = handle->AddComponent<Image>();
   himg->color = {0.9f, 0.9f, 1, 1};
   bar->handleRect = hrt;
+  bar->SetSize(kSensitivityHandle);
   // It starts where the bow's sensitivity starts, so opening and closing the panel changes nothing.
   bar->SetValueWithoutNotify(1);
   settings->Bar = bar;
 
-  Button* close = HudButton("Close", panel->transform(), {{0, -142}, {200, 56}}, Say(kText_Close, "Close"), 26, kSettingsButton);
+  Button* close = HudButton("Close", panel->transform(), {{0, -132}, {200, 56}}, Say(kText_Close, "Close"), 26, kSettingsButton);
   close->onClick.AddListener([panel] { panel->SetActive(false); });
   panel->SetActive(false);
 

@@ -361,8 +361,15 @@ void ExpectReadable(GameObject* root, const std::vector<std::string>& skip = {})
     EXPECT_GE(WorstContrast(t->color, BackingOf(t)), 4.5);
     EventSystem::Of(World::Current()).LayoutAll();
     const Rect box = RectTransform::Of(t->gameObject())->rect();
-    const float line = TextRenderer::Get().Measure("Copper Ágjy 한글", static_cast<float>(t->fontSize)).y;
+    // A line with descenders, and the text itself as it wraps in its box.
+    const float size = static_cast<float>(t->fontSize);
+    const float line = TextRenderer::Get().Measure("Copper Ágjy 한글", size).y;
     EXPECT_GE(box.height, line) << "a " << t->fontSize << " px line is " << line << " px high";
+    if (!t->text.empty()) {
+      const bool wraps = t->horizontalOverflow == HorizontalWrapMode::Wrap;
+      const Vec2 need = TextRenderer::Get().Measure(Text::StripTags(t->text), size, wraps ? box.width : 0, false);
+      EXPECT_GE(box.height, need.y) << "\"" << t->text << "\" takes " << need.y << " px";
+    }
   }
 }
 
