@@ -21,6 +21,7 @@
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/menu_in_game.hpp"
 #include "game/foundation/alarm_manager.hpp"
+#include "game/foundation/floating_text.hpp"
 #include "game/foundation/useful_manager.hpp"
 #include "game/scenes/battle_hud_layout.hpp"
 #include "scenarios/stage_battle/stage_fixture.hpp"
@@ -323,6 +324,15 @@ TEST_F(BattleHud, Screenshot) {
   const std::vector<uint32_t> px = canvas.Pixels();
   SaveInWindow(px, 1024, 768, prefix + "_battle_4x3.png");
   SaveInWindow(px, 2520, 1080, prefix + "_battle_21x9.png");
+  // Damage numbers and killshots over the enemies.
+  g.StepUntil([this] {
+    bot.Tick();
+    int shown = 0;
+    for (FloatingText* t : FindObjectsOfType<FloatingText>()) shown += t->gameObject()->activeInHierarchy() ? 1 : 0;
+    return shown >= 3;
+  }, 60 * 20);
+  g.step(4);
+  canvas.SavePng(prefix + "_hits.png");
   Tap("BattleHud/AimButton");
   g.step(2);
   canvas.SavePng(prefix + "_aim_settings.png");
