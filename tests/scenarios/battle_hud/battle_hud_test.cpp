@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/screen.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/render/text.hpp"
 #include "engine/render/text_metrics.hpp"
 #include "engine/render/window.hpp"
@@ -353,7 +354,13 @@ TEST_F(BattleHud, Screenshot) {
     a->PopupSimpleAlarm("Arrow level 3: Copper. Its copper head bites deeper.");
     g.step(2);
     canvas.SavePng(prefix + "_popup.png");
+    a->popupAlarmObj->SetActive(false);
   }
+  ArrowManager::instance->NewArrowName->text = "Copper";
+  ArrowManager::instance->NewArrowDes->text = "Its copper head bites deeper, and the shaft keeps its line.";
+  ArrowManager::instance->NewArrowUI->SetActive(true);
+  g.step(2);
+  canvas.SavePng(prefix + "_discovery.png");
 }
 
 
@@ -388,6 +395,12 @@ TEST_F(BattleHud, TheNoticesAndTheBattleScreenReadAgainstTheirPanels) {
   ASSERT_TRUE(TextRenderer::Get().available()) << "the font is needed for its line height";
   ASSERT_NE(AlarmManager::instance, nullptr);
   ExpectReadable(AlarmManager::instance->gameObject());
+  // The arrow board's discovery and reward pop-ups ("Copper" and its descenders).
+  GameObject* boardPopups = nullptr;
+  for (Canvas* c : FindObjectsOfType<Canvas>(true))
+    if (c->gameObject()->name == "ArrowBoardPopups") boardPopups = c->gameObject();
+  ArrowManager::instance->NewArrowName->text = "Copper";
+  ExpectReadable(boardPopups);
   Enter(1);
   for (const char* canvas : {"BattleHud", "BattleUI", "ResultUI", "AimSettingsUI"}) {
     SCOPED_TRACE(canvas);
