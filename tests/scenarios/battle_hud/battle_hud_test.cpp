@@ -575,7 +575,8 @@ TEST_F(BattleHud, TheWeakElementWarningReadsThisBattlesWavesAtTheStartAndAtEachS
   for (ElementType b : elements) {
     for (int wi = 0; wi < 6; ++wi) {
       const ElementType first = elements[wi];
-      const ElementType second = elements[(wi + 1) % 6];
+      // Three apart: the last battle's last wave is never this battle's first.
+      const ElementType second = elements[(wi + 3) % 6];
       SCOPED_TRACE(std::string("bow ") + NameOf(b) + ", waves " + NameOf(first) + " then " + NameOf(second));
       bowRecord.elementType = b;
       setWave(1, first);
