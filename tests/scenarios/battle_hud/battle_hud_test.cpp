@@ -417,6 +417,30 @@ TEST_F(BattleHud, TheNoticesAndTheBattleScreenReadAgainstTheirPanels) {
   }
 }
 
+// The same words in Korean fit their boxes too.
+TEST(BattleHudKorean, TheBattleScreensWordsFitTheirBoxesInKorean) {
+  Data record = game_test::PlayedRecord(4);
+  record.language = static_cast<int32_t>(GameLanguage::Korean);
+  game_test::GameHarness g{{.saveFile = record}};
+  ASSERT_TRUE(g.StepToLobby());
+  g.step();
+  InstallTextMetrics();
+  ASSERT_TRUE(TextRenderer::Get().available());
+  ASSERT_EQ(DataBaseManager::instance->TranslateFunc(16108), "승리");
+  Transform* field = SceneMng::instance->GameWindow->transform()->Find("Battlefield");
+  ASSERT_NE(field, nullptr);
+  ExpectReadable(field->gameObject());
+  if (const char* out = std::getenv("QUIVER_SCREENSHOT")) {
+    OffscreenCanvas canvas(g.world());
+    ASSERT_TRUE(campaign::StartStage(5));
+    g.step(30);
+    canvas.SavePng(std::string(out) + "_korean.png");
+    GameOverManager::instance->GameOver();
+    g.harness().seconds(1.2);
+    canvas.SavePng(std::string(out) + "_korean_defeat.png");
+  }
+}
+
 // ---- the HUD's places at three window shapes
 
 struct Part {
