@@ -21,6 +21,7 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/object_pooler_enemy.hpp"
 #include "game/foundation/object_pooler_game.hpp"
+#include "game/scenes/battle_hud_layout.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
 #include "game/scenes/templates/canvas_bar.hpp"
 #include "game/scenes/templates/plain_target.hpp"
@@ -51,9 +52,34 @@ constexpr int kPooledBaseShots = 3;
 constexpr int kFallbackKinds = 30;
 
 constexpr Color kBannerColor{1, 0.95f, 0.6f, 1};
-constexpr Color kWarnColor{1, 0.35f, 0.3f, 1};
-constexpr Color kPanelColor{0.10f, 0.12f, 0.18f, 0.95f};
+constexpr Color kWarnColor{1, 0.55f, 0.5f, 1};
+// The result and pause panels are opaque: the battle behind them must not show through the words.
+constexpr Color kPanelColor{0.10f, 0.12f, 0.18f, 1};
 constexpr Color kBarBack{0, 0, 0, 0.5f};
+// Plates under the HUD's words: dark enough that light text reads over the brightest sky.
+constexpr Color kPlate{0.04f, 0.05f, 0.08f, 0.8f};
+// The clock's plate is nearly opaque: its red and yellow must read as well as its white.
+constexpr Color kClockPlate{0.04f, 0.05f, 0.08f, 0.94f};
+constexpr Color kAmountName{0.8f, 0.85f, 1, 1};
+// While paused the battle is dimmed and takes no pointer: the cover lies over the whole screen.
+constexpr Color kPauseCover{0, 0, 0, 0.55f};
+// The direction keys: pale enough that their dark arrows read over any sky.
+constexpr Color kKeyOff{1, 1, 1, 0.7f}, kKeyOn{1, 1, 1, 0.95f};
+
+// Texts of the battle screen.
+constexpr int kText_Gold = 10043, kText_Dia = 10044, kText_Soul = 10045, kText_Stone = 10046;
+constexpr int kText_Guard = 16106, kText_Weak = 16107, kText_Victory = 16108, kText_Defeat = 16109,
+              kText_Advert = 16110, kText_Retry = 16111, kText_Next = 16112, kText_Lobby = 16113,
+              kText_Paused = 16114, kText_Continue = 16115, kText_Leave = 16116;
+
+std::string Say(int id, const char* fallback) {
+  DataBaseManager* db = DataBaseManager::instance;
+  return db ? db->TranslateFunc(id) : fallback;
+}
+
+GameObject* At(GameObject* parent, const std::string& name, const battle_hud::Place& p) {
+  return ui_kit::Rect(parent, name, p.size, p.centre);
+}
 
 GameObject* Child(const char* name, Transform* parent, Vec3 local = {}) {
   GameObject* go = GameObject::Create(name, parent);
@@ -76,12 +102,15 @@ GameObject* OverlayCanvas(Transform* field, const char* name, int order) {
 }
 
 // Four amounts in a row (gold, diamonds, soul stones, combination stones) with their names.
+const char* const kAmountObjects[] = {"Gold", "Dia", "Soul", "Stone"};
+const int kAmountTexts[] = {kText_Gold, kText_Dia, kText_Soul, kText_Stone};
+
 void Amounts(GameObject* panel, Vec2 at, Handle<Text>* out) {
-  const char* names[] = {"Gold", "Dia", "Soul", "Stone"};
   for (int i = 0; i < 4; ++i) {
-    const Vec2 p{at.x + (static_cast<float>(i) - 1.5f) * 130, at.y};
-    Label(panel, std::string(names[i]) + "Name", names[i], 22, {120, 30}, {p.x, p.y + 24}, {0.8f, 0.85f, 1, 1});
-    out[i] = Label(panel, std::string(names[i]) + "Count", "0", 30, {120, 40}, p);
+    const Vec2 p{at.x + (static_cast<float>(i) - 1.5f) * 165, at.y};
+    Label(panel, std::string(kAmountObjects[i]) + "Name", Say(kAmountTexts[i], kAmountObjects[i]), 18, {164, 30},
+          {p.x, p.y + 28}, kAmountName);
+    out[i] = Label(panel, std::string(kAmountObjects[i]) + "Count", "0", 30, {156, 40}, {p.x, p.y - 10});
   }
 }
 
@@ -123,12 +152,18 @@ void BuildArcher(const Battlefield& f, PlayerManager* pm, GameObject* hud) {
   GameObject* allies = Child("AllyTransform", archer->transform());
   pm->AllyTransform = allies;
 
-  // The defence button, bottom right.
-  engine::Button* btn = ui_kit::Button(hud, "DefenceButton", "Guard", {130, 130}, {545, -265},
-                                       [pm] { pm->DefenceSkill_Btn(); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
+  // The defence button, bottom right: its word above, the cooldown digit below it.
+  engine::Button* btn = ui_kit::Button(hud, "DefenceButton", Say(kText_Guard, "Guard"), battle_hud::kGuardButton.size,
+                                       battle_hud::kGuardButton.centre, [pm] { pm->DefenceSkill_Btn(); },
+                                       ui_kit::kButtonQuiet, ui_kit::kLabel);
   pm->Defence_skillBtn = btn;
-  if (Transform* label = btn->transform()->Find("Text"))
-    if (auto* t = label->gameObject()->GetComponent<Text>()) t->fontSize = 30;
+  if (Transform* label = btn->transform()->Find("Text")) {
+    RectTransform* r = RectTransform::Of(label->gameObject());
+    r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r->SetSizeDelta(battle_hud::kGuardLabel.size);
+    r->SetAnchoredPosition(battle_hud::kGuardLabel.centre);
+    if (auto* t = label->gameObject()->GetComponent<Text>()) t->fontSize = 28;
+  }
   GameObject* fill = ui_kit::Stretch(btn->gameObject(), "Fill");
   auto* img = fill->AddComponent<Image>();
   img->type = Image::Type::Filled;
@@ -137,111 +172,131 @@ void BuildArcher(const Battlefield& f, PlayerManager* pm, GameObject* hud) {
   img->raycastTarget = false;
   img->SetFillAmount(0);
   pm->Defence_fillImage = img;
-  pm->Defence_coolTimeText = Label(btn->gameObject(), "CoolTime", "", 40, {130, 130}, {0, 0});
+  pm->Defence_coolTimeText =
+      Label(btn->gameObject(), "CoolTime", "", 40, battle_hud::kGuardDigit.size, battle_hud::kGuardDigit.centre);
 
   // The direction keys, bottom left above the ammo gauge, and the keyboard.
   UI_DirectionKey* keys[2] = {};
   for (int i = 0; i < 2; ++i) {
     const bool right = i == 1;
-    GameObject* key = ui_kit::Rect(hud, right ? "RightKey" : "LeftKey", {100, 80}, {right ? -450.0f : -570.0f, -230});
-    Image* img = ui_kit::Fill(key, {1, 1, 1, 0.5f}, true);
+    GameObject* key = At(hud, right ? "RightKey" : "LeftKey", right ? battle_hud::kRightKey : battle_hud::kLeftKey);
+    Image* img = ui_kit::Fill(key, kKeyOff, true);
     Label(key, "Arrow", right ? ">" : "<", 48, {100, 80}, {0, 0}, ui_kit::kLabelDark);
     auto* k = key->AddComponent<UI_DirectionKey>();
     k->BtnDirection = right ? MoveDirection::Right : MoveDirection::Left;
     k->ArrowImg = img;
-    k->OffColor = {1, 1, 1, 0.5f};
-    k->OnColor = {1, 1, 1, 0.9f};
+    k->OffColor = kKeyOff;
+    k->OnColor = kKeyOn;
     keys[i] = k;
   }
   auto* keyboard = hud->AddComponent<UI_DirectionKeyboard>();
   keyboard->LEFT_KEY = keys[0];
   keyboard->RIGHTT_KEY = keys[1];
 
-  Text* warn = Label(hud, "InferiorWarning", "Your bow is weak against this wave", 26, {600, 40}, {0, 200}, kWarnColor);
-  warn->gameObject()->SetActive(false);
-  pm->InferiorWarningObject = warn->gameObject();
+  // The weak-element warning, on its plate under the top row.
+  GameObject* warning = At(hud, "InferiorWarning", battle_hud::kInferiorWarning);
+  ui_kit::Fill(warning, kClockPlate);
+  Label(warning, "Text", Say(kText_Weak, "Your bow is weak against this wave"), 26, battle_hud::kInferiorWarning.size,
+        {0, 0}, kWarnColor);
+  warning->SetActive(false);
+  pm->InferiorWarningObject = warning;
 }
 
 void BuildResultPanels(GameObject* canvas, GameOverManager* go) {
+  using battle_hud::kBossResultPanel;
+  using battle_hud::kResultPanel;
   using ui_kit::Button;
+  const std::string retry = Say(kText_Retry, "Retry"), next = Say(kText_Next, "Next"), lobby = Say(kText_Lobby, "Lobby");
+  const std::string advert = Say(kText_Advert, "Watch an advert");
   // Victory of a stage.
-  GameObject* win = ui_kit::Panel(canvas, "VictoryUI", {680, 460}, {0, 0}, kPanelColor);
-  Label(win, "Title", "VICTORY", 60, {600, 80}, {0, 170}, kBannerColor);
+  GameObject* win = ui_kit::Panel(canvas, "VictoryUI", kResultPanel.size, kResultPanel.centre, kPanelColor);
+  Label(win, "Title", Say(kText_Victory, "VICTORY"), 60, {600, 80}, {0, 140}, kBannerColor);
   Handle<Text> winTexts[4];
-  Amounts(win, {0, 60}, winTexts);
+  Amounts(win, {0, 50}, winTexts);
   go->CoinCountText_Victory = winTexts[0];
   go->DiaCountText_Victory = winTexts[1];
   go->SoulCountText_Victory = winTexts[2];
   go->CombiStoneCountText_Victory = winTexts[3];
-  engine::Button* bonus = Button(win, "AdBonus", "Watch an advert", {300, 64}, {0, -40}, [go] { go->DoubleReward_victory(); });
+  engine::Button* bonus = Button(win, "AdBonus", advert, {380, 64}, {-20, -42}, [go] { go->DoubleReward_victory(); });
   go->AdBonusBtn_Victory = bonus->gameObject();
-  go->AdBonusMultifly_Victory = Label(bonus->gameObject(), "Multiplier", "x2", 26, {80, 40}, {190, 0});
-  Button(win, "Retry", "Retry", {190, 70}, {-210, -160}, [go] { go->Retry(); });
-  Button(win, "Next", "Next", {190, 70}, {0, -160}, [go] { go->NextStage(); });
-  Button(win, "Return", "Lobby", {190, 70}, {210, -160}, [go] { go->ToMain(); });
+  go->AdBonusMultifly_Victory = Label(bonus->gameObject(), "Multiplier", "x2", 28, {60, 44}, {155, 0},
+                                      ui_kit::kLabelDark);
+  Button(win, "Retry", retry, {190, 70}, {-210, -140}, [go] { go->Retry(); });
+  Button(win, "Next", next, {190, 70}, {0, -140}, [go] { go->NextStage(); });
+  Button(win, "Return", lobby, {190, 70}, {210, -140}, [go] { go->ToMain(); });
   win->SetActive(false);
   go->VictoryUI = win;
 
   // Defeat in a stage.
-  GameObject* lose = ui_kit::Panel(canvas, "GameOverUI", {680, 460}, {0, 0}, kPanelColor);
-  Label(lose, "Title", "DEFEAT", 60, {600, 80}, {0, 170}, kWarnColor);
+  GameObject* lose = ui_kit::Panel(canvas, "GameOverUI", kResultPanel.size, kResultPanel.centre, kPanelColor);
+  Label(lose, "Title", Say(kText_Defeat, "DEFEAT"), 60, {600, 80}, {0, 140}, kWarnColor);
   Handle<Text> loseTexts[4];
-  Amounts(lose, {0, 60}, loseTexts);
+  Amounts(lose, {0, 50}, loseTexts);
   go->CoinCountText_Lose = loseTexts[0];
   go->DiaCountText_Lose = loseTexts[1];
   go->SoulCountText_Lose = loseTexts[2];
   go->CombiStoneCountText_Lose = loseTexts[3];
-  engine::Button* bonusLose = Button(lose, "AdBonus", "Watch an advert", {300, 64}, {0, -40}, [go] { go->DoubleReward_lose(); });
+  engine::Button* bonusLose = Button(lose, "AdBonus", advert, {380, 64}, {-20, -42}, [go] { go->DoubleReward_lose(); });
   go->AdBonusBtn_Lose = bonusLose->gameObject();
-  go->AdBonusMultifly_Lose = Label(bonusLose->gameObject(), "Multiplier", "x2", 26, {80, 40}, {190, 0});
-  Button(lose, "Retry", "Retry", {220, 70}, {-130, -160}, [go] { go->Retry(); });
-  Button(lose, "Return", "Lobby", {220, 70}, {130, -160}, [go] { go->ToMain(); });
+  go->AdBonusMultifly_Lose = Label(bonusLose->gameObject(), "Multiplier", "x2", 28, {60, 44}, {155, 0},
+                                   ui_kit::kLabelDark);
+  Button(lose, "Retry", retry, {220, 70}, {-130, -140}, [go] { go->Retry(); });
+  Button(lose, "Return", lobby, {220, 70}, {130, -140}, [go] { go->ToMain(); });
   lose->SetActive(false);
   go->GameOverUI = lose;
 
   // Boss mode's panels: the boss pays its own draw; a boss battle is left to the boss list.
-  GameObject* winBoss = ui_kit::Panel(canvas, "VictoryUI_Boss", {560, 380}, {0, 0}, kPanelColor);
-  Label(winBoss, "Title", "VICTORY", 60, {500, 80}, {0, 130}, kBannerColor);
-  Label(winBoss, "DiaName", "Dia", 22, {150, 30}, {-100, 54});
-  Label(winBoss, "StoneName", "Stone", 22, {150, 30}, {100, 54});
-  go->DiaCountText_Victory_Boss = Label(winBoss, "DiaCount", "0", 34, {150, 44}, {-100, 20});
-  go->CombistoneCountText_Victory_Boss = Label(winBoss, "StoneCount", "0", 34, {150, 44}, {100, 20});
-  Button(winBoss, "Return", "Lobby", {220, 70}, {0, -120}, [go] { go->ToMain_Boss(); });
+  GameObject* winBoss = ui_kit::Panel(canvas, "VictoryUI_Boss", kBossResultPanel.size, kBossResultPanel.centre, kPanelColor);
+  Label(winBoss, "Title", Say(kText_Victory, "VICTORY"), 60, {500, 80}, {0, 120}, kBannerColor);
+  Label(winBoss, "DiaName", Say(kText_Dia, "Dia"), 22, {220, 30}, {-110, 54}, kAmountName);
+  Label(winBoss, "StoneName", Say(kText_Stone, "Stone"), 22, {220, 30}, {110, 54}, kAmountName);
+  go->DiaCountText_Victory_Boss = Label(winBoss, "DiaCount", "0", 34, {220, 44}, {-110, 12});
+  go->CombistoneCountText_Victory_Boss = Label(winBoss, "StoneCount", "0", 34, {220, 44}, {110, 12});
+  Button(winBoss, "Return", lobby, {220, 70}, {0, -110}, [go] { go->ToMain_Boss(); });
   winBoss->SetActive(false);
   go->VictoryUI_Boss = winBoss;
 
-  GameObject* loseBoss = ui_kit::Panel(canvas, "GameOverUI_Boss", {560, 320}, {0, 0}, kPanelColor);
-  Label(loseBoss, "Title", "DEFEAT", 60, {500, 80}, {0, 90}, kWarnColor);
-  Button(loseBoss, "Return", "Lobby", {220, 70}, {0, -80}, [go] { go->ToMain_Boss(); });
+  GameObject* loseBoss = ui_kit::Panel(canvas, "GameOverUI_Boss", {560, 300}, kBossResultPanel.centre, kPanelColor);
+  Label(loseBoss, "Title", Say(kText_Defeat, "DEFEAT"), 60, {500, 80}, {0, 80}, kWarnColor);
+  Button(loseBoss, "Return", lobby, {220, 70}, {0, -80}, [go] { go->ToMain_Boss(); });
   loseBoss->SetActive(false);
   go->GameOverUI_Boss = loseBoss;
 }
 
 void BuildPauseMenu(GameObject* battleCanvas, GameObject* resultCanvas, Menu_InGame* menu) {
   using ui_kit::Button;
-  Button(battleCanvas, "PauseButton", "II", {90, 60}, {380, 320}, [menu] { menu->SelectMenu(); },
-         ui_kit::kButtonQuiet, ui_kit::kLabel);
-  GameObject* bar = ui_kit::Panel(resultCanvas, "MenuBar", {420, 380}, {0, 0}, kPanelColor);
-  Label(bar, "Title", "PAUSED", 48, {380, 70}, {0, 130});
-  Button(bar, "Continue", "Continue", {300, 70}, {0, 40}, [menu] { menu->Start_Continue(); });
-  Button(bar, "Retry", "Retry", {300, 70}, {0, -50}, [menu] { menu->Retry(); });
-  Button(bar, "Leave", "Leave battle", {300, 70}, {0, -140}, [menu] { menu->Run_Game(); });
+  engine::Button* pause = Button(battleCanvas, "PauseButton", "II", battle_hud::kPauseButton.size,
+                                 battle_hud::kPauseButton.centre, [menu] { menu->SelectMenu(); }, ui_kit::kButtonQuiet,
+                                 ui_kit::kLabel);
+  menu->PauseButton = pause->gameObject();
+  // The menu is a cover over the whole screen (the battle under it takes no pointer) with its
+  // window in the middle; the window's words and buttons lie over it.
+  GameObject* bar = ui_kit::Stretch(resultCanvas, "MenuBar");
+  ui_kit::Fill(bar, kPauseCover, true);
+  ui_kit::Panel(bar, "Window", battle_hud::kPausePanel.size, battle_hud::kPausePanel.centre, kPanelColor);
+  Label(bar, "Title", Say(kText_Paused, "PAUSED"), 48, {380, 70}, {0, 140});
+  Button(bar, "Continue", Say(kText_Continue, "Continue"), {300, 70}, {0, 50}, [menu] { menu->Start_Continue(); });
+  Button(bar, "Retry", Say(kText_Retry, "Retry"), {300, 70}, {0, -40}, [menu] { menu->Retry(); });
+  Button(bar, "Leave", Say(kText_Leave, "Leave battle"), {300, 70}, {0, -130}, [menu] { menu->Run_Game(); });
   bar->SetActive(false);
   menu->MenuBar = bar;
 }
 
 void BuildBattleLabels(GameObject* canvas, BattleManager* bm, GameOverManager* go, EnemyCenterManager* dir) {
-  // The start banner (its text is the stage's kind).
-  Text* banner = Label(canvas, "StartText", "", 64, {900, 100}, {0, 110}, kBannerColor);
-  banner->gameObject()->SetActive(false);
-  bm->StartText = banner->gameObject();
+  using namespace battle_hud;
+  // The start banner (its text is the stage's kind), on a plate.
+  GameObject* bannerPlate = At(canvas, "StartText", kBanner);
+  ui_kit::Fill(bannerPlate, kPlate);
+  Label(bannerPlate, "Text", "", 64, kBanner.size, {0, 0}, kBannerColor);
+  bannerPlate->SetActive(false);
+  bm->StartText = bannerPlate;
 
   // "Stage N" with the progress bar: the marker walks from -90 to the goal mark at +90.
-  // Right of the top centre, where the killshot bar and its text stand.
-  GameObject* stage = ui_kit::Rect(canvas, "StageWaveObj", {260, 80}, {200, 315});
-  dir->StageWaveText = Label(stage, "StageWaveText", "", 30, {260, 40}, {0, 12});
+  GameObject* stage = At(canvas, "StageWaveObj", kStagePlate);
+  ui_kit::Fill(stage, kPlate);
+  dir->StageWaveText = Label(stage, "StageWaveText", "", 30, {kStagePlate.size.x, 40}, {0, 14});
   GameObject* track = ui_kit::Rect(stage, "WaveBar", {200, 8}, {0, -20});
-  ui_kit::Fill(track, kBarBack);
+  ui_kit::Fill(track, {1, 1, 1, 0.25f});
   GameObject* marker = ui_kit::Rect(track, "WavePoint", {14, 14}, {EnemyCenterManager::kMarkerStart, 0});
   ui_kit::Fill(marker, {0.4f, 0.9f, 1, 1});
   dir->WavePointObj = marker;
@@ -249,23 +304,30 @@ void BuildBattleLabels(GameObject* canvas, BattleManager* bm, GameOverManager* g
   dir->destinationObj = ui_kit::Fill(goal, Color::white());
   dir->StageWaveObj = stage;
 
-  // The clock of a Time stage.
-  Text* clock = Label(canvas, "TimeCount", "30", 48, {200, 60}, {0, 250});
-  go->timeCountObj = clock->gameObject();
+  // The clock of a Time stage, on its plate left of the killshot bar: clear of the result panels.
+  GameObject* clockPlate = At(canvas, "TimeCount", kTimePlate);
+  ui_kit::Fill(clockPlate, kClockPlate);
+  Text* clock = Label(clockPlate, "Text", "30", 44, kTimePlate.size, {0, 0});
+  go->timeCountObj = clockPlate;
   go->TimeCount = clock;
-  clock->gameObject()->SetActive(false);
+  clockPlate->SetActive(false);
 
-  // The run's loot, top left.
-  const char* names[] = {"Gold", "Dia", "Soul", "Stone"};
+  // The run's loot, top left, on a plate.
+  GameObject* loot = At(canvas, "LootPlate", kLootPlate);
+  ui_kit::Fill(loot, kPlate);
   Handle<Text>* hud[] = {&go->CoinCountText, &go->DiaCountText, &go->SoulCountText, &go->CombiStoneCountText};
   for (int i = 0; i < 4; ++i) {
-    const float y = 330 - 30 * static_cast<float>(i);
-    Label(canvas, std::string("Hud") + names[i] + "Name", names[i], 22, {90, 28}, {-580, y}, {0.8f, 0.85f, 1, 1});
-    *hud[i] = Label(canvas, std::string("Hud") + names[i], "0", 22, {120, 28}, {-480, y});
+    const float y = 42 - 28 * static_cast<float>(i);
+    Text* name = Label(loot, std::string("Hud") + kAmountObjects[i] + "Name", Say(kAmountTexts[i], kAmountObjects[i]), 20,
+                       {196, 28}, {-44, y}, kAmountName);
+    name->alignment = TextAnchor::MiddleLeft;
+    Text* count = Label(loot, std::string("Hud") + kAmountObjects[i], "0", 22, {84, 28}, {98, y});
+    count->alignment = TextAnchor::MiddleRight;
+    *hud[i] = count;
   }
 
   // The stage boss's reward card.
-  GameObject* card = ui_kit::Rect(canvas, "RewardCard", {150, 190}, {0, 40});
+  GameObject* card = At(canvas, "RewardCard", kRewardCard);
   ui_kit::Fill(card, Color::white());
   GameObject* pic = ui_kit::Rect(card, "RewardImg", {110, 110}, {0, 10});
   dir->RewardImg = ui_kit::Fill(pic, Color::white());

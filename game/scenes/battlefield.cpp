@@ -24,6 +24,7 @@
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/scenes/battle_hud_layout.hpp"
 #include "game/scenes/templates/arrow.hpp"
 #include "game/scenes/templates/battle_effects.hpp"
 #include "game/scenes/templates/floating_text.hpp"
@@ -72,13 +73,7 @@ constexpr Color kJoystickColor{1, 1, 1, 0.5f};
 constexpr Color kJoystickEndColor{1, 1, 1, 0.45f};
 constexpr float kAimLineWidth = 0.08f;
 
-// HUD (canvas pixels of the 1280 x 720 overlay).
-constexpr Vec2 kGaugePos{150, 40}, kGaugeSize{300, 22};
-constexpr Vec2 kShotCountPos{150, 70}, kShotCountSize{300, 12};
-constexpr Vec2 kArrowIconPos{60, 52}, kArrowIconSize{64, 64};
-constexpr Vec2 kKillshotBarPos{640, 690}, kKillshotBarSize{240, 14};
-constexpr Vec2 kKillshotTextPos{640, 660};
-constexpr Vec2 kFeverBarPos{640, 630}, kFeverBarSize{240, 10};
+// HUD (canvas pixels of the 1280 x 720 overlay; places in battle_hud_layout.hpp).
 constexpr Color kBarBack{0, 0, 0, 0.55f};
 constexpr Color kGaugeFill{0.35f, 0.8f, 1, 1};
 constexpr Color kShotFill{1, 0.85f, 0.3f, 1};
@@ -86,6 +81,19 @@ constexpr Color kKillshotFill{1, 0.3f, 0.25f, 1};
 constexpr Color kFeverFill{1, 0.75f, 0.1f, 1};
 constexpr Color kFeverGlow{1, 0.8f, 0.2f, 0.12f};
 constexpr Color kWarningTint{1, 1, 1, 0.25f};
+// Plates under the HUD's words: dark enough that light text reads over the brightest sky.
+constexpr Color kPlate{0.04f, 0.05f, 0.08f, 0.8f};
+constexpr Color kKillshotTextColor{1, 0.9f, 0.3f, 1};
+// The aim settings: an opaque slate window with light words; its own canvas above the battle's
+// labels and under the result panels.
+constexpr Color kSettingsWindow{0.12f, 0.14f, 0.20f, 1};
+constexpr Color kSettingsControl{0.25f, 0.28f, 0.35f, 1};
+constexpr Color kSettingsButton{0.30f, 0.36f, 0.50f, 1};
+constexpr int kAimSettingsOrder = 25;
+constexpr float kSensitivityHandle = 0.15f;  // the handle's share of the track
+// Texts of the battle screen.
+constexpr int kText_Aim = 16100, kText_AimSettings = 16101, kText_Guide = 16102, kText_Sensitivity = 16103,
+              kText_Close = 16104, kText_NoArrows = 16105;
 // The overlay's place in front of the world's canvases.
 constexpr int kHudOrder = 10;
 
@@ -166,6 +174,13 @@ Text* UiText(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 si
   rim->effectColor = Color::black();
   return t;
 }
+
+std::string Say(int id, const char* fallback) {
+  DataBaseManager* db = DataBaseManager::instance;
+  return db ? db->TranslateFunc(id) : fallback;
+}
+
+RectTransform* PlaceAt(GameObject* go, const battle_hud::Place& p) { return Rect(go, {0.5f, 0.5f}, p.centre, p.size); }
 
 int Layer(const char* name) {
   int l = LayerMask::NameToLayer(name);
@@ -307,71 +322,117 @@ Hud BuildHud(Transform* field, bowAndArrow* bow) {
   filter->gameObject()->SetActive(false);
   bow->WarningFilter = filter;
 
-  bow->ArrowBar = Bar("ArrowGauge", c, kGaugePos + Vec2{kGaugeSize.x / 2, 0}, kGaugeSize, kGaugeFill);
-  bow->ArrowShotCount = Bar("ShotCount", c, kShotCountPos + Vec2{kShotCountSize.x / 2, 0}, kShotCountSize, kShotFill);
-  Image* icon = UiImage("ShotArrowImg", c, kArrowIconPos, kArrowIconSize, Color::white());
+  using namespace battle_hud;
+  bow->ArrowBar = Bar("ArrowGauge", c, FromCorner(kArrowGauge.centre), kArrowGauge.size, kGaugeFill);
+  bow->ArrowShotCount = Bar("ShotCount", c, FromCorner(kShotCount.centre), kShotCount.size, kShotFill);
+  Image* icon = UiImage("ShotArrowImg", c, FromCorner(kArrowIcon.centre), kArrowIcon.size, Color::white());
   icon->preserveAspect = true;
   bow->ShotArrowImg = icon;
 
-  bow->KillShotCountBar = Bar("KillshotBar", c, kKillshotBarPos, kKillshotBarSize, kKillshotFill);
-  Text* ks = UiText("KillshotText", c, {0, 0}, kKillshotTextPos, {400, 40}, 30, "");
-  ks->color = {1, 0.9f, 0.3f, 1};
+  // The killshot streak and Fever, on a plate at the top centre.
+  Image* plate = UiImage("KillshotPlate", c, FromCorner(kKillshotPlate.centre), kKillshotPlate.size, kPlate);
+  Transform* k = plate->transform();
+  GameObject* killshotRoot = nullptr;
+  bow->KillShotCountBar = Bar("KillshotBar", k, {}, kKillshotBar.size, kKillshotFill, &killshotRoot);
+  PlaceAt(killshotRoot, kKillshotBar);
+  Text* ks = UiText("KillshotText", k, {0.5f, 0.5f}, kKillshotText.centre, kKillshotText.size, 30, "");
+  ks->color = kKillshotTextColor;
   bow->KillshotCountText = ks;
   GameObject* feverRoot = nullptr;
-  bow->FeverGageBar = Bar("FeverBar", c, kFeverBarPos, kFeverBarSize, kFeverFill, &feverRoot);
+  bow->FeverGageBar = Bar("FeverBar", k, {}, kFeverBar.size, kFeverFill, &feverRoot);
+  PlaceAt(feverRoot, kFeverBar);
   bow->FeverbarObj = feverRoot;
-  Text* buff = UiText("Buff", c, {0, 0}, kFeverBarPos + Vec2{0, -26}, {200, 30}, 24, "FEVER");
+  Text* buff = UiText("Buff", k, {0.5f, 0.5f}, kFeverText.centre, kFeverText.size, 24, "FEVER");
   buff->color = kFeverFill;
   bow->BuffObj = buff->gameObject();
 
-  Text* warn = UiText("WarningText", c, {0, 0}, {640, 420}, {500, 50}, 36, "No arrows ready");
+  Text* warn = UiText("WarningText", c, {0.5f, 0.5f}, {}, kNoArrowsWarning.size, 34, Say(kText_NoArrows, "No arrows ready"));
+  PlaceAt(warn->gameObject(), kNoArrowsWarning);
+  warn->color = Color::white();
   warn->gameObject()->SetActive(false);
   bow->WarningText = warn;
   return h;
 }
 
-// The aim settings (pull or push, the guide, the draw sensitivity), shown by the menus.
-void BuildAimSettings(Transform* hud) {
-  GameObject* panel = GameObject::Create("AimSettings", hud);
-  Rect(panel, {0.5f, 0.5f}, {0, 0}, {420, 260});
-  auto* back = panel->AddComponent<Image>();
-  back->color = {0.1f, 0.12f, 0.18f, 0.92f};
-  auto* settings = panel->AddComponent<ScrollBar_ChangePower>();
+// A plain button of the battle screen with a centred light label.
+Button* HudButton(const char* name, Transform* parent, const battle_hud::Place& p, const std::string& label,
+                  int fontSize, Color color) {
+  GameObject* go = GameObject::Create(name, parent);
+  PlaceAt(go, p);
+  auto* img = go->AddComponent<Image>();
+  img->color = color;
+  auto* button = go->AddComponent<Button>();
+  Text* t = UiText("Text", go->transform(), {0.5f, 0.5f}, {0, 0}, p.size, fontSize, label);
+  t->color = Color::white();
+  return button;
+}
 
+// The aim settings (pull or push, the guide, the draw sensitivity): an "Aim" button of the battle
+// screen opens them, their close button (or the "Aim" button again) puts them away.
+void BuildAimSettings(Transform* field, Transform* hud) {
+  using namespace battle_hud;
+  GameObject* canvasGo = Child("AimSettingsUI", field);
+  auto* canvas = canvasGo->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas->sortingOrder = kAimSettingsOrder;
+
+  GameObject* panel = GameObject::Create("AimSettings", canvasGo->transform());
+  PlaceAt(panel, kAimSettings);
+  auto* back = panel->AddComponent<Image>();
+  back->color = kSettingsWindow;
+  auto* settings = panel->AddComponent<ScrollBar_ChangePower>();
+  Text* title = UiText("Title", panel->transform(), {0.5f, 0.5f}, {0, 132}, {420, 48}, 32, Say(kText_AimSettings, "Aim settings"));
+  title->color = Color::white();
+
+  // The aim direction: pull (the arrow flies away from the drag) or push.
   GameObject* dirBtn = GameObject::Create("AimDirection", panel->transform());
-  Rect(dirBtn, {0.5f, 0.5f}, {0, 70}, {300, 56});
+  Rect(dirBtn, {0.5f, 0.5f}, {0, 66}, {320, 60});
   auto* dirImg = dirBtn->AddComponent<Image>();
   auto* button = dirBtn->AddComponent<Button>();
   button->onClick.AddListener([settings] { settings->CheckAimDirection(); });
   settings->btnColor = dirImg;
-  settings->aimDirectionText = UiText("Label", dirBtn->transform(), {0.5f, 0.5f}, {0, 0}, {300, 56}, 24, "");
+  settings->aimDirectionText = UiText("Label", dirBtn->transform(), {0.5f, 0.5f}, {0, 0}, {320, 60}, 26, "");
+  settings->aimDirectionText->color = Color::white();
 
   GameObject* guideObj = GameObject::Create("Guide", panel->transform());
-  Rect(guideObj, {0.5f, 0.5f}, {0, 0}, {300, 44});
+  Rect(guideObj, {0.5f, 0.5f}, {0, 2}, {320, 48});
   auto* guideBack = guideObj->AddComponent<Image>();
-  guideBack->color = {0.25f, 0.28f, 0.35f, 1};
+  guideBack->color = kSettingsControl;
   auto* toggle = guideObj->AddComponent<Toggle>();
   Image* check = UiImage("Checkmark", guideObj->transform(), {0, 0}, {36, 36}, {0.4f, 0.9f, 0.4f, 1});
   Rect(check->gameObject(), {0, 0.5f}, {26, 0}, {30, 30});
   toggle->graphic = check;
   toggle->SetIsOnWithoutNotify(true);
   toggle->onValueChanged.AddListener([settings](bool on) { settings->GuideOnOff(on); });
-  UiText("Label", guideObj->transform(), {0.5f, 0.5f}, {20, 0}, {240, 44}, 22, "Guide");
+  Text* guideLabel = UiText("Label", guideObj->transform(), {0.5f, 0.5f}, {24, 0}, {250, 48}, 24, Say(kText_Guide, "Guide"));
+  guideLabel->color = Color::white();
 
+  Text* sensLabel = UiText("SensitivityLabel", panel->transform(), {0.5f, 0.5f}, {0, -46}, {320, 36}, 22,
+                           Say(kText_Sensitivity, "Draw sensitivity"));
+  sensLabel->color = Color::white();
   GameObject* track = GameObject::Create("Sensitivity", panel->transform());
-  Rect(track, {0.5f, 0.5f}, {0, -70}, {300, 24});
+  Rect(track, {0.5f, 0.5f}, {0, -80}, {320, 28});
   auto* trackImg = track->AddComponent<Image>();
-  trackImg->color = {0.25f, 0.28f, 0.35f, 1};
+  trackImg->color = kSettingsControl;
   auto* bar = track->AddComponent<Scrollbar>();
   GameObject* handle = GameObject::Create("Handle", track->transform());
   RectTransform* hrt = RectTransform::Of(handle);
+  hrt->SetSizeDelta({0, 0});  // the scrollbar's anchors give the handle its place and width
   auto* himg = handle->AddComponent<Image>();
   himg->color = {0.9f, 0.9f, 1, 1};
   bar->handleRect = hrt;
+  bar->SetSize(kSensitivityHandle);
   // It starts where the bow's sensitivity starts, so opening and closing the panel changes nothing.
   bar->SetValueWithoutNotify(1);
   settings->Bar = bar;
+
+  Button* close = HudButton("Close", panel->transform(), {{0, -132}, {200, 56}}, Say(kText_Close, "Close"), 26, kSettingsButton);
+  close->onClick.AddListener([panel] { panel->SetActive(false); });
   panel->SetActive(false);
+
+  // The battle screen's way in, beside the pause button.
+  Button* open = HudButton("AimButton", hud, kAimButton, Say(kText_Aim, "Aim"), 28, kSettingsButton);
+  open->onClick.AddListener([panel] { panel->SetActive(!panel->activeSelf()); });
 }
 
 void BuildMarkers(Transform* field, bowAndArrow* bow, BowPan* pan) {
@@ -477,7 +538,7 @@ Battlefield BuildBattlefield(Transform* gameWindow) {
   b.pan->theBow = bow;
   b.pan->theTrajectory = b.guide;
   BuildMarkers(f, bow, b.pan);
-  BuildAimSettings(hud.canvas->transform());
+  BuildAimSettings(f, hud.canvas->transform());
   world.EndBuild();
   return b;
 }

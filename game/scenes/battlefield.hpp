@@ -57,8 +57,9 @@ inline constexpr float kArcherX = -13;         // the archer's place left of the
 inline constexpr float kArcherScale = 2.5f;    // a 4-unit archer, a fifth of the screen's height
 inline constexpr engine::Vec2 kShoulder{0.35f, 2.7f};  // the body turns about it (archer-local)
 inline constexpr engine::Vec2 kBowOffset{0.75f, 0};    // the bow, and the arrow's tip, ahead of it
-// The markers' rest place in the aim frame: the lower left corner of the screen.
-inline constexpr engine::Vec3 kJoystickRest{-14, -6.5f, -1};
+// The markers' rest place in the aim frame: low on the left of the screen, right of the direction
+// keys and above the ammo gauge, so that they cover no control.
+inline constexpr engine::Vec3 kJoystickRest{-8.6f, -6.4f, -1};
 
 // What BuildBattlefield made.
 struct Battlefield {

@@ -1,5 +1,6 @@
 #include "game/battle/archer/bow_pan.hpp"
 
+#include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/archer/cannon_controller.hpp"
@@ -25,6 +26,10 @@ void BowPan::OnDisable() {
 }
 
 bowAndArrow* BowPan::bow() const { return theBow ? theBow : bowAndArrow::instance; }
+
+// A paused battle (time scale 0) takes no aim: presses and drags are ignored, and an aim begun
+// before the pause is dropped at its release, so no arrow waits for the game to go on.
+bool BowPan::Paused() const { return world().timeScale() == 0; }
 
 bool BowPan::ScreenToAim(engine::Vec2 screen, engine::Vec2* aim) {
   engine::Camera* cam = engine::Camera::main();
@@ -59,7 +64,7 @@ engine::Vec2 BowPan::MarkerPosition(bool finger) const {
 
 void BowPan::OnPointerDown(engine::PointerEventData& e) {
   bowAndArrow* b = bow();
-  if (!b || pointer_ != kNoPointer) return;  // another finger is aiming
+  if (!b || pointer_ != kNoPointer || Paused()) return;  // another finger is aiming, or paused
   engine::Vec2 aim;
   if (!ScreenToAim(e.position, &aim)) return;
   pointer_ = e.pointerId;
@@ -77,7 +82,7 @@ void BowPan::OnPointerDown(engine::PointerEventData& e) {
 
 void BowPan::OnDrag(engine::PointerEventData& e) {
   bowAndArrow* b = bow();
-  if (!b || e.pointerId != pointer_) return;
+  if (!b || e.pointerId != pointer_ || Paused()) return;
   engine::Vec2 aim;
   if (!ScreenToAim(e.position, &aim)) return;
   PlaceFinger(aim);
@@ -91,9 +96,13 @@ void BowPan::OnDrag(engine::PointerEventData& e) {
 void BowPan::OnPointerUp(engine::PointerEventData& e) {
   bowAndArrow* b = bow();
   if (!b || e.pointerId != pointer_) return;
-  engine::Vec2 aim;
-  if (!ScreenToAim(e.position, &aim)) return;
-  PlaceFinger(aim);
+  if (Paused()) {
+    b->arrowPrepared = false;  // the release puts the markers back without a shot
+  } else {
+    engine::Vec2 aim;
+    if (!ScreenToAim(e.position, &aim)) return;
+    PlaceFinger(aim);
+  }
   b->WhenMouseUp();
   if (check_Traject && theTrajectory) theTrajectory->OnUp();
   pointer_ = kNoPointer;

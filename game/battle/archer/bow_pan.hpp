@@ -48,6 +48,7 @@ class BowPan : public engine::Behaviour,
 
  private:
   bowAndArrow* bow() const;
+  bool Paused() const;
   void PlaceFinger(engine::Vec2 aim);
   engine::Vec2 MarkerPosition(bool finger) const;
   int pointer_ = kNoPointer;

@@ -1,5 +1,8 @@
 #include "game/battle/archer/character.hpp"
 
+#include <cmath>
+#include <iterator>
+
 #include "engine/core/world.hpp"
 #include "engine/ui/effects.hpp"
 #include "engine/ui/image.hpp"
@@ -71,8 +74,17 @@ void Character::ShowFloatingText(const std::string& str, engine::Color color, en
   auto* ft = go->GetComponent<FloatingText>();
   engine::Transform* anchor = TextTransform ? TextTransform->transform() : transform();
   go->transform()->SetParent(anchor, false);
-  go->transform()->SetLocalPosition({0, 0, 0});
   go->transform()->SetLocalRotation(0);
+  // One readable size on the field, and the next place when the last text is still rising.
+  const engine::Vec3 s = anchor->lossyScale();
+  const float sx = std::abs(s.x) > 1e-6f ? std::abs(s.x) : 1, sy = std::abs(s.y) > 1e-6f ? std::abs(s.y) : 1;
+  go->transform()->SetLocalScale({kFloatingTextWorldScale / sx, kFloatingTextWorldScale / sy, 1});
+  const double now = world().time();
+  constexpr int kSlots = static_cast<int>(std::size(kFloatingTextSlots));
+  floatingSlot_ = floatingAt_ >= 0 && now - floatingAt_ < kFloatingTextStackSeconds ? (floatingSlot_ + 1) % kSlots : 0;
+  floatingAt_ = now;
+  const engine::Vec2 slot = kFloatingTextSlots[floatingSlot_];
+  go->transform()->SetLocalPosition({slot.x / sx * (s.x < 0 ? -1.f : 1.f), slot.y / sy, 0});
   if (!ft) return;
   if (engine::Text* t = ft->text.get()) {
     t->text = str;

@@ -96,7 +96,15 @@ void PlayerManager::OnEnable() {
       static_cast<int>(theDatabase->BowData->bowGrade) <= static_cast<int>(BowGrade::Mythic))
     HealPercent = kWoodHealPercent;
 
-  if (theDatabase && theDatabase->battleMode == BattleMode::Stage) ElementTypeCheck_Bow();
+  if (theDatabase && theDatabase->battleMode == BattleMode::Stage) StartCoroutine(ElementCheckAtStart());
+}
+
+engine::Routine PlayerManager::ElementCheckAtStart() {
+  // The archer wakes before the wave director switches the first wave base on, and the base hands
+  // its element to the director in its own enable: read before that, the element would be the
+  // last battle's. By the next frame this battle's first wave stands.
+  co_await engine::NextFrame();
+  ElementTypeCheck_Bow();
 }
 
 void PlayerManager::OnDisable() {

@@ -117,6 +117,8 @@ class PlayerManager : public Character {
   engine::Routine LerpCam();
   engine::Routine LerpingFalse();
   engine::Routine DefenceCoolTime();
+  // The element check of a battle's start, once the first wave has handed its element over.
+  engine::Routine ElementCheckAtStart();
   void ResetDefenceButton();
   void Walk();
   BattleState State() const;

@@ -8,7 +8,7 @@ void ScrollBar_ChangePower::ShowAimDirection() {
   const bool pull = bowAndArrow::AimPull();
   if (aimDirectionText && DataBaseManager::instance)
     aimDirectionText->text = DataBaseManager::instance->TranslateFunc(pull ? kPullText : kPushText);
-  if (btnColor) btnColor->color = pull ? engine::Color::blue() : engine::Color::red();
+  if (btnColor) btnColor->color = pull ? kPullColor : kPushColor;
 }
 
 void ScrollBar_ChangePower::OnEnable() { ShowAimDirection(); }

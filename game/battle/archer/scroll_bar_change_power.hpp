@@ -10,6 +10,9 @@ class ScrollBar_ChangePower : public engine::Behaviour {
  public:
   static constexpr int kPushText = 15026;
   static constexpr int kPullText = 15027;
+  // The button's red and blue, dark enough for a white label (contrast above 4.5:1).
+  static constexpr engine::Color kPushColor{0.75f, 0.12f, 0.12f, 1};
+  static constexpr engine::Color kPullColor{0.15f, 0.30f, 0.85f, 1};
 
   engine::Handle<engine::Scrollbar> Bar;
   engine::Handle<engine::Image> btnColor;

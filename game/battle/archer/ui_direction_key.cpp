@@ -5,6 +5,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/layers.hpp"
 #include "engine/physics/physics_2d.hpp"
+#include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/archer/player_manager.hpp"
@@ -47,6 +48,7 @@ engine::Routine UI_DirectionKey::Move() {
 }
 
 void UI_DirectionKey::MoveFunc() {
+  if (world().timeScale() == 0) return;  // a paused battle: the archer stays where he is
   if (ArrowImg) ArrowImg->color = OnColor;
   SetMoving(true);
   engine::GameObject* archer = thePlayerTf.get();
@@ -75,6 +77,7 @@ void UI_DirectionKey::MoveFunc() {
 void UI_DirectionKeyboard::Update() {
   using engine::Input;
   using engine::KeyCode;
+  if (world().timeScale() == 0) return;  // a paused battle takes no keys
   UI_DirectionKey* left = LEFT_KEY.get();
   UI_DirectionKey* right = RIGHTT_KEY.get();
   if (Input::GetKey(KeyCode::A) && left) {

@@ -1,5 +1,6 @@
 #include "game/battle/enemies/battle_manager.hpp"
 
+#include "engine/core/world.hpp"
 #include "game/foundation/data_base_manager.hpp"
 
 BattleManager* BattleManager::instance = nullptr;
@@ -16,6 +17,9 @@ void BattleManager::Awake() {
 
 void BattleManager::OnEnable() {
   instance = this;
+  // Every battle starts with time running, whatever the way in (a pause or a pop-up of the last
+  // battle must not freeze this one).
+  world().SetTimeScale(1);
   state = BattleState::Ready;
   StartCoroutine(GameStart());
 }

@@ -19,7 +19,8 @@ namespace {
 
 constexpr engine::Color kTimeWhite{1, 1, 1, 1};
 constexpr engine::Color kTimeYellowColor{1, 0.92f, 0.016f, 1};
-constexpr engine::Color kTimeRedColor{1, 0, 0, 1};
+// A light red, so that it reads on the clock's dark plate.
+constexpr engine::Color kTimeRedColor{1, 0.32f, 0.3f, 1};
 
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);

@@ -1,6 +1,8 @@
 #include "game/battle/enemies/menu_in_game.hpp"
 
 #include "engine/core/world.hpp"
+#include "game/battle/archer/bow_and_arrow.hpp"
+#include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/battle_results.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -8,13 +10,25 @@
 
 namespace {
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
+  if (go && go->activeSelf() != on) go->SetActive(on);
 }
+
+// The battle is over once it is won or lost: its result panel is (or is about to be) shown.
+bool BattleEnded() { return BattleManager::instance && !BattleManager::instance->Running(); }
 }  // namespace
 
+bool Menu_InGame::Paused() const { return MenuBar && MenuBar->activeSelf(); }
+
 void Menu_InGame::SelectMenu() {
+  // A result panel's buttons move on at time scale 1: the pause has no business over them.
+  if (BattleEnded() || !gameObject()->activeInHierarchy()) return;
   TimeScale_0();
   Show(MenuBar, true);
+  // The empty-gauge blink would stay red for the whole pause (its waits run on game time).
+  if (bowAndArrow* bow = bowAndArrow::instance) {
+    if (bow->WarningText) bow->WarningText->gameObject()->SetActive(false);
+    if (bow->WarningFilter) bow->WarningFilter->gameObject()->SetActive(false);
+  }
 }
 
 void Menu_InGame::Start_Continue() {
@@ -53,4 +67,15 @@ void Menu_InGame::ToMain() {
   if (SceneMng::instance) SceneMng::instance->MainMenu();
 }
 
-void Menu_InGame::OnDisable() { Show(MenuBar, false); }
+void Menu_InGame::OnEnable() {
+  Show(MenuBar, false);
+  Show(PauseButton, true);
+}
+
+void Menu_InGame::Update() { Show(PauseButton, !BattleEnded()); }
+
+void Menu_InGame::OnDisable() {
+  // The battle root goes off (the lobby, a retry, the next stage): a pause ends with its battle.
+  if (Paused()) TimeScale_1();
+  Show(MenuBar, false);
+}

@@ -40,7 +40,12 @@ namespace {
 // lobby panels' slate blue; a window of half the screen's width holds three lines of size-28 text
 // above its buttons, which are large enough for a thumb.
 constexpr Color kDim{0, 0, 0, 0.6f};
-constexpr Color kWindow{0.16f, 0.18f, 0.24f, 0.97f};
+// Windows are opaque, so the scene behind them never shows through their words; the words are
+// white on the slate window and on the toast's red (both above 4.5:1).
+constexpr Color kWindow{0.16f, 0.18f, 0.24f, 1};
+constexpr Color kWords = Color::white();
+// The loading cover hides what is loading behind it.
+constexpr Color kCover{0.04f, 0.05f, 0.08f, 0.92f};
 constexpr Vec2 kWindowSize{640, 320};
 constexpr Vec2 kButtonSize{180, 64};
 
@@ -54,6 +59,7 @@ GameObject* Popup(GameObject* canvas, const char* name, Text** text) {
   AddImage(window, kWindow);
   GameObject* label = Box(window, "Text", {kWindowSize.x - 60, kWindowSize.y - 120}, {0, 40});
   *text = AddLabel(label, "", 28);
+  (*text)->color = kWords;
   panel->SetActive(false);
   return panel;
 }
@@ -72,6 +78,7 @@ GameObject* AlarmManagerObject() {
   GameObject* tutorial = Box(canvasGo, "TutorialBox", {900, 150}, {0, -250});
   AddImage(tutorial, kWindow, false);
   Text* tutorialText = AddLabel(tutorial, "", 26);
+  tutorialText->color = kWords;
   tutorial->SetActive(false);
 
   // The toast, across the upper part of the screen.
@@ -79,6 +86,7 @@ GameObject* AlarmManagerObject() {
   AddImage(toast, UsefulManager::hexToColor(AlarmManager::kAlarmColor), false);
   toast->AddComponent<CanvasGroup>()->blocksRaycasts = false;
   Text* toastText = AddLabel(toast, "", 28);
+  toastText->color = kWords;
   toast->AddComponent<Actve_Script>();
   toast->AddComponent<AlarmToastAnimation>();
   toast->SetActive(false);
@@ -107,8 +115,8 @@ GameObject* AlarmManagerObject() {
   });
 
   GameObject* loading = Fill(canvasGo, "LoadingObj");
-  AddImage(loading, kDim);
-  AddLabel(loading, "Loading ...", 32);
+  AddImage(loading, kCover);
+  AddLabel(loading, "Loading ...", 32)->color = kWords;
   loading->SetActive(false);
 
   Text* exitText = nullptr;

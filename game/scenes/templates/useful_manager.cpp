@@ -46,6 +46,9 @@ engine::GameObject* UsefulManagerObject() {
   ui_parts::BuildScope scope;
   engine::GameObject* root = engine::GameObject::Create("UsefulManager");
   auto* um = root->AddComponent<UsefulManager>();
+  // The battle bow starts in pull mode: drawn back like a bow or a slingshot, the arrow flies away
+  // from the drag. The aim settings of the battle switch it.
+  um->AimDirection_PULL = true;
   um->rewarImgs = Load(useful_icons::RewardNames());
   um->coinImgs = Load(useful_icons::CoinNames());
   um->ElementTypeImgs = Load(useful_icons::ElementNames());

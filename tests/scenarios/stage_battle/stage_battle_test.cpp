@@ -137,7 +137,7 @@ TEST_F(StageBattle, TimeStageRunsOutAfterThirtyOneCountedSeconds) {
   EXPECT_EQ(clock->color, (Color{1, 0.92f, 0.016f, 1}));
   g.harness().seconds(5);
   EXPECT_EQ(clock->text, "5");
-  EXPECT_EQ(clock->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(clock->color, (Color{1, 0.32f, 0.3f, 1}));
   ASSERT_TRUE(g.StepUntil([] { return campaign::Ended(); }, 60 * 10));
   const double seconds = static_cast<double>(g.world().frameCount() - startFrame) / 60.0;
   // 31 counted seconds; each count also waits a frame for the battle state.
