@@ -195,8 +195,14 @@ bool BowInventory::Equip(Bow* bow) {
     Toast(kText_NoCards);
     return false;
   }
-  for (Bow* b : inventoryBowList) b->Equip = 0;
-  for (BowSlot* s : slots) Show(s->Bow_EquipPanel, false);
+  // The records the grid shows lose their flag (at load the slots not yet filled hold blank
+  // records, so a later saved flag still counts: the last one in grid order wins).
+  if (slots.empty())
+    for (Bow* b : inventoryBowList) b->Equip = 0;
+  for (BowSlot* s : slots) {
+    s->BowInfo->Equip = 0;
+    Show(s->Bow_EquipPanel, false);
+  }
   BowSlot* mine = nullptr;
   for (BowSlot* s : slots)
     if (s->BowInfo->Index == bow->Index) mine = s;
@@ -339,6 +345,7 @@ void BowInventory::GrantCards(const std::vector<std::pair<int32_t, int32_t>>& ca
     bow->bowCardCount += std::max(count, 0);
     if (found) RedrawSlotsOf(index);
   }
+  CombinationCheck();  // a card from a battle lights the recipes it completes
   RefreshEquipped();
   Save();
 }
