@@ -26,6 +26,11 @@ bool GradeColor(BowGrade grade, engine::Color& out) {
   return true;
 }
 
+engine::Color TextShade(engine::Color c) {
+  constexpr float k = 0.45f;  // towards white, so the grade's name reads on the dark cards
+  return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, 1};
+}
+
 const engine::Sprite* Icon(const SpriteRef& r) {
   return r.empty() ? nullptr : engine::Sprites()->Load(r.folder, r.name);
 }
@@ -165,7 +170,7 @@ void ShopBowSlot::GetBow(int32_t BowNumber) {
   engine::Color c;
   if (bow_view::GradeColor(BowInfo->bowGrade, c)) {
     SetText(BowGradeText, GradeName(BowInfo->bowGrade));
-    if (engine::Text* t = BowGradeText.get()) t->color = c;
+    if (engine::Text* t = BowGradeText.get()) t->color = bow_view::TextShade(c);
     if (engine::Image* i = GradeBgImg.get()) i->color = c;
     if (engine::Image* i = BgImg.get()) i->color = c;
   }
@@ -229,7 +234,7 @@ void BowCombinationSlot::AddCombinationBow(Bow* bow, BowCombination* combi) {
   engine::Color c;
   if (bow_view::GradeColor(BowInfo->bowGrade, c)) {
     SetText(GradeText, GradeName(BowInfo->bowGrade));
-    if (engine::Text* t = GradeText.get()) t->color = c;
+    if (engine::Text* t = GradeText.get()) t->color = bow_view::TextShade(c);
   }
   BowSkillDes();
   if (engine::Image* i = BowImg.get()) i->sprite = bow_view::Icon(BowInfo->bowIcon);

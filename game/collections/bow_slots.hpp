@@ -18,6 +18,8 @@ class BowInventory;
 namespace bow_view {
 // The grade colour of a bow (Normal to Mythic); false for GOD and anything else.
 bool GradeColor(BowGrade grade, engine::Color& out);
+// A lighter shade of a grade colour for text on the dark cards (contrast of 4.5:1 or more).
+engine::Color TextShade(engine::Color c);
 const engine::Sprite* Icon(const SpriteRef& r);
 // The damage a bow gives when equipped: bowDmg x min(cards, 20); never below 0.
 int64_t EquippedDamage(const Bow& bow);

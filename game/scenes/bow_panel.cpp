@@ -149,15 +149,15 @@ void BuildGrid(GameObject* panel, BowInventory* inv) {
       PlayOn();
       slot->ClickBow();
     });
-    slot->BowName = ui_kit::Label(inner, "Name", "", 12, {100, 18}, {0, 34});
-    slot->BowImg = Picture(inner, "Icon", {50, 50}, {0, 2});
+    slot->BowName = ui_kit::Label(inner, "Name", "", 11, {100, 28}, {0, 29});
+    slot->BowImg = Picture(inner, "Icon", {44, 44}, {0, -2});
     slot->AttributeImg = Picture(inner, "Element", {22, 22}, {36, -28});
     slot->bowCardCount_Text = ui_kit::Label(inner, "Count", "", 15, {70, 20}, {-10, -30});
-    GameObject* equip = ui_kit::Panel(inner, "Equipped", {26, 20}, {-36, 12}, kEquipBadge);
+    GameObject* equip = ui_kit::Panel(inner, "Equipped", {26, 20}, {-36, -4}, kEquipBadge);
     ui_kit::Label(equip, "E", "E", 14, {26, 20}, {0, 0}, ui_kit::kLabelDark);
     slot->Bow_EquipPanel = equip;
     equip->SetActive(false);
-    GameObject* light = ui_kit::Panel(inner, "Craftable", {18, 18}, {38, 12}, kLight);
+    GameObject* light = ui_kit::Panel(inner, "Craftable", {18, 18}, {38, -4}, kLight);
     ui_kit::Label(light, "Mark", "!", 14, {18, 18}, {0, 0}, ui_kit::kLabelDark);
     slot->CombiPossible_Light = light;
     light->SetActive(false);
@@ -170,7 +170,7 @@ void BuildGrid(GameObject* panel, BowInventory* inv) {
 // ---------------------------------------------------------------- detail and crafting window
 
 void BuildDetail(GameObject* panel, BowInventory* inv) {
-  GameObject* win = ui_kit::Rect(panel, "SelectUI", {1100, 620}, {0, -20});
+  GameObject* win = ui_kit::Rect(panel, "SelectUI", {1280, 720}, {0, 0});
   ui_kit::Fill(win, kWindowColor, true);
   win->AddComponent<BackStackGuard>();
   inv->SelectUI = win;
@@ -227,7 +227,7 @@ void BuildDetail(GameObject* panel, BowInventory* inv) {
   ui_kit::Button(sell, "Sell", T(kT_Sell), {200, 70}, {-120, 5}, [inv] { inv->SellBtn(); });
   ui_kit::Button(sell, "GetMore", T(kT_GetMore), {200, 70}, {120, 5}, [inv] { inv->BuyBtn(); });
 
-  ui_kit::Button(win, "Back", T(kT_Back), {130, 56}, {-470, 270}, [inv] {
+  ui_kit::Button(win, "Back", T(kT_Back), {130, 56}, {-560, 315}, [inv] {
     PlayOff();
     inv->EscBtn();
   }, ui_kit::kButtonQuiet, ui_kit::kLabel);
@@ -254,8 +254,10 @@ void BuildBoxWindow(GameObject* canvas, BowInventory* inv) {
     card->BowImg = Picture(inner, "Icon", {100, 100}, {0, -5});
     card->typeImg = Picture(inner, "Element", {32, 32}, {58, -60});
     card->BowName = ui_kit::Label(inner, "Name", "", 15, {160, 40}, {0, -92});
-    card->CardBack = Picture(go, "Back", cs, {0, 0}, UiSprite("UI", "CardBack"))->gameObject();
-    if (Image* back = card->CardBack->GetComponent<Image>()) back->preserveAspect = false;
+    // The back hides the whole card, its grade frame too, until it is flipped.
+    GameObject* back = ui_kit::Panel(go, "Back", cs, {0, 0}, kPanelColor);
+    Picture(back, "Picture", cs, {0, 0}, UiSprite("UI", "CardBack"))->preserveAspect = false;
+    card->CardBack = back;
   }
   box->SetActive(false);
   ui_kit::Button(box, "OpenAll", T(kT_OpenAll), {220, 70}, {-130, -310}, [inv] { inv->AllOpen(); });
@@ -324,13 +326,13 @@ BowInventory* BuildBowPanel(GameObject* mainUI, GameObject* lobbyCanvas) {
   GameObject* side = ui_kit::Rect(panel, "Side", {520, 620}, {360, -20});
   ui_kit::Fill(side, kWindowColor);
   auto* summary = side->AddComponent<BowPanelInfo>();
-  summary->equippedImg = Picture(side, "EquippedBow", {110, 110}, {-170, 220});
-  summary->equipped = ui_kit::Label(side, "EquippedText", "", 22, {330, 110}, {70, 220});
-  summary->wallet = ui_kit::Label(side, "Wallet", "", 18, {500, 30}, {0, 130}, kMuted);
-  ui_kit::Label(side, "BoxesTitle", T(kT_Boxes), 26, {400, 36}, {0, 70});
+  summary->equippedImg = Picture(side, "EquippedBow", {100, 100}, {-170, 240});
+  summary->equipped = ui_kit::Label(side, "EquippedText", "", 22, {330, 110}, {70, 240});
+  summary->wallet = ui_kit::Label(side, "Wallet", "", 18, {500, 30}, {0, 165}, kMuted);
+  ui_kit::Label(side, "BoxesTitle", T(kT_Boxes), 26, {400, 36}, {0, 110});
   for (size_t i = 0; i < std::size(kOffers); ++i) {
     const BoxOffer& o = kOffers[i];
-    const float y = 0.f - static_cast<float>(i) * 100.f;
+    const float y = 40.f - static_cast<float>(i) * 90.f;
     const std::string label = T(o.title) + " x" + std::to_string(o.count);
     Picture(side, std::string(o.name) + "Chest", {70, 70}, {-200, y}, UiSprite("Chest", o.box == BowInventory::Box::Wraith ? "WraithBox" : "GoldBox"));
     ui_kit::Button(side, o.name, label, {250, 70}, {-20, y}, [&o, inv] { BuyBox(o, inv); });
