@@ -476,11 +476,12 @@ TEST_F(Bows, TheBackStackFollowsMaterialsAndIsClearedHoweverTheWindowCloses) {
   EXPECT_FALSE(g->Shows(kDetail));
   EXPECT_TRUE(inv->tmpNumberList.empty());
 
-  // Closed with the panel: the next opening starts clean.
+  // Closed another way (the lobby's back key hides the window it finds on top): the next
+  // opening starts clean.
   OpenBow(13);
   TapDetail("Right/Materials/Material2");
   ASSERT_EQ(inv->EnterCount, 1);
-  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Close"));
+  g->Find(kDetail)->SetActive(false);
   EXPECT_TRUE(inv->tmpNumberList.empty());
   EXPECT_EQ(inv->EnterCount, 0);
   OpenBow(14);
