@@ -44,6 +44,20 @@ TEST_F(Bows, EveryBattleEntryReadsTheEquippedBowItsDamageElementAndPicture) {
   EXPECT_LE(arrow->ArrowDamage, std::ceil(sum * 1.05));
 }
 
+TEST_F(Bows, TheTutorialBattleKeepsItsOwnBow) {
+  Boot([](Data& d) {
+    d.bowCardCount[12] = 5;
+    d.bowEquip.assign(d.bowEquip.size(), 0);
+    d.bowEquip[12] = 1;
+  });
+  EquipArrows();
+  ASSERT_EQ(db->BowData, &bow(13));
+  db->Tutorial_State = 0;  // the battle tutorial's state
+  EnterStageFromLobby();
+  EXPECT_EQ(db->BowData, &bow(1)) << "the tutorial fights with the first bow";
+  EXPECT_EQ(bowAndArrow::instance->BowSkinImg->sprite, bow_view::Icon(bow(1).bowIcon));
+}
+
 // ---------------------------------------------------------------- equip
 
 struct EquipCase {
@@ -640,9 +654,16 @@ TEST_F(Bows, Screenshot) {
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/MergeAni"));
   canvas.SavePng(std::string(out) + "_merge_result.png");
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/MergeAni"));
+  TapDetail("Back");
   inv->BowSelect_UI_Up(1, 2);
   g->step();
   canvas.SavePng(std::string(out) + "_pick.png");
+  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/SelectBowUI/Cards/Pick1"));
+  // The crafted bow on the archer in the next battle.
+  EquipArrows();
+  EnterStageFromLobby();
+  g->harness().seconds(2);
+  canvas.SavePng(std::string(out) + "_battle.png");
 }
 
 }  // namespace
