@@ -192,7 +192,6 @@ void BuildDetail(GameObject* panel, BowInventory* inv) {
 
   // Right half: materials and crafting (bows above Normal), or selling (Normal bows).
   GameObject* right = ui_kit::Rect(win, "Right", {560, 580}, {250, 0});
-  ui_kit::Label(right, "MaterialsTitle", T(kT_Materials), 24, {400, 36}, {0, 250});
   GameObject* mats = ui_kit::Rect(right, "Materials", {540, 300}, {0, 100});
   inv->MaterialSlotTransform = mats;
   constexpr Vec2 ms{150, 130};
@@ -210,6 +209,7 @@ void BuildDetail(GameObject* panel, BowInventory* inv) {
 
   GameObject* craft = ui_kit::Rect(right, "PercentObjects", {540, 220}, {0, -170});
   inv->PercentObjects = craft;
+  ui_kit::Label(craft, "MaterialsTitle", T(kT_Materials), 24, {400, 36}, {0, 420});  // Normal bows have none
   ui_kit::Label(craft, "StoneCostTitle", T(kT_StoneCost), 20, {260, 30}, {-120, 80}, kMuted);
   Picture(craft, "StoneIcon", {34, 34}, {30, 80}, UiSprite("Icon", "CombiStone"));
   inv->CombinationCountText = ui_kit::Label(craft, "StoneCost", "", 24, {80, 34}, {80, 80});

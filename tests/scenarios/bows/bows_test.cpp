@@ -636,6 +636,7 @@ TEST_F(Bows, Screenshot) {
   OpenBow(13);
   g->step();
   canvas.SavePng(std::string(out) + "_craft.png");
+  TapDetail("Back");
   OpenBow(1);
   g->step();
   canvas.SavePng(std::string(out) + "_normal.png");
