@@ -15,7 +15,6 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
-#include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/foundation/content_records.hpp"

@@ -404,7 +404,7 @@ TEST(BowCombinationSlotText, DamageLabel) {
   }
 }
 
-TEST_F(Bows, AnX10CraftThatTakesTheEquippedBowAsMaterial) {
+TEST_F(Bows, CraftsThatTakeTheEquippedBowAsMaterial) {
   // Cards left: the equipped bow keeps its place and its damage follows its cards.
   Boot([](Data& d) {
     d.bowCardCount[0] = 35;
@@ -430,6 +430,18 @@ TEST_F(Bows, AnX10CraftThatTakesTheEquippedBowAsMaterial) {
   EXPECT_EQ(record().bowEquip[6], 1);
   EXPECT_EQ(record().bowEquip[0], 0);
   EXPECT_EQ(Saved()->bowEquip[6], 1);
+
+  // An x1 craft that takes the equipped bow's last cards equips the crafted bow, as every x1 does.
+  Boot([](Data& d) {
+    d.bowCardCount[0] = 3;
+    d.TotalCombiStone = 1;
+  });
+  OpenBow(7);
+  TapDetail("Right/PercentObjects/Craft");
+  EXPECT_EQ(bow(1).bowCardCount, 0);
+  EXPECT_EQ(bow(1).Equip, 0);
+  EXPECT_EQ(db->BowData, &bow(7));
+  EXPECT_EQ(db->BowDmg, 8);
 }
 
 TEST_F(Bows, ARecipeNamingOneBowTwiceNeedsTheSumOfItsCards) {
