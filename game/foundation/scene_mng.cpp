@@ -4,6 +4,7 @@
 #include "game/battle/archer/camera_management.hpp"
 #include "game/collections/arrow_manager.hpp"
 #include "game/collections/arrow_slot.hpp"
+#include "game/collections/bow_inventory.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/notices.hpp"
@@ -90,6 +91,7 @@ void SceneMng::EnterBattle(BattleMode mode) {
   }
   db->battleMode = mode;
   AtkAdCheck();
+  bow_equip::ReadEquippedBow(*db);  // the equipped bow: its damage, element and picture
   for (size_t i = 0; i < kSlotCount; ++i) {
     engine::GameObject* s = slot[i].get();
     auto* equip = s ? s->GetComponent<ArrowSlot>() : nullptr;

@@ -83,6 +83,30 @@ void DrawUi(cairo_t* cr, const Sprite& s, double W, double H) {
     Set(cr, edge);
     cairo_set_line_width(cr, lw);
     cairo_stroke(cr);
+  } else if (n == "CardBack") {  // the back of a face-down card: a coloured lattice in a gold frame
+    RoundRect(cr, lw, lw, W - 2 * lw, H - 2 * lw, r);
+    VGradient(cr, 0, H, {0.22, 0.2, 0.45, 1}, {0.1, 0.09, 0.24, 1});
+    cairo_fill_preserve(cr);
+    Set(cr, {0.95, 0.78, 0.3, 1});
+    cairo_set_line_width(cr, lw * 2);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    RoundRect(cr, lw * 4, lw * 4, W - 8 * lw, H - 8 * lw, r * 0.6);
+    cairo_clip(cr);
+    const double step = std::min(W, H) / 6;
+    Set(cr, {0.5, 0.45, 0.85, 0.55});
+    cairo_set_line_width(cr, lw * 0.8);
+    for (double x = -H; x < W + H; x += step) {
+      cairo_move_to(cr, x, 0);
+      cairo_line_to(cr, x + H, H);
+      cairo_move_to(cr, x + H, 0);
+      cairo_line_to(cr, x, H);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    Star(cr, W / 2, H / 2, std::min(W, H) * 0.22, std::min(W, H) * 0.09, 5);
+    Set(cr, {0.95, 0.78, 0.3, 1});
+    cairo_fill(cr);
   } else {  // Square, White and anything else: a plain white rounded box
     RoundRect(cr, 0, 0, W, H, r * 0.5);
     Set(cr, {1, 1, 1, 1});

@@ -94,21 +94,6 @@ bool NextStageStart(DataBaseManager& db) {
   return true;
 }
 
-void GetBow(DataBaseManager& db, int32_t index, int32_t count) {
-  for (size_t i = 0; i < db.BowList.size(); ++i) {
-    Bow* bow = db.BowList[i].get();
-    if (!bow || bow->Index != index) continue;
-    bow->bowCardCount += count;
-    if (Data* d = Record()) {
-      if (d->bowCardCount.size() <= i) d->bowCardCount.resize(db.BowList.size(), 0);
-      d->bowCardCount[i] = bow->bowCardCount;
-    }
-    if (SaveNLoad::instance) SaveNLoad::instance->CallSave();
-    return;
-  }
-  engine::LogError("Bow {} is not in the bow table; its card is not given", index);
-}
-
 void ShowRewardedVideo(std::function<void()> reward) {
   engine::Advert& ad = engine::Services::Current().ads().rewardedVideo();
   if (!ad.isLoaded()) return;

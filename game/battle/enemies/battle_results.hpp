@@ -1,6 +1,6 @@
 #pragma once
 // Where the end of a battle reaches the lobby's features: the stage list and its clears, the
-// missions, the leaderboards, the adverts and the bow cards.
+// missions, the leaderboards and the adverts.
 //
 // Each call does the part of the feature that the battle's result needs, on the blackboard and the
 // save record in memory, until the lobby feature that owns it takes the call over.
@@ -31,8 +31,6 @@ void ReportAllScores(DataBaseManager& db);
 // The lobby's stage choice moves on to the next stage (the blackboard's stage, its mode and reward
 // counts), when that stage is unlocked. Returns whether it moved.
 bool NextStageStart(DataBaseManager& db);
-// One card of bow `index` (the bow table's Index), written into the record and saved.
-void GetBow(DataBaseManager& db, int32_t index, int32_t count);
 
 // A rewarded advert; `reward` runs when it was watched. Nothing happens when none is loaded.
 void ShowRewardedVideo(std::function<void()> reward);

@@ -10,6 +10,7 @@
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/battle_results.hpp"
+#include "game/collections/bow_inventory.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
 #include "game/battle/enemies/wave_rows.hpp"
@@ -285,7 +286,11 @@ void EnemyCenterManager::BossReward() {
   if (part < 0 || !theDatabase) return;
   const float x = engine::Random::Range(1.0f, 100.0f);
   GetItem(x, part);
-  battle_results::GetBow(*theDatabase, RewardNumber, 1);
+  if (BowInventory::instance) {
+    BowInventory::instance->GetBow(RewardNumber, 1);
+  } else {
+    engine::LogError("no bow collection to take the boss's card of bow {}", RewardNumber);
+  }
   if (RewardImg) {
     for (const auto& bow : theDatabase->BowList)
       if (bow && bow->Index == RewardNumber) RewardImg->sprite = engine::Sprites()->Load(bow->bowIcon.folder, bow->bowIcon.name);
