@@ -35,8 +35,6 @@ constexpr float kWalkPointScale = 2;
 constexpr Color kWalkPointColor{0.55f, 1, 0.55f, 1};
 constexpr float kWalkTextY = 2.6f;
 constexpr int32_t kText_WalkHere = 16710;
-constexpr float kMarkerScale = 2;
-constexpr Color kMarkerColor{1, 0.35f, 0.3f, 1};
 
 GameObject* Child(const char* name, Transform* parent, Vec3 local = {}) {
   GameObject* go = GameObject::Create(name, parent);
@@ -46,10 +44,7 @@ GameObject* Child(const char* name, Transform* parent, Vec3 local = {}) {
 
 GameObject* Marker(const char* name, Transform* parent) {
   GameObject* m = Child(name, parent);
-  m->transform()->SetLocalScale({kMarkerScale, kMarkerScale, 1});
-  auto* sr = m->AddComponent<SpriteRenderer>(Sprites()->Load("Battle", "DropWarning"));
-  sr->sortingLayerName = "Effect";
-  sr->color = kMarkerColor;
+  AddDropWarningPicture(m);
   m->SetActive(false);
   return m;
 }

@@ -50,13 +50,16 @@ constexpr engine::Color kIceColor{1, 1, 1, 0.8f};
 constexpr Vec3 kFacingLeft{-1, 1, 1};
 // Bosses are heavier than wave enemies: the defence push moves them about half as far.
 constexpr float kBossMass = 2 * kEnemyMass;
+// Bosses stand where the wave enemies walk, up to a unit below the ground line: the figure rises
+// by this so that its feet stand on the grass.
+constexpr float kStandRise = 0.9f;
 // The harpy flies: its figure hovers this far above the swinging origin.
 constexpr float kHarpyHover = 3;
 constexpr int kHarpyPool = 59;
 
 // The Ent's straight attack shows six markers at once; the combo drops five shots at once.
 constexpr int kPooledMarkers = 6, kPooledLobs = 3, kPooledOrcDrops = 6;
-constexpr float kMarkerScale = 2;
+constexpr float kMarkerScale = 2, kMarkerLift = 1.9f;
 constexpr engine::Color kMarkerColor{1, 0.35f, 0.3f, 1};
 
 void EnemyLayer(engine::GameObject* go) {
@@ -97,7 +100,8 @@ engine::GameObject* BossTemplate(int poolNumber) {
   root->AddComponent<PoolingNumber>(poolNumber);
 
   const bool harpy = poolNumber == kHarpyPool;
-  GameObject* model = Child("Model", root->transform(), {0, harpy ? kHarpyHover : 0, 0});
+  const float rise = kStandRise + (harpy ? kHarpyHover : 0);
+  GameObject* model = Child("Model", root->transform(), {0, rise, 0});
   model->AddComponent<Animator>("Boss");
   model->AddComponent<EnemyAttack_Ani>();
   GameObject* art = Child("Art", model->transform(), {0, kArtRise, 0});
@@ -127,7 +131,7 @@ engine::GameObject* BossTemplate(int poolNumber) {
   costume->BodyCol_Tf = body;
   costume->HeadCol_Tf = head;
 
-  Child("HpAnchor", root->transform(), {kBarAnchor.x, kBarAnchor.y + (harpy ? kHarpyHover : 0), 0});
+  Child("HpAnchor", root->transform(), {kBarAnchor.x, kBarAnchor.y + rise, 0});
 
   GameObject* ice = Child("IceStatus", root->transform(), kIceAt);
   ice->transform()->SetLocalScale({kIceScale, kIceScale, 1});
@@ -155,14 +159,21 @@ void AddBossPoolItems(ObjectPooler_Boss& pool) {
 }
 
 engine::GameObject* DropWarningTemplate() {
-  using namespace engine;
-  GameObject* m = GameObject::Create("DropWarning");
+  engine::GameObject* m = engine::GameObject::Create("DropWarning");
   m->AddComponent<PoolingNumber>(BossCaster::kMarkerKey);
-  m->transform()->SetLocalScale({kMarkerScale, kMarkerScale, 1});
-  auto* sr = m->AddComponent<SpriteRenderer>(Sprites()->Load("Battle", "DropWarning"));
+  AddDropWarningPicture(m);
+  return m;
+}
+
+void AddDropWarningPicture(engine::GameObject* marker) {
+  using namespace engine;
+  // Markers stand at y -5, a unit below the ground line: the picture's ring (0.35 of its height
+  // below its centre) is lifted onto the grass, its arrow above it.
+  GameObject* pic = Child("Picture", marker->transform(), {0, kMarkerLift, 0});
+  pic->transform()->SetLocalScale({kMarkerScale, kMarkerScale, 1});
+  auto* sr = pic->AddComponent<SpriteRenderer>(Sprites()->Load("Battle", "DropWarning"));
   sr->sortingLayerName = "Effect";
   sr->color = kMarkerColor;
-  return m;
 }
 
 void AddBossBattlePoolItems(ObjectPooler_Game& pool) {

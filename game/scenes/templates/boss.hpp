@@ -25,5 +25,6 @@ engine::GameObject* BossTemplate(int poolNumber);
 void AddBossPoolItems(ObjectPooler_Boss& pool);
 void AddBossBattlePoolItems(ObjectPooler_Game& pool);
 
-// A warning marker on the ground where a drop will fall.
+// A warning marker on the ground where a drop will fall, and the same picture on a scene marker.
 engine::GameObject* DropWarningTemplate();
+void AddDropWarningPicture(engine::GameObject* marker);
