@@ -94,8 +94,14 @@ void BossSlotManager::Awake() {
 }
 
 void BossSlotManager::LoadBossMonster() {
-  if (!theDatabase) return;
-  if (theSaveNLoad) theDatabase->BossBestLevel = theSaveNLoad->myData.LastStage_7;
+  if (!theDatabase || !theSaveNLoad) return;
+  int32_t best = theSaveNLoad->myData.LastStage_7;
+  if (best < 1) {
+    // The first boss is always open: a record without a best level would lock every boss for good.
+    engine::LogWarn("The saved boss best level {} is below 1; the boss list opens the first boss", best);
+    best = 1;
+  }
+  theDatabase->BossBestLevel = best;
 }
 
 void BossSlotManager::InvenSetting() {

@@ -5,7 +5,6 @@
 
 #include "engine/render/sprite.hpp"
 #include "game/foundation/data_base_manager.hpp"
-#include "game/foundation/scene_mng.hpp"
 #include "game/lobby/boss_slot.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -66,7 +65,7 @@ void BuildRow(GameObject* slots, int i) {
 
 }  // namespace
 
-GameObject* BuildBossList(GameObject* canvas, SceneMng* mng) {
+GameObject* BuildBossList(GameObject* canvas) {
   // The manager's holder is always on in the lobby; the panel below it opens and shuts.
   GameObject* holder = ui_kit::Rect(canvas, "BossList", {0, 0}, {0, 0});
   GameObject* panel = ui_kit::Rect(holder, "BossObj", kPanelSize, kPanelAt);
@@ -83,6 +82,5 @@ GameObject* BuildBossList(GameObject* canvas, SceneMng* mng) {
 
   auto* list = holder->AddComponent<BossSlotManager>();
   list->SlotParentTrasform = slots;
-  (void)mng;
   return panel;
 }

@@ -8,7 +8,5 @@
 //     BossObj (the panel: Title, Close, Slots/Boss<i>/{Icon, Name, Dia, Stone, Clock, Fight, Locked})
 #include "engine/core/object.hpp"
 
-class SceneMng;
-
 // Builds the list under `canvas` and returns the panel (what the lobby's "Boss" button opens).
-engine::GameObject* BuildBossList(engine::GameObject* canvas, SceneMng* mng);
+engine::GameObject* BuildBossList(engine::GameObject* canvas);

@@ -72,7 +72,7 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
     }
     mng->StageSelect();
   });
-  mng->BossObj = BuildBossList(canvas, mng);
+  mng->BossObj = BuildBossList(canvas);
 
   engine::GameObject* events = Rect(canvas, "MainSceneEventManager", {160, 70}, kEventButton);
   engine::GameObject* eventBtn = Button(events, "EventButton", "Event", {160, 70}, {0, 0}, {})->gameObject();

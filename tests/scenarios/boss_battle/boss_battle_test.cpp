@@ -228,4 +228,23 @@ TEST(BossCooldown, ACooldownOutlivesARelaunchAndTimeAwayComesOffIt) {
   }
 }
 
+TEST(BossList, ARecordWithoutABestLevelStillOpensTheFirstBoss) {
+  Data d = game_test::PlayedRecord(4);
+  d.LastStage_7 = 0;
+  struct Launch : boss_test::Lobby {
+    explicit Launch(Data r) : Lobby(std::move(r)) {}
+    void TestBody() override {}
+    using Lobby::db;
+    using Lobby::g;
+    using Lobby::SetUp;
+  } game(d);
+  game.SetUp();
+  ASSERT_TRUE(game.g.Tap("MainUI/LobbyCanvas/BossButton"));
+  game.g.step();
+  EXPECT_EQ(game.db->BossBestLevel, 1);
+  EXPECT_FALSE(game.g.Shows(Row(0) + "/Locked"));
+  EXPECT_TRUE(game.g.Shows(Row(1) + "/Locked"));
+  EXPECT_TRUE(game.g.log().Contains("boss best level 0"));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/battle/bosses/enemy_target_manager.hpp"
 #include "game/battle/bosses/map_manager.hpp"
 #include "game/battle/enemies/enemy_shot.hpp"
+#include "game/battle/enemies/wave_enemies.hpp"
 #include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/pooling_number.hpp"
 #include "game/scenes/templates/wave_base.hpp"
@@ -159,6 +160,18 @@ TEST(MapManagerTest, EachStageAndBossHasItsBackdrop) {
   }
   const char* bosses[] = {"map01_", "map02_", "map03_", "map04_", "map05_", "map03_", "map05_", "map02_"};
   for (int n = 0; n < 8; ++n) EXPECT_EQ(MapManager::MapNameOfBoss(n), bosses[n]) << n;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TargetWave, AnObjectWithoutAnEnemyUnitIsNeverArmedAsAnEnemy) {
+  engine::LogCapture cap;
+  GameObject* plain = GameObject::Create("PlainFighter");
+  plain->AddComponent<PlayerManager>();
+  EXPECT_FALSE(wave_enemies::Arm(plain, kSlime, 1, 1, ElementType::Fire));
+  EXPECT_TRUE(cap.Contains("no EnemyCharacter"));
 }
 
 }  // namespace
