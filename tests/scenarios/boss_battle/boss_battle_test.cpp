@@ -49,8 +49,7 @@ TEST_F(BossBattle, TheFirstBossIsFoughtFromTheListWonAndCoolsDownWhileTheSecondO
   EXPECT_EQ(bosses[0]->GetComponent<PoolingNumber>()->number, 50);
   EXPECT_EQ(bosses[0]->Stat.Hp_max, 3584);
   EXPECT_EQ(bosses[0]->Stat.RewardCount, 0) << "a boss pays no coins";
-  // The bot brings it down with its arrows (from a weakened start, to keep the test short).
-  bosses[0]->Stat.Hp_cur = 60;
+  // The bot brings it down with its arrows (level 6 arrows, as after a few merges).
   ASSERT_TRUE(Play(kBattleFrames));
   ASSERT_EQ(campaign::State(), BattleState::Victory);
   EXPECT_TRUE(director->GameClear);
