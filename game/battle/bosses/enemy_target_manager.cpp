@@ -119,6 +119,10 @@ void EnemyTargetManager::MakeTarget() {
   targetShown_ = true;
 }
 
+engine::Vec2 EnemyTargetManager::TargetPoint() const {
+  return TargetObj ? engine::Vec2(TargetObj->transform()->position()) : engine::Vec2(transform()->position());
+}
+
 void EnemyTargetManager::TargetHit() {
   // Two arrows in the same step meet the target before it has gone: the showing counts once.
   if (!targetShown_ || !TargetObj || !TargetObj->activeInHierarchy()) return;

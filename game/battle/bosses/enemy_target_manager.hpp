@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/physics/collider_2d.hpp"
@@ -62,6 +63,12 @@ class EnemyTargetManager : public engine::Behaviour {
   engine::Handle<engine::GameObject> WarningObj[2];
   engine::Handle<engine::GameObject> CenterShot, FirstEnemyShot, SecondEnemyShot;
   float ramdomPower = 0;
+
+  // What a player (or a bot) reads of the wave: whether a target stands to be shot and where, and
+  // whether the wave waits for the archer to walk within kReach (hold the Right key, "d").
+  bool TargetShown() const { return targetShown_ && TargetObj && TargetObj->activeInHierarchy(); }
+  engine::Vec2 TargetPoint() const;
+  bool WaitsForTheWalk() const { return MovingPoint && MovingPoint->activeInHierarchy(); }
 
   // Shows the target at a new random place.
   void MakeTarget();

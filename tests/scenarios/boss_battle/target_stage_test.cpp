@@ -36,9 +36,8 @@ class TargetStage : public boss_test::Lobby {
   void PlayFrame() {
     if (AnyEnemy()) {
       bot.Tick();
-    } else if (wave->TargetObj->activeInHierarchy() && campaign::State() == BattleState::Battle && --gap_ <= 0) {
-      const Vec3 t = wave->TargetObj->transform()->position();
-      if (boss_test::ShootAt({t.x, t.y})) gap_ = 20;
+    } else if (wave->TargetShown() && campaign::State() == BattleState::Battle && --gap_ <= 0) {
+      if (boss_test::ShootAt(wave->TargetPoint())) gap_ = 20;
     }
   }
 
@@ -73,7 +72,7 @@ TEST_F(TargetStage, ThreeTargetsAWalkAndTheNextWaveThenTheVictory) {
     EXPECT_LE(first.x, EnemyTargetManager::kTargetXMax);
     ASSERT_TRUE(HitTargets(3)) << "hits: " << wave->HitCount;
     EXPECT_EQ(wave->HitCount, 3);
-    ASSERT_TRUE(wave->MovingPoint->activeInHierarchy()) << "the walk-on point shows after the third hit";
+    ASSERT_TRUE(wave->WaitsForTheWalk()) << "the walk-on point shows after the third hit";
 
     // Standing where he is, the archer does not end the wave.
     for (int i = 0; i < 60; ++i) {
