@@ -28,6 +28,7 @@
 #include "game/scenes/templates/enemy.hpp"
 #include "game/scenes/templates/enemy_effects.hpp"
 #include "game/scenes/templates/wave_base.hpp"
+#include "game/scenes/boss_flow.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 using namespace engine;
@@ -418,6 +419,7 @@ BattleFlow BuildBattleFlow(const Battlefield& f, BattleFlowOptions options) {
   BuildBattleLabels(battleCanvas, f.battle, out.gameOver, out.director);
   BuildPauseMenu(battleCanvas, resultCanvas, out.menu);
   BuildResultPanels(resultCanvas, out.gameOver);
+  BuildBossAndTargetFlow(f, out);
   world.EndBuild();
   return out;
 }

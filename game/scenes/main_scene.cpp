@@ -11,6 +11,7 @@
 #include "game/scenes/arrow_board.hpp"
 #include "game/scenes/battle_flow.hpp"
 #include "game/scenes/battlefield.hpp"
+#include "game/scenes/boss_list.hpp"
 #include "game/scenes/bow_panel.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
@@ -37,7 +38,7 @@ engine::GameObject* MakeCamera() {
   return go;
 }
 
-// Stand-ins for the stage map and the boss list: one battle each, and a close button.
+// A stand-in for the stage map: one battle, and a close button.
 engine::GameObject* MakeChoicePanel(engine::GameObject* parent, const char* name, const char* title,
                                     const char* choice, std::function<void()> enter) {
   using namespace ui_kit;
@@ -72,10 +73,7 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
     }
     mng->StageSelect();
   });
-  mng->BossObj = MakeChoicePanel(canvas, "BossObj", "Bosses", "Boss 1", [mng] {
-    if (DataBaseManager* db = DataBaseManager::instance) db->BossNumber = 1;
-    mng->BossSelect();
-  });
+  mng->BossObj = BuildBossList(canvas);
 
   engine::GameObject* events = Rect(canvas, "MainSceneEventManager", {160, 70}, kEventButton);
   engine::GameObject* eventBtn = Button(events, "EventButton", "Event", {160, 70}, {0, 0}, {})->gameObject();

@@ -348,6 +348,11 @@ void DrawProjectile(cairo_t* cr, const Sprite& s, double W, double H) {
   };
   if (n == "EnemyShot") orb(Hex(0xE040FB), Hex(0x7B1FA2));
   else if (n == "AllyShot") orb(Hex(0xB2FF59), Hex(0x33691E));
+  else if (n == "BossLob") orb(Hex(0xFF8A65), Hex(0xBF360C));
+  else if (n == "OrcFire") {
+    orb(Hex(0x76FF03), Hex(0x1B5E20));
+    ElementSymbol(cr, 0, cx, cy, r * 0.7, Hex(0xF1F8E9, 0.9));
+  }
   else if (n == "FireBall") {
     orb(Hex(0xFFB300), Hex(0xE65100));
     ElementSymbol(cr, 0, cx, cy, r * 0.7, Hex(0xFFF3E0, 0.9));

@@ -198,6 +198,20 @@ void DrawBattle(cairo_t* cr, const Sprite& s, double W, double H) {
     cairo_rotate(cr, -M_PI / 4);
     Polygon(cr, {-54.0, -5.0, 30.0, -5.0, 30.0, -14.0, 58.0, 0.0, 30.0, 14.0, 30.0, 5.0, -54.0, 5.0});
     FillOutline(cr, {1, 1, 1, 0.95}, {0, 0, 0, 0.35}, 2);
+  } else if (n == "DropWarning") {
+    // A ring on the ground with an arrow pointing down at it: something falls here.
+    Ellipse(cr, 64, 108, 50, 14);
+    FillOutline(cr, {1, 1, 1, 0.35}, {1, 1, 1, 0.95}, 5);
+    Polygon(cr, {52.0, 20.0, 76.0, 20.0, 76.0, 60.0, 92.0, 60.0, 64.0, 94.0, 36.0, 60.0, 52.0, 60.0});
+    FillOutline(cr, {1, 1, 1, 0.95}, {0, 0, 0, 0.45}, 3);
+  } else if (n == "WalkPoint") {
+    // A flag on a pole over a ring: where to walk to.
+    Ellipse(cr, 64, 116, 40, 9);
+    FillOutline(cr, {1, 1, 1, 0.3}, {1, 1, 1, 0.9}, 4);
+    RoundRect(cr, 60, 20, 7, 96, 3);
+    FillOutline(cr, {0.95, 0.95, 0.95, 1}, {0, 0, 0, 0.5}, 2);
+    Polygon(cr, {67.0, 22.0, 112.0, 38.0, 67.0, 56.0});
+    FillOutline(cr, {1, 1, 1, 1}, {0, 0, 0, 0.5}, 2);
   } else {  // GuideDot and anything else: a dot
     Circle(cr, 64, 64, 40);
     FillOutline(cr, {1, 1, 1, 1}, {0, 0, 0, 0.3}, 6);

@@ -269,6 +269,8 @@ void FSM_Enemy::EnemyAttack_Boss() {
   const int n = PoolNumber();
   if (n >= kNoBossLogic) return;
   if (PatternBoss(n)) {
+    // A dying boss shoots nothing and keeps its death pose.
+    if (deadCheck || !myCharacterBase || myCharacterBase->Stat.Hp_cur <= 0) return;
     if (auto* shooter = GetComponent<BossDistanceShot>()) shooter->DistanceShot();
     SetState(CharacterState::Idle);
     return;

@@ -1,5 +1,7 @@
 #include "game/battle/enemies/game_over_manager.hpp"
 
+#include "game/lobby/boss_slot.hpp"
+
 #include <cmath>
 #include <string>
 
@@ -253,9 +255,11 @@ void GameOverManager::StageClear() {
 }
 
 void GameOverManager::BossClear() {
-  // The boss list (its cooldown and the next boss's unlock) is the lobby's; the record keeps the
-  // counters until it takes this over.
+  // The boss list starts the beaten boss's cooldown and opens the next one; the win, its pay and
+  // the counters are saved at once, as a stage's are.
+  if (BossSlotManager::instance) BossSlotManager::instance->BossClear();
   if (theDatabase) battle_results::FeedMissions(*theDatabase, false);
+  if (SaveNLoad::instance) SaveNLoad::instance->CallSave();
 }
 
 // ---- result buttons

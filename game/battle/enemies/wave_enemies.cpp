@@ -11,7 +11,6 @@
 #include "game/battle/enemies/enemy_shot.hpp"
 #include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
-#include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/data_base_manager.hpp"
 
 namespace wave_enemies {
@@ -24,12 +23,6 @@ class ShotDamageTag : public engine::Behaviour {
   int64_t Dmg = 0;
 };
 
-const Enemy* Kind(const DataBaseManager& db, int32_t kind) {
-  for (const auto& e : db.EnemyList)
-    if (e && e->EnemyNumber == kind) return e.get();
-  return nullptr;
-}
-
 }  // namespace
 
 Character* Unit(engine::GameObject* enemy) {
@@ -39,49 +32,16 @@ Character* Unit(engine::GameObject* enemy) {
 bool Arm(engine::GameObject* enemy, int32_t kind, int32_t stage, int32_t wave, ElementType element,
          int32_t powerFactor) {
   if (!enemy) return false;
-  if (auto* unit = enemy->GetComponent<EnemyCharacter>()) {
-    const bool ok = powerFactor > 1 ? unit->BossStatSetting(kind, stage, wave, element, powerFactor)
-                                    : unit->EnemyStatSetting(kind, stage, wave, element);
-    if (ok)
-      if (auto* fsm = enemy->GetComponent<FSM_Enemy>()) fsm->StatSetting_FSM();
-    return ok;
+  auto* unit = enemy->GetComponent<EnemyCharacter>();
+  if (!unit) {
+    engine::LogError("'{}' is no enemy (it has no EnemyCharacter); it is not placed", enemy->name);
+    return false;
   }
-  Character* unit = Unit(enemy);
-  DataBaseManager* db = DataBaseManager::instance;
-  if (!unit || !db) return false;
-  CharacterStat& s = unit->Stat;
-  const bool boss = powerFactor > 1;
-  if (const Enemy* k = Kind(*db, kind)) {
-    s.Scale_Character = k->Scale;
-    s.AttackDistance = k->AttackDistance;
-    s.AtkPercent = k->AtkPercent * (boss ? static_cast<float>(powerFactor) : 1);
-    s.HpPercent = k->HpPercent * (boss ? static_cast<float>(powerFactor) : 1);
-    s.walkSpeed = boss ? BossWalkSpeed(stage) : k->WalkSpeed * WalkFactor(stage);
-  }
-  if (const EnemyInfo* info = wave_rows::Info(*db, stage, wave)) {
-    s.RewardCount = static_cast<int64_t>(info->CoinReward) * (boss ? kBossCoinFactor : 1);
-    s.AttackDmg = static_cast<int64_t>(static_cast<float>(info->Atk) * s.AtkPercent);
-    s.Hp_max = static_cast<int64_t>(static_cast<float>(info->Hp) * s.HpPercent);
-    s.Hp_cur = s.Hp_max;
-  } else {
-    engine::LogWarn("No EnemyInfo row for stage {} wave {}: the enemy keeps its previous strength", stage, wave);
-  }
-  s.elementType = element;
-  unit->Initialize();
-  return true;
-}
-
-float WalkFactor(int32_t stage) {
-  if (stage <= 2) return 0.7f;
-  if (stage <= 7) return 0.8f;
-  if (stage <= 14) return 0.9f;
-  return 1;
-}
-
-float BossWalkSpeed(int32_t stage) {
-  if (stage <= 14) return 2.0f;
-  if (stage <= 28) return 2.1f;
-  return 2.2f;
+  const bool ok = powerFactor > 1 ? unit->BossStatSetting(kind, stage, wave, element, powerFactor)
+                                  : unit->EnemyStatSetting(kind, stage, wave, element);
+  if (ok)
+    if (auto* fsm = enemy->GetComponent<FSM_Enemy>()) fsm->StatSetting_FSM();
+  return ok;
 }
 
 void Crystallise(engine::GameObject* enemy) {

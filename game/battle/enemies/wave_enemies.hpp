@@ -2,12 +2,8 @@
 // What the waves and the archer ask of the enemy units and their shots, in one place: the wave
 // base, the wave director and the archer call these instead of the unit classes directly.
 //
-// An enemy is a pooled object of ObjectPooler_Enemy (keyed by its kind) that carries a Character,
-// the fighter whose Stat the waves read: an EnemyCharacter with its FSM_Enemy, whose own stat
-// settings and deaths these call. A plain fighter without them (a test's) gets
-// the same stat rules from the tables here: HP and attack of the EnemyInfo row of the stage and
-// wave times the kind's factors, the coins of a kill from the same row, the walk slower on the
-// first stages.
+// An enemy is a pooled object of ObjectPooler_Enemy (keyed by its kind) that carries an
+// EnemyCharacter with its FSM_Enemy, whose own stat settings and deaths these call.
 #include <cstdint>
 
 #include "engine/core/object.hpp"
@@ -17,17 +13,12 @@ class Character;
 
 namespace wave_enemies {
 
-// The walk of a wave enemy is its kind's speed times this; a stage boss walks at its own speed.
-float WalkFactor(int32_t stage);
-float BossWalkSpeed(int32_t stage);
-
 // The fighter of an enemy object (on it or below it), or null.
 Character* Unit(engine::GameObject* enemy);
 
 // A wave enemy of `kind` for (stage, wave) in `element`; `powerFactor` > 1 makes a stage boss of
-// it (attack and HP times the factor, coins times kBossCoinFactor).
-inline constexpr int kBossCoinFactor = 10;
-// False when the tables lack what the enemy needs (the enemy is then not fit to place).
+// it (EnemyCharacter's stat settings). False when the object is no enemy or the tables lack what
+// the enemy needs (the enemy is then not fit to place).
 bool Arm(engine::GameObject* enemy, int32_t kind, int32_t stage, int32_t wave, ElementType element,
          int32_t powerFactor = 1);
 

@@ -1,0 +1,78 @@
+#pragma once
+// BossManager: the director of a boss battle. The wave director switches it on when the battle is
+// a boss battle; it spawns the set of bosses of DataBaseManager::BossNumber from the boss pool,
+// drops warned shots on the archer's spot from two independent clocks, and wins the battle once
+// every boss is dead (the list of live enemies is empty).
+//
+// A boss number without a set (or a boss pool that gives none of its bosses) is an error, not a
+// victory: it is logged, the player is told, nothing is paid and the game goes back to the lobby.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+
+class BattleManager;
+class DataBaseManager;
+class EnemyCenterManager;
+class EnemyCharacter;
+class GameOverManager;
+
+class BossManager : public engine::Behaviour {
+ public:
+  // Bosses stand on the same line as the wave enemies; the drops fall from above the view.
+  static constexpr float kBossY = -5;
+  static constexpr float kMarkerY = -5, kDropHeight = 15;
+  static constexpr double kFirstDropWait = 5, kSecondDropWait = 13, kDropWarning = 1.5;
+  static constexpr double kVictoryDelay = 1;
+  static constexpr float kDropDamageFactor = 0.1f;
+  static constexpr int kDropShotKey = 999;
+  // The notice of a boss that cannot be fought.
+  static constexpr int32_t kText_NoBoss = 16701;
+
+  // One boss of a set: its boss pool number and its offset from the manager.
+  struct Spawn {
+    int pool;
+    float x;
+    bool operator==(const Spawn&) const = default;
+  };
+  // The set of a boss number (empty for a number without one).
+  static std::vector<Spawn> BossSet(int bossNumber);
+  static constexpr int kBossSets = 7;
+
+  DataBaseManager* theDatabase = nullptr;
+  EnemyCenterManager* CenterMng = nullptr;
+  GameOverManager* theGameover = nullptr;
+  BattleManager* theBattleMng = nullptr;
+
+  engine::Handle<engine::GameObject> SpawnTransform;
+  int32_t BossNumber = 0;
+  std::vector<engine::Handle<engine::GameObject>> BossList;
+  int64_t warningshotDmg = 0;
+  bool warningAttack = false;
+  engine::Handle<EnemyCharacter> enemyCharacter;
+  engine::Routine attackCoroutine, attackCoroutine_Two;
+  engine::Handle<engine::GameObject> WarningObj[2];
+  engine::Handle<engine::GameObject> FirstEnemyShot, SecondEnemyShot;
+
+  void BossSetting_Case(int bossNumber);
+  void MakeBoss(int poolNumber, float x);
+  void Attack_Player();
+  void Attack_Player2();
+  void StopAndGoIE_Attack(engine::Routine r);
+  void StopAndGoIE_Attack_Two(engine::Routine r);
+  // True when this battle's set could not be spawned (the battle is then abandoned, not won).
+  bool abandoned() const { return abandoned_; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Routine AttackCoroutine(int marker);
+  engine::Routine WaitDeath();
+  engine::Routine Abandon();
+  void Drop(int marker);
+  void FindLinks();
+  bool abandoned_ = false;
+};

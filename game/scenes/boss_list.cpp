@@ -1,0 +1,86 @@
+#include "game/scenes/boss_list.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/render/sprite.hpp"
+#include "game/foundation/data_base_manager.hpp"
+#include "game/lobby/boss_slot.hpp"
+#include "game/scenes/ui_kit.hpp"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Vec2;
+
+namespace {
+
+// The panel covers the lobby's half of the screen (the arrow board keeps the right half).
+constexpr Vec2 kPanelAt{-320, 0};
+constexpr Vec2 kPanelSize{600, 680};
+constexpr Color kModalPanel{0.13f, 0.16f, 0.24f, 1};
+constexpr Color kRowColor{0.20f, 0.24f, 0.34f, 1};
+constexpr Color kLockCover{0.05f, 0.06f, 0.09f, 0.86f};
+constexpr Color kRewardColor{1, 0.93f, 0.70f, 1};
+constexpr Color kClockColor{0.70f, 0.95f, 1, 1};
+// Rows of 72 pixels, 78 apart, below the title: seven rows fill the panel.
+constexpr float kFirstRowY = 205, kRowStep = 78;
+constexpr Vec2 kRowSize{560, 72};
+constexpr int kRowsShown = 7;
+constexpr int32_t kText_Title = 16700, kText_Locked = 16702, kText_Fight = 16703;
+
+std::string Tr(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : ""; }
+
+Image* Icon(GameObject* parent, const char* name, const char* picture, Vec2 size, Vec2 at) {
+  GameObject* go = ui_kit::Rect(parent, name, size, at);
+  auto* img = go->AddComponent<Image>();
+  img->sprite = engine::Sprites()->Load("Icon", picture);
+  img->raycastTarget = false;
+  return img;
+}
+
+void BuildRow(GameObject* slots, int i) {
+  GameObject* row = ui_kit::Rect(slots, "Boss" + std::to_string(i), kRowSize, {0, kFirstRowY - kRowStep * static_cast<float>(i)});
+  ui_kit::Fill(row, kRowColor);
+  auto* slot = row->AddComponent<BossSlot>();
+
+  GameObject* icon = ui_kit::Rect(row, "Icon", {64, 64}, {-240, 0});
+  slot->BossImg = icon->AddComponent<Image>();
+  slot->BossImg->raycastTarget = false;
+  slot->BossName = ui_kit::Label(row, "Name", "", 24, {230, 32}, {-85, 16});
+  Icon(row, "DiaIcon", "Dia", {24, 24}, {-180, -18});
+  slot->DiaRewardCount = ui_kit::Label(row, "Dia", "", 20, {90, 28}, {-125, -18}, kRewardColor);
+  Icon(row, "StoneIcon", "CombiStone", {24, 24}, {-60, -18});
+  slot->CombistoneRewardCount = ui_kit::Label(row, "Stone", "", 20, {90, 28}, {-5, -18}, kRewardColor);
+  Icon(row, "ClockIcon", "Timer", {26, 26}, {62, 0});
+  slot->WaitTimeCount = ui_kit::Label(row, "Clock", "", 22, {110, 32}, {130, 0}, kClockColor);
+  BossSlot* self = slot;
+  slot->StartButton = ui_kit::Button(row, "Fight", Tr(kText_Fight), {96, 56}, {225, 0}, [self] { self->GameStart_Boss(); });
+
+  GameObject* lock = ui_kit::Rect(row, "Locked", kRowSize, {0, 0});
+  ui_kit::Fill(lock, kLockCover, true);  // it takes the pointer: a locked row cannot be pressed
+  ui_kit::Label(lock, "Text", Tr(kText_Locked), 26, {300, 40}, {120, 0}, {0.85f, 0.85f, 0.9f, 1});
+  slot->LockedObject = lock;
+}
+
+}  // namespace
+
+GameObject* BuildBossList(GameObject* canvas) {
+  // The manager's holder is always on in the lobby; the panel below it opens and shuts.
+  GameObject* holder = ui_kit::Rect(canvas, "BossList", {0, 0}, {0, 0});
+  GameObject* panel = ui_kit::Rect(holder, "BossObj", kPanelSize, kPanelAt);
+  ui_kit::Fill(panel, kModalPanel, true);  // opaque, and it keeps the lobby buttons under it from being pressed
+  ui_kit::Label(panel, "Title", Tr(kText_Title), 44, {460, 80}, {0, 280});
+  GameObject* self = panel;
+  ui_kit::Button(panel, "Close", "X", {70, 70}, {255, 290}, [self] { self->SetActive(false); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
+
+  GameObject* slots = ui_kit::Rect(panel, "Slots", {kRowSize.x, kPanelSize.y - 120}, {0, -40});
+  const size_t rows = DataBaseManager::instance ? DataBaseManager::instance->BossMonsterList.size() : 0;
+  const int shown = static_cast<int>(std::min<size_t>({rows, static_cast<size_t>(kRowsShown), BossSlotManager::kMaxBosses}));
+  for (int i = 0; i < shown; ++i) BuildRow(slots, i);
+  panel->SetActive(false);
+
+  auto* list = holder->AddComponent<BossSlotManager>();
+  list->SlotParentTrasform = slots;
+  return panel;
+}
