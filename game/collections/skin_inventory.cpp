@@ -51,6 +51,8 @@ void SkinInventory::Awake() {
   theDatabase = DataBaseManager::instance;
   theSaveNLoad = SaveNLoad::instance;
   if (!theDatabase) return;
+  // The cards use the cached words ("Power", "Owned"); fill them when nothing has yet.
+  if (UsefulManager* u = UsefulManager::instance; u && u->display_pp.empty()) u->GetTranslates();
   LoadSkin();
 
   inventorySkinList.clear();
@@ -114,7 +116,11 @@ void SkinInventory::LoadSkin() {
       info->Have = d.SkinHave[i];
       matched = true;
     }
-    if (!matched)
+    bool defaultLook = false;
+    for (size_t r = 0; r < static_cast<size_t>(kDefaultRows) && r < theDatabase->SkinInfoList.size(); ++r)
+      if (const SkinInfo* info = theDatabase->SkinInfoList[r].get())
+        defaultLook = defaultLook || (info->SkinNumber == d.SkinNumber[i] && info->SkinPart == d.SkinPart[i]);
+    if (!matched && !defaultLook)
       engine::LogWarn("A saved skin ({}, part {}) is not in the skin table; it is ignored", d.SkinNumber[i], d.SkinPart[i]);
   }
 }
@@ -127,7 +133,13 @@ void SkinInventory::SaveSkin() {
   d.SkinPart.clear();
   d.SkinEquip.clear();
   d.SkinHave.clear();
-  for (const SkinInfo* info : inventorySkinList) {
+  // One element per row of the skin table, the default look's rows too (as a new game writes
+  // them): the record's lists stay as long as the table, so loading never pads them with table
+  // values that would stand after (and override) the saved ones.
+  if (!theDatabase) return;
+  for (const auto& row : theDatabase->SkinInfoList) {
+    const SkinInfo* info = row.get();
+    if (!info) continue;
     d.SkinNumber.push_back(info->SkinNumber);
     d.SkinPart.push_back(info->SkinPart);
     d.SkinEquip.push_back(info->Equiped);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
@@ -88,12 +90,23 @@ SlotRows FindRows(const DataBaseManager& db, Kind kind, int32_t slot, int32_t le
 
 std::string Shortest(float v) {
   if (!std::isfinite(v)) return v != v ? "NaN" : (v > 0 ? "Infinity" : "-Infinity");
-  char buf[48];
-  for (int digits = 1; digits <= 7; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(buf, nullptr) == v) return buf;
+  if (v == 0) return "0";
+  char buf[64];
+  // The fewest significant digits (at most seven) that read back as the same float.
+  int digits = 7;
+  for (int d = 1; d <= 7; ++d) {
+    std::snprintf(buf, sizeof buf, "%.*e", d - 1, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) {
+      digits = d;
+      break;
+    }
   }
-  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(v));
+  const char* e = std::strchr(buf, 'e');
+  const int exponent = e ? std::atoi(e + 1) : 0;
+  if (exponent < -5 || exponent >= 7) return buf;  // the float's own text turns scientific there
+  const int decimals = std::max(0, digits - 1 - exponent);
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
   return buf;
 }
 

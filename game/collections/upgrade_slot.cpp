@@ -126,6 +126,8 @@ void UpgradeSlot::Upgrade_Effect() {
 
 void UpgradeManager::Awake() {
   theDatabase = DataBaseManager::instance;
+  // The labels use the cached words (the seconds unit); fill them when nothing has yet.
+  if (UsefulManager* u = UsefulManager::instance; u && theDatabase && u->display_seconds.empty()) u->GetTranslates();
   theSaveNLoad = SaveNLoad::instance;
   Load();
   Setting();

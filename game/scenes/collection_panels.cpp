@@ -31,7 +31,7 @@ constexpr Vec2 kLobbyButtonSize{150, 64};
 constexpr Vec2 kPetButton{-560, 110}, kUpgradeButton{-400, 110}, kSkinButton{-240, 110};
 // The panels cover the screen, above the arrow board (10) and below its pop-ups (40).
 constexpr int kPanelCanvasOrder = 20;
-constexpr Vec2 kPanelSize{1260, 700};
+constexpr Vec2 kPanelSize{1280, 720};
 constexpr Color kPanelColor{0.12f, 0.14f, 0.21f, 1};
 constexpr Color kCardColor{0.20f, 0.23f, 0.33f, 1};
 constexpr Color kStripColor{0.06f, 0.07f, 0.11f, 0.92f};
@@ -76,7 +76,7 @@ GameObject* Window(GameObject* canvas, const std::string& name, const std::strin
   GameObject* panel = ui_kit::Rect(canvas, name, kPanelSize, {0, 0});
   Fill(panel, kPanelColor, true);  // keeps the lobby under it from being pressed
   Label(panel, "Title", title, 40, {600, 60}, {0, 310});
-  ui_kit::Button(panel, "Close", "X", {64, 64}, {588, 310}, [panel] { Close(panel); }, kButtonQuiet, kLabel);
+  ui_kit::Button(panel, "Close", "X", {64, 64}, {598, 320}, [panel] { Close(panel); }, kButtonQuiet, kLabel);
   panel->SetActive(false);
   return panel;
 }
@@ -106,9 +106,9 @@ void BuildPetPanel(GameObject* canvas, GameObject* models, GameObject* lobby) {
     Label(equipped, "Text", T(kT_Equipped), 20, {186, 30}, {0, 0}, kGood);
     equipped->SetActive(false);
     slot->Pet_EquipPanel = equipped;
-    GameObject* lock = ui_kit::Rect(card, "LockPanel", {190, 280}, {0, 0});
+    GameObject* lock = ui_kit::Rect(card, "LockPanel", {190, 180}, {0, 50});
     Fill(lock, kLockShade);
-    Label(lock, "Text", T(kT_Locked), 26, {186, 40}, {0, 40});
+    Label(lock, "Text", T(kT_Locked), 26, {186, 40}, {0, 0});
     lock->SetActive(false);
     slot->LockPanel = lock;
   }
@@ -217,7 +217,7 @@ void Avatar(GameObject* panel, SkinInventory* inv) {
       if (p.order != order) continue;
       const float k = kAvatarPixelsPerUnit;
       const std::string name = piece == 0 ? "Hair" : piece == 1 ? "Face" : "Body" + std::to_string(piece - 2);
-      Image* img = Picture(avatar, name, {p.w * k, p.h * k}, {p.x * k, (p.y - costume_doll::kHeight / 2) * k});
+      Image* img = Picture(avatar, name, {p.size * k, p.size * k}, {p.x * k, (p.y - costume_doll::kHeight / 2) * k});
       if (piece == 0) doll->Hair = img;
       else if (piece == 1) doll->Face = img;
     }
@@ -286,7 +286,7 @@ void BuildSkinPanel(GameObject* canvas, GameObject* models, GameObject* lobby) {
   GameObject* parents[3];
   for (int part = 0; part < 3; ++part) {
     const float y = 170.0f - 195.0f * static_cast<float>(part);
-    Label(panel, "RowTitle" + std::to_string(part), T(titles[part]), 22, {100, 30}, {-255, y + 60});
+    Label(panel, "RowTitle" + std::to_string(part), T(titles[part]), 22, {90, 30}, {-300, y});
     GameObject* row = ui_kit::Rect(panel, std::string("Row") + std::to_string(part), {860, 170}, {180, y - 20});
     auto* group = row->AddComponent<ToggleGroup>();
     group->allowSwitchOff = true;

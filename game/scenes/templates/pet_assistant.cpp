@@ -17,11 +17,12 @@
 using namespace engine;
 
 namespace {
-// The pet hovers above and behind the archer's shoulder, clear of the bow and of the HP bar.
-constexpr Vec3 kPetPlace{-1.6f, 4.3f, -0.05f};
+// The pet hovers behind the archer at waist height, below the HP bar and clear of the bow, so its
+// level shots fly at the height of the enemies' bodies.
+constexpr Vec3 kPetPlace{-1.5f, 2.0f, -0.05f};
 constexpr float kPetSize = 1.6f;  // units
 // Its arrows leave from just ahead of it.
-constexpr Vec3 kMuzzle{0.9f, -0.1f, 0};
+constexpr Vec3 kMuzzle{0.9f, -0.35f, 0};
 // 2 s of life at one arrow each 0.2 s: about ten out at once.
 constexpr int kPooledPetArrows = 12;
 constexpr float kPetArrowRadius = 0.5f;  // arrow-local (0.2 world units at the pet's scale)
@@ -73,7 +74,7 @@ void BuildArcherCostume(GameObject* archer) {
     go->transform()->SetLocalPosition({p.x, p.y, 0});
     const Sprite* s = Sprites()->Load("SkinImage", "costume_" + std::to_string(costume_doll::kDefaultSkin) + "_" +
                                                        std::to_string(piece));
-    SpriteRenderer* sr = Sized(go, s, p.w, p.h, p.order);
+    SpriteRenderer* sr = Sized(go, s, p.size, p.size, p.order);
     if (piece == 0) costume->Hair = sr;
     else if (piece == 1) costume->Face = sr;
     else costume->Body.emplace_back(sr);
