@@ -107,7 +107,13 @@ std::string Shortest(float v) {
   if (exponent < -5 || exponent >= 7) return buf;  // the float's own text turns scientific there
   const int decimals = std::max(0, digits - 1 - exponent);
   std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
-  return buf;
+  std::string out = buf;
+  // Seven digits that do not read back exactly drop their trailing zeros ("1.000000" is "1").
+  if (out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  return out;
 }
 
 std::string OneDecimal(float v) {
