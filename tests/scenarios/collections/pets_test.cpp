@@ -62,17 +62,33 @@ TEST_F(Pets, ChosenInItsPopUpAndEquippedForTheBattle) {
   EXPECT_FALSE(g.Shows(Panel("PetPanel/Cards/PetSlot0/Strip/EquipPanel"))) << "one pet at a time";
 }
 
-TEST_F(Pets, ItsShotsAreJudgedOnceByTheEnemiesTheyHit) {
+namespace {
+// Level-1 arrows on the board and the Rock Turtle worn: the test equips the Ember Fox, whose shots
+// (8 + 4, twice against the first wave's Wood) leave a 40-HP enemy alive after one judgement.
+class WeakPet : public Pets {
+ protected:
+  WeakPet() : Pets([] {
+    Data d = WithRockTurtle();
+    std::fill(d.MainArrowNumber.begin(), d.MainArrowNumber.end(), 1);
+    d.PetEquip = {0, 0, 1, 0, 0, 0};
+    return d;
+  }()) {}
+};
+}  // namespace
+
+TEST_F(WeakPet, ItsShotsAreJudgedOnceByTheEnemiesTheyHit) {
+  ASSERT_EQ(db->PetData->Index, 3);
   ASSERT_TRUE(Tap(InLobby("PetButton")));
-  ASSERT_TRUE(Tap(Panel("PetPanel/Cards/PetSlot2")));
+  ASSERT_TRUE(Tap(Panel("PetPanel/Cards/PetSlot0")));
   ASSERT_TRUE(Tap(Panel("PetPanel/SelectUI/Box/EquipButton")));
   ASSERT_TRUE(Tap(Panel("PetPanel/Close")));
+  ASSERT_EQ(db->PetData->Index, 1);
   ASSERT_TRUE(EnterStage());
   db->CriticalPercent = 0;  // no critical roll: the damage is exact
 
   Assistant* pet = Pet();
   ASSERT_NE(pet, nullptr);
-  EXPECT_EQ(pet->PetSkin->sprite, engine::Sprites()->Load("PetImage", "pet_2"));
+  EXPECT_EQ(pet->PetSkin->sprite, engine::Sprites()->Load("PetImage", "pet_0"));
 
   // Each frame: every enemy's HP, and whether the pet's first arrow has stuck in one.
   std::map<EnemyCharacter*, int64_t> hp;
@@ -95,11 +111,14 @@ TEST_F(Pets, ItsShotsAreJudgedOnceByTheEnemiesTheyHit) {
         return false;
       },
       60 * 10));
-  EXPECT_EQ(first->myElementType, ElementType::Earth) << "the pet's element";
-  const int64_t sum = db->ArrowList[3]->ArrowAtk + 120;  // the board's highest arrow first, level 4
+  EXPECT_EQ(first->myElementType, ElementType::Fire) << "the pet's element";
+  const int64_t sum = db->ArrowList[0]->ArrowAtk + 4;
   EXPECT_GE(first->ArrowDamage, static_cast<int64_t>(0.95f * static_cast<float>(sum)));
   EXPECT_LE(first->ArrowDamage, static_cast<int64_t>(1.05f * static_cast<float>(sum)));
-  EXPECT_EQ(before - struck->Stat.Hp_cur, std::min(damage, before)) << "one judgement of the arrow";
+  ASSERT_LT(damage, before) << "the enemy outlives one hit";
+  EXPECT_EQ(before - struck->Stat.Hp_cur, damage) << "head and body together judge the arrow once";
+  g.step(5);
+  EXPECT_EQ(before - struck->Stat.Hp_cur, damage) << "and never again while it sticks";
   EXPECT_FALSE(struck->FirstJudgement(-1)) << "serial -1 is already judged by this enemy";
   EXPECT_EQ(first->count, -1) << "its budget spent once";
   EXPECT_LT(pet->ArrowNumber, -1) << "the next shots count down";
