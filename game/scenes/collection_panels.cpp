@@ -211,7 +211,7 @@ void Avatar(GameObject* panel, SkinInventory* inv) {
   GameObject* avatar = ui_kit::Rect(panel, "Avatar", {300, 340}, {-470, 10});
   auto* doll = avatar->AddComponent<SkinAvatar>();
   // Back to front.
-  for (int order = 0; order < costume_doll::kPieces; ++order)
+  for (int order = 0; order <= costume_doll::kMaxOrder; ++order)
     for (int piece = 0; piece < costume_doll::kPieces; ++piece) {
       const costume_doll::Place& p = costume_doll::kPlaces[static_cast<size_t>(piece)];
       if (p.order != order) continue;

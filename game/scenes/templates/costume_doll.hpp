@@ -18,6 +18,7 @@ struct Place {
 inline constexpr int kPieces = 11;
 inline constexpr int kBodyPieces = 9;  // pieces 2 to 10
 inline constexpr float kHeight = 4;
+inline constexpr int kMaxOrder = 11;  // the highest drawing order below
 inline constexpr std::array<Place, kPieces> kPlaces = {{
     {0.0f, 3.3f, 1.25f, 9},    // 0 hair
     {0.0f, 2.95f, 1.05f, 8},   // 1 face
