@@ -1,5 +1,7 @@
 #include "game/scenes/collection_panels.hpp"
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "engine/render/sprite.hpp"
@@ -177,16 +179,29 @@ void BuildUpgradePanel(GameObject* canvas, GameObject* models, GameObject* lobby
   GameObject* p0 = all[0];
   GameObject* p1 = all[1];
   GameObject* p2 = all[2];
+  // The tabs: the open page's tab in the bright colour.
+  auto tabs = std::make_shared<std::array<engine::Button*, 3>>();
+  auto show = [p0, p1, p2, tabs](int open) {
+    GameObject* all3[3] = {p0, p1, p2};
+    for (int k = 0; k < 3; ++k) {
+      all3[k]->SetActive(k == open);
+      if (engine::Button* b = (*tabs)[static_cast<size_t>(k)]) {
+        b->GetComponent<Image>()->color = k == open ? ui_kit::kButton : kButtonQuiet;
+        if (Transform* t = b->transform()->Find("Text"))
+          t->gameObject()->GetComponent<engine::Text>()->color = k == open ? kLabelDark : kLabel;
+      }
+    }
+  };
   for (int i = 0; i < 3; ++i) {
-    ui_kit::Button(panel, std::string(pageNames[i]) + "Tab", T(names[i]), {200, 56}, {-220.0f + 220.0f * i, 240},
-           [p0, p1, p2, i] {
-             Sound(SoundNumber::normalClick, 0.5f);
-             p0->SetActive(i == 0);
-             p1->SetActive(i == 1);
-             p2->SetActive(i == 2);
-           },
-           kButtonQuiet, kLabel);
+    (*tabs)[static_cast<size_t>(i)] =
+        ui_kit::Button(panel, std::string(pageNames[i]) + "Tab", T(names[i]), {200, 56}, {-220.0f + 220.0f * i, 240},
+                       [show, i] {
+                         Sound(SoundNumber::normalClick, 0.5f);
+                         show(i);
+                       },
+                       kButtonQuiet, kLabel);
   }
+  show(0);
 
   // The archer page: totals above its slots.
   Label(pages[0], "TotalAttackTitle", T(kT_TotalAttack), 24, {240, 36}, {-330, 200});
