@@ -122,6 +122,8 @@ TEST_F(WeakPet, ItsShotsAreJudgedOnceByTheEnemiesTheyHit) {
   EXPECT_FALSE(struck->FirstJudgement(-1)) << "serial -1 is already judged by this enemy";
   EXPECT_EQ(first->count, -1) << "its budget spent once";
   EXPECT_LT(pet->ArrowNumber, -1) << "the next shots count down";
+  g.step(60);
+  EXPECT_FALSE(first->gameObject()->activeSelf()) << "back to its pool a second after it stuck";
 }
 
 TEST_F(Pets, ShootsThroughTheBoardThenRests) {
@@ -134,6 +136,22 @@ TEST_F(Pets, ShootsThroughTheBoardThenRests) {
   EXPECT_EQ(pet->ArrowNumber, -8) << "eight arrows 0.2 s apart";
   g.step(60 * 5);
   EXPECT_EQ(pet->ArrowNumber, -8) << "then the rest";
+  // Leaving the Battle state stops it at once; the next Battle goes on with the next arrow without
+  // finishing the rest it was in. (Lose stands in for a walk here: the archer, already at his stop
+  // point, would set Battle again within the frame.)
+  BattleManager::instance->state = BattleState::Lose;
+  g.step(2);
+  BattleManager::instance->state = BattleState::Battle;
+  g.step(static_cast<int>(0.2 * 60) + 4);  // one interval, not what was left of the rest
+  EXPECT_EQ(pet->ArrowNumber, -9);
+  ASSERT_EQ(Flying().size(), 1u);
+  // Hiding the muzzle a moment takes the arrows in flight with it, back to their pool.
+  BattleManager::instance->state = BattleState::Lose;
+  g.step(2);
+  EXPECT_TRUE(Flying().empty());
+  BattleManager::instance->state = BattleState::Battle;
+  g.step(4);  // it was stopped in the interval's wait: it shoots on at once
+  EXPECT_EQ(pet->ArrowNumber, -10);
   // Capacity 20, thirty arrows: a rest after every fifteen; a capacity of 5 or less still rests.
   EXPECT_EQ(Assistant::ArrowsPerRest(30, 20), 15);
   EXPECT_EQ(Assistant::ArrowsPerRest(30, 5), 1);
