@@ -20,6 +20,8 @@ const engine::Sprite* Piece(int skin, int piece) {
   return engine::Sprites()->Load("SkinImage", "costume_" + std::to_string(skin) + "_" + std::to_string(piece));
 }
 
+using collections_test::OwnSkin;
+
 Data WithDiamonds(int64_t dia) {
   Data d = Record();
   d.TotalDia = dia;
@@ -210,4 +212,42 @@ TEST_F(Skins, EveryPanelWorksAfterAReloadOfMainWhileItWasOpen) {
   ASSERT_TRUE(Tap(InLobby("SkinButton")));
   ASSERT_TRUE(Tap(Panel("SkinPanel/Row2/Skin10005")));
   EXPECT_EQ(AvatarBody(0), Piece(10005, 2));
+}
+
+namespace {
+class OwnedNotWorn : public Skins {
+ protected:
+  OwnedNotWorn() : Skins([] {
+    Data d = WithDiamonds(0);
+    OwnSkin(d, 10006, 2, false);  // +10
+    OwnSkin(d, 10005, 1, false);  // +4
+    // A skin the table does not have, in the place of the last skin's element (which then keeps
+    // its table values).
+    d.SkinNumber.back() = 99999;
+    d.SkinPart.back() = 1;
+    d.SkinEquip.back() = 1;
+    d.SkinHave.back() = 1;
+    return d;
+  }()) {}
+};
+}  // namespace
+
+TEST_F(OwnedNotWorn, EveryOwnedSkinAddsItsPowerAndUnknownOnesAreIgnored) {
+  EXPECT_EQ(db->Skin_TotalWraithPower, 14) << "owning is enough";
+  EXPECT_TRUE(db->FaceSkin->SkinIcon.empty()) << "nothing worn on the face";
+  EXPECT_TRUE(g.log().Contains("A saved skin (99999, part 1) is not in the skin table"));
+  EXPECT_EQ(db->SkinInfoList.back()->Have, 0) << "a skin without a saved element keeps the table's values";
+  ASSERT_TRUE(Tap(InLobby("UpgradeButton")));
+  EXPECT_NE(Text(Panel("UpgradePanel/ArcherPage/TotalPower")).find("(14 %)"), std::string::npos);
+  ASSERT_TRUE(Tap(Panel("UpgradePanel/Close")));
+
+  // A reward that arrives with no card chosen gives nothing and breaks nothing.
+  SkinInventory::instance->Costume_VIDEO_WATCHED();
+  EXPECT_TRUE(g.log().Contains("with no skin chosen"));
+  // Wearing an owned skin from its card.
+  ASSERT_TRUE(Tap(InLobby("SkinButton")));
+  ASSERT_TRUE(Tap(Panel("SkinPanel/Row1/Skin10005")));
+  EXPECT_EQ(db->FaceSkin->SkinNumber, 10005);
+  EXPECT_EQ(Avatar()->Face->sprite, Piece(10005, 1));
+  EXPECT_EQ(db->Skin_TotalWraithPower, 14);
 }
