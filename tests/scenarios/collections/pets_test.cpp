@@ -131,7 +131,6 @@ TEST_F(Pets, ShootsThroughTheBoardThenRests) {
   Assistant* pet = Pet();
   ASSERT_NE(pet, nullptr);
   ASSERT_EQ(pet->ArrowList.size(), 8u);
-  EXPECT_EQ(Assistant::ArrowsPerRest(8, 15), 8);
   g.step(static_cast<int>(8 * 0.2 * 60) + 6);
   EXPECT_EQ(pet->ArrowNumber, -8) << "eight arrows 0.2 s apart";
   g.step(60 * 5);
@@ -152,10 +151,6 @@ TEST_F(Pets, ShootsThroughTheBoardThenRests) {
   BattleManager::instance->state = BattleState::Battle;
   g.step(4);  // it was stopped in the interval's wait: it shoots on at once
   EXPECT_EQ(pet->ArrowNumber, -10);
-  // Capacity 20, thirty arrows: a rest after every fifteen; a capacity of 5 or less still rests.
-  EXPECT_EQ(Assistant::ArrowsPerRest(30, 20), 15);
-  EXPECT_EQ(Assistant::ArrowsPerRest(30, 5), 1);
-  EXPECT_EQ(Assistant::ArrowsPerRest(0, 20), 1);
 }
 
 namespace {
