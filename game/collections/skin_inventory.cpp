@@ -453,7 +453,8 @@ void SkinShop::OnEnable() {
 }
 
 void SkinShop::OnDisable() {
-  if (!theInven) return;
+  // The inventory of this scene only (a scene being torn down may have lost it already).
+  if (!theInven || SkinInventory::instance != theInven) return;
   if (SkinSlots.empty()) SkinSlots = theInven->SkinSlots;
   for (SkinSlot* s : SkinSlots)
     if (s->myToggle) s->myToggle->SetIsOn(s->Equipped);

@@ -88,8 +88,8 @@ void UpgradeSlot::Initialize() {
 }
 
 void UpgradeSlot::UpgradeBtn() {
-  if (!Ready() || index_ < 0) return;
-  if (UpgradePossible && rows.current) {
+  if (!Ready() || index_ < 0 || !UpgradePossible || !rows.current) return;  // the top level: nothing
+  {
     CoinManager* wallet = CoinManager::instance;
     const int64_t cost = rows.current->price;
     bool paid = false;

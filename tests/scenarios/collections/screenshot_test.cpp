@@ -22,7 +22,11 @@ Data DressedRecord() {
 
 class CollectionsShots : public LobbyGame {
  protected:
-  CollectionsShots() : LobbyGame(DressedRecord()) {}
+  CollectionsShots() : LobbyGame([] {
+    Data d = DressedRecord();
+    if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);  // 1: Korean
+    return d;
+  }()) {}
 };
 }  // namespace
 
