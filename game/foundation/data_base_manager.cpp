@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "game/collections/upgrade_model.hpp"
 
 #ifndef QUIVER_SOURCE_DIR
 #define QUIVER_SOURCE_DIR "."
@@ -196,6 +197,7 @@ void DataBaseManager::InitializeDB() {
   if (auto* rows = FirstSheet(ItemContent_Xls, "ItemContentList"))
     for (const auto& p : *rows)
       ItemContentList.push_back(std::make_unique<ItemContent>(p.ItemNumber, p.ItemLevel, p.ItemValue, int64_t{p.UpgradePrice}));
+  upgrades::RefuseUnusableItemRows(ItemContentList);  // rows whose formula would divide by zero
 
   BuildCatalogues_Achievement();
 

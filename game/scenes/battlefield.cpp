@@ -28,6 +28,7 @@
 #include "game/scenes/templates/arrow.hpp"
 #include "game/scenes/templates/battle_effects.hpp"
 #include "game/scenes/templates/floating_text.hpp"
+#include "game/scenes/templates/pet_assistant.hpp"
 #include "game/scenes/templates/plain_target.hpp"
 
 using namespace engine;
@@ -510,6 +511,8 @@ Battlefield BuildBattlefield(Transform* gameWindow) {
   b.battle = Child("BattleManager", f)->AddComponent<BattleManager>();
 
   ArcherParts a = BuildArcher(f);
+  BuildArcherCostume(a.archer);           // the worn skins
+  BuildPetAssistant(a.archer, b.pool);    // the equipped pet and its arrows
   b.archer = a.archer;
   b.bow = a.bow->AddComponent<bowAndArrow>();
   bowAndArrow* bow = b.bow;

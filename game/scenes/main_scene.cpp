@@ -13,6 +13,7 @@
 #include "game/scenes/battlefield.hpp"
 #include "game/scenes/boss_list.hpp"
 #include "game/scenes/bow_panel.hpp"
+#include "game/scenes/collection_panels.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -79,6 +80,7 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   engine::GameObject* eventBtn = Button(events, "EventButton", "Event", {160, 70}, {0, 0}, {})->gameObject();
   events->AddComponent<MainSceneEventManager>()->eventBtnObj = eventBtn;
   BuildBowPanel(mainUI, canvas);
+  BuildCollectionPanels(mainUI, canvas);  // pets, stat upgrades, skins
   return mainUI;
 }
 

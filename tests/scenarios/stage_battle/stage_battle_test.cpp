@@ -52,6 +52,8 @@ TEST_F(StageBattle, StageOneWonCreditsTheRunSavesTheClearAndReturnsToTheLobby) {
 
 TEST_F(StageBattle, StageOneLostCreditsTheRunWritesNoFileAndCountsOnce) {
   db->PlayerHp = 20;  // the first enemies bring him down
+  static Pet noPet;   // and no pet shoots them first (a blank record: no pet equipped)
+  db->PetData = &noPet;
   const auto savedBefore = Saved();
   const int64_t coinsBefore = wallet().TotalCoin;
   const int32_t deaths = db->DeadCount, defeats = db->DefeatCount;
