@@ -11,6 +11,7 @@
 #include "game/scenes/arrow_board.hpp"
 #include "game/scenes/battle_flow.hpp"
 #include "game/scenes/battlefield.hpp"
+#include "game/scenes/stage_map.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -64,13 +65,7 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   Label(canvas, "Title", "QUIVER", 56, {500, 80}, kTitle);
   Button(canvas, "StageButton", "Stage", {280, 90}, kStageButton, [mng] { mng->GameStart(); });
   Button(canvas, "BossButton", "Boss", {280, 90}, kBossButton, [mng] { mng->BossStart(); });
-  mng->MapObj = MakeChoicePanel(canvas, "MapObj", "Stages", "Stage 1", [mng] {
-    if (DataBaseManager* db = DataBaseManager::instance) {
-      db->StageNumber = 1;
-      db->stagemode = StageMode::Normal;
-    }
-    mng->StageSelect();
-  });
+  mng->MapObj = BuildStageMap(mainUI, mng).map;
   mng->BossObj = MakeChoicePanel(canvas, "BossObj", "Bosses", "Boss 1", [mng] {
     if (DataBaseManager* db = DataBaseManager::instance) db->BossNumber = 1;
     mng->BossSelect();
