@@ -138,6 +138,33 @@ TEST_F(StageMap, AWinUnlocksTheNextStageOnlyOnAFirstClearBelowTheLast) {
   }
 }
 
+TEST_F(StageMap, NextAfterAWinFightsTheNextStageButNotPastTheLast) {
+  for (int32_t stage : {5, 150}) {
+    SCOPED_TRACE(stage);
+    Boot(RecordAt(stage));
+    OpenMap();
+    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
+    ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+    GameOverManager::instance->victory();
+    g->harness().seconds(1.1);
+    ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Next"));
+    g->step();
+    if (stage < 150) {
+      EXPECT_EQ(db->StageNumber, stage + 1);
+      EXPECT_EQ(db->SoulRewardCount, stages->StageRecord(stage + 1)->GameRewardCount);
+      EXPECT_EQ(db->RewardCount, stages->StageRecord(stage + 1)->RewardCount);
+      EXPECT_EQ(panel->currentStage, stage + 1);
+      EXPECT_FALSE(g->Shows("GameWindow/Battlefield/ResultUI/VictoryUI")) << "the next battle begins";
+    } else {
+      EXPECT_EQ(db->StageNumber, 150);
+      EXPECT_EQ(panel->currentStage, 150);
+      EXPECT_TRUE(g->Shows("GameWindow/Battlefield/ResultUI/VictoryUI")) << "no stage 151";
+      ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
+      EXPECT_EQ(panel->currentStage, 150);
+    }
+  }
+}
+
 TEST_F(StageMap, AClearedStagesRewardIsClaimedOnceAndSaved) {
   Boot(RecordAt(3));  // stages 1 and 2 cleared
   OpenMap();
