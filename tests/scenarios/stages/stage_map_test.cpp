@@ -258,23 +258,17 @@ TEST_F(StageMap, BrowsingStaysWithinTheUnlockedStages) {
   OpenMap();
   struct Case {
     int32_t from;
-    void (SelectedStage::*press)();
+    const char* button;
     int32_t to;
   } cases[] = {
-      {95, &SelectedStage::NextStage_10, 100}, {7, &SelectedStage::BackStage_10, 1},
-      {100, &SelectedStage::NextStage, 100},   {1, &SelectedStage::BackStage, 1},
-      {50, &SelectedStage::NextStage, 51},     {50, &SelectedStage::BackStage_10, 40},
+      {95, "NextStage_10", 100}, {7, "BackStage_10", 1}, {100, "NextStage", 100},
+      {1, "BackStage", 1},       {50, "NextStage", 51},  {50, "BackStage_10", 40},
   };
   for (const Case& c : cases) {
     panel->SelectStage(c.from);
-    (panel->*c.press)();
-    EXPECT_EQ(panel->currentStage, c.to) << "from " << c.from;
+    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/" + c.button));
+    EXPECT_EQ(panel->currentStage, c.to) << c.button << " from " << c.from;
   }
-  // The buttons themselves.
-  panel->SelectStage(99);
-  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/NextStage"));
-  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/NextStage"));
-  EXPECT_EQ(panel->currentStage, 100);
 }
 
 TEST_F(StageMap, TheMatchupArrowsFollowTheElementCycle) {
