@@ -14,6 +14,7 @@
 #include "game/scenes/boss_list.hpp"
 #include "game/scenes/bow_panel.hpp"
 #include "game/scenes/collection_panels.hpp"
+#include "game/scenes/stage_map.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -23,10 +24,6 @@ constexpr engine::Vec2 kTitle{-320, 300};
 constexpr engine::Vec2 kStageButton{-320, -60};
 constexpr engine::Vec2 kBossButton{-320, -170};
 constexpr engine::Vec2 kEventButton{-540, 300};
-// The stage map and the boss list cover the lobby's half of the screen.
-constexpr engine::Vec2 kChoicePanel{-320, 0};
-constexpr engine::Vec2 kChoicePanelSize{600, 680};
-constexpr engine::Color kModalPanel{0.13f, 0.16f, 0.24f, 1};
 
 engine::GameObject* MakeCamera() {
   engine::GameObject* go = engine::GameObject::Create("Main Camera");
@@ -37,23 +34,6 @@ engine::GameObject* MakeCamera() {
   cam->backgroundColor = ui_kit::kBackdrop;
   go->AddComponent<CameraManagement>();
   return go;
-}
-
-// A stand-in for the stage map: one battle, and a close button.
-engine::GameObject* MakeChoicePanel(engine::GameObject* parent, const char* name, const char* title,
-                                    const char* choice, std::function<void()> enter) {
-  using namespace ui_kit;
-  engine::GameObject* panel = Rect(parent, name, kChoicePanelSize, kChoicePanel);
-  Fill(panel, kModalPanel, true);  // opaque, and it keeps the lobby buttons under it from being pressed
-  Label(panel, "Title", title, 44, {500, 80}, {0, 250});
-  engine::GameObject* self = panel;
-  Button(panel, "Enter", choice, {280, 90}, {0, 0}, [self, enter] {
-    self->SetActive(false);
-    enter();
-  });
-  Button(panel, "Close", "X", {70, 70}, {255, 290}, [self] { self->SetActive(false); }, kButtonQuiet, kLabel);
-  panel->SetActive(false);
-  return panel;
 }
 
 engine::GameObject* MakeLobby(SceneMng* mng) {
@@ -67,14 +47,8 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   Label(canvas, "Title", "QUIVER", 56, {500, 80}, kTitle);
   Button(canvas, "StageButton", "Stage", {280, 90}, kStageButton, [mng] { mng->GameStart(); });
   Button(canvas, "BossButton", "Boss", {280, 90}, kBossButton, [mng] { mng->BossStart(); });
-  mng->MapObj = MakeChoicePanel(canvas, "MapObj", "Stages", "Stage 1", [mng] {
-    if (DataBaseManager* db = DataBaseManager::instance) {
-      db->StageNumber = 1;
-      db->stagemode = StageMode::Normal;
-    }
-    mng->StageSelect();
-  });
   mng->BossObj = BuildBossList(canvas);
+  mng->MapObj = BuildStageMap(mainUI, mng).map;
 
   engine::GameObject* events = Rect(canvas, "MainSceneEventManager", {160, 70}, kEventButton);
   engine::GameObject* eventBtn = Button(events, "EventButton", "Event", {160, 70}, {0, 0}, {})->gameObject();

@@ -21,12 +21,6 @@ constexpr const char* kBoardLastStage = "LastStage";
 
 int interstitialRequests = 0;
 
-::Stage* Row(DataBaseManager& db, int32_t stage) {
-  for (auto& s : db.StageList)
-    if (s && s->StageNumber == stage) return s.get();
-  return nullptr;
-}
-
 Data* Record() { return SaveNLoad::instance ? &SaveNLoad::instance->myData : nullptr; }
 
 void Put(std::vector<int32_t>& list, size_t i, int32_t v) {
@@ -35,34 +29,6 @@ void Put(std::vector<int32_t>& list, size_t i, int32_t v) {
 }
 
 }  // namespace
-
-bool StageClear(DataBaseManager& db, int32_t stage) {
-  ::Stage* row = Row(db, stage);
-  if (!row) {
-    engine::LogError("Stage {} is not in the stage table; its clear is not recorded", stage);
-    return false;
-  }
-  row->ClearCount += 1;
-  const bool first = stage == db.MyLastStage && stage < kLastStage;
-  if (first) {
-    if (::Stage* next = Row(db, stage + 1)) next->Lock = 0;
-    db.MyLastStage = stage + 1;
-  }
-  if (Data* d = Record()) d->MyLastStage = db.MyLastStage;
-  return first;
-}
-
-void SaveStage(DataBaseManager& db) {
-  Data* d = Record();
-  if (!d) return;
-  d->StageLock.clear();
-  d->ClearCount.clear();
-  for (const auto& s : db.StageList) {
-    d->StageLock.push_back(s ? s->Lock : 1);
-    d->ClearCount.push_back(s ? s->ClearCount : 0);
-  }
-  d->MyLastStage = db.MyLastStage;
-}
 
 void FeedMissions(DataBaseManager& db, bool lastStage) {
   Data* d = Record();
@@ -82,16 +48,6 @@ void ReportAllScores(DataBaseManager& db) {
   if (!gs.isAuthenticated()) return;
   gs.ReportScore(kBoardBestArrow, db.ArrowBestLevel);
   gs.ReportScore(kBoardLastStage, db.MyLastStage);
-}
-
-bool NextStageStart(DataBaseManager& db) {
-  const int32_t next = db.StageNumber + 1;
-  ::Stage* row = Row(db, next);
-  if (!row || next > db.MyLastStage || row->Lock != 0) return false;
-  db.StageNumber = next;
-  db.stagemode = row->StageMode;
-  db.RewardCount = row->RewardCount;
-  return true;
 }
 
 void ShowRewardedVideo(std::function<void()> reward) {

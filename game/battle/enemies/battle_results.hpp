@@ -1,6 +1,6 @@
 #pragma once
-// Where the end of a battle reaches the lobby's features: the stage list and its clears, the
-// missions, the leaderboards and the adverts.
+// Where the end of a battle reaches the lobby's features: the missions, the leaderboards and the
+// adverts.
 //
 // Each call does the part of the feature that the battle's result needs, on the blackboard and the
 // save record in memory, until the lobby feature that owns it takes the call over.
@@ -18,19 +18,11 @@ inline constexpr int32_t kInterstitialFreeSeconds = 600;
 inline constexpr int32_t kInterstitialSparseSeconds = 1200;
 inline constexpr int kInterstitialSparseEvery = 3;
 
-// The stage list: stage `stage` was won (clear count + 1; a first clear below the last stage
-// unlocks the next and moves MyLastStage on). Returns true on a first clear.
-bool StageClear(DataBaseManager& db, int32_t stage);
-// Writes the stage list's locks and clear counts into the save record.
-void SaveStage(DataBaseManager& db);
 // The mission rows: last stage (row 1), monster kills (4) and killshots (5) take the blackboard's
 // counters, which reach the save record with them.
 void FeedMissions(DataBaseManager& db, bool lastStage);
 // Both leaderboard scores (best arrow level, last stage).
 void ReportAllScores(DataBaseManager& db);
-// The lobby's stage choice moves on to the next stage (the blackboard's stage, its mode and reward
-// counts), when that stage is unlocked. Returns whether it moved.
-bool NextStageStart(DataBaseManager& db);
 
 // A rewarded advert; `reward` runs when it was watched. Nothing happens when none is loaded.
 void ShowRewardedVideo(std::function<void()> reward);

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/battle_results.hpp"
+#include "game/lobby/selected_stage.hpp"
+#include "game/lobby/stage_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -246,9 +249,14 @@ engine::Routine GameOverManager::DefeatRoutine() {
 
 void GameOverManager::StageClear() {
   if (!theDatabase) return;
-  const bool first = battle_results::StageClear(*theDatabase, theDatabase->StageNumber);
+  StageManager* stages = StageManager::instance;
+  if (!stages) {
+    engine::LogError("A stage was won with no stage map in the scene; its clear is not recorded");
+    return;
+  }
+  const bool first = stages->StageClear(theDatabase->StageNumber);
   if (first) battle_results::ReportAllScores(*theDatabase);
-  battle_results::SaveStage(*theDatabase);
+  stages->SaveStage();
   // The counters go into the record before it is written.
   battle_results::FeedMissions(*theDatabase, true);
   if (SaveNLoad::instance) SaveNLoad::instance->CallSave();
@@ -265,22 +273,28 @@ void GameOverManager::BossClear() {
 // ---- result buttons
 
 void GameOverManager::ToMain() {
-  if (theDatabase) battle_results::SaveStage(*theDatabase);
+  const bool last = theDatabase && theDatabase->StageNumber >= StageManager::kLastStage;
+  if (!last && SelectedStage::instance) SelectedStage::instance->NextStage();
+  if (StageManager::instance) StageManager::instance->SaveStage();
   if (SceneMng::instance) SceneMng::instance->MainMenu();
 }
 
 void GameOverManager::Retry() {
   if (SceneMng::instance) SceneMng::instance->Start_Stage();
-  if (theDatabase) battle_results::SaveStage(*theDatabase);
+  if (StageManager::instance) StageManager::instance->SaveStage();
   battle_results::Show_Interstitial_CountAds();
 }
 
 void GameOverManager::NextStage() {
-  if (theDatabase && theDatabase->StageNumber < battle_results::kLastStage) {
-    if (battle_results::NextStageStart(*theDatabase)) {
-      battle_results::SaveStage(*theDatabase);
-      if (SceneMng::instance) SceneMng::instance->Start_Stage();
+  // After the last stage there is no next one: the button asks only for the paced interstitial.
+  if (theDatabase && theDatabase->StageNumber < StageManager::kLastStage) {
+    if (SelectedStage::instance) {
+      SelectedStage::instance->NextStageStart();
+    } else {
+      engine::LogError("Next stage with no stage panel in the scene; the same stage is fought again");
     }
+    if (StageManager::instance) StageManager::instance->SaveStage();
+    if (SceneMng::instance) SceneMng::instance->Start_Stage();
   }
   battle_results::Show_Interstitial_CountAds();
 }

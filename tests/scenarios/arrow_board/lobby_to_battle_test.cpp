@@ -55,7 +55,7 @@ TEST(ArrowBoardInTheGame, MergedAndEquippedArrowsGoIntoTheBattle) {
   EXPECT_EQ(Levels(mng->EquipArrowList), (std::vector<int>{6, 5, 4, 3, 2}));
 
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/StageButton"));
-  ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/MapObj/Enter"));
+  ASSERT_TRUE(g.Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
   g.step();
   DataBaseManager* db = DataBaseManager::instance;
   std::vector<int> fired;

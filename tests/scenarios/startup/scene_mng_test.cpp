@@ -124,15 +124,15 @@ TEST_F(SceneMngScenario, MainMenuReturnsToTheLobbyAndItsMusic) {
 
 TEST_F(SceneMngScenario, TheLobbyButtonsReachTheBattleAndBack) {
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/StageButton"));
-  ASSERT_TRUE(g.Shows("MainUI/LobbyCanvas/MapObj"));
-  ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/MapObj/Enter"));
+  ASSERT_TRUE(g.Shows("MainUI/StageMapCanvas/MapObj"));
+  ASSERT_TRUE(g.Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
   EXPECT_TRUE(mng->GameWindow->activeSelf());
   // The pause menu's way out.
   g.step(70);  // the battle is on once its banner has gone
   ASSERT_TRUE(g.Tap("GameWindow/Battlefield/BattleUI/PauseButton"));
   ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/MenuBar/Leave"));
   EXPECT_TRUE(mng->MainUI->activeSelf());
-  EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/MapObj"));
+  EXPECT_TRUE(g.Shows("MainUI/StageMapCanvas/MapObj")) << "back where the battle was chosen";
 }
 
 TEST_F(SceneMngScenario, AnEmptySlotKeepsTheMapAndBossListShutWithAToast) {

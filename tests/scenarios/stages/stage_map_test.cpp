@@ -1,0 +1,440 @@
+// The stage map through the lobby: unlocks after a clear, reward claims, the stage panel's
+// matchup, browsing and attack buff, and a played stage carried across a relaunch.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "bench/campaign_bot.hpp"
+#include "engine/render/window.hpp"
+#include "engine/services/services.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "game/battle/enemies/game_over_manager.hpp"
+#include "game/collections/arrow_manager.hpp"
+#include "game/foundation/coin_manager.hpp"
+#include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/play_time.hpp"
+#include "game/foundation/save_n_load.hpp"
+#include "game/foundation/sound_manager.hpp"
+#include "game/foundation/useful_manager.hpp"
+#include "game/foundation/scene_mng.hpp"
+#include "game/lobby/selected_stage.hpp"
+#include "game/lobby/stage_manager.hpp"
+#include "game/lobby/stage_slot.hpp"
+#include "support/game_harness.hpp"
+
+namespace {
+
+using namespace engine;
+
+constexpr const char* kMap = "MainUI/StageMapCanvas/MapObj";
+constexpr const char* kPanel = "MainUI/StageMapCanvas/MapObj/StagePanel";
+
+std::optional<Data> SavedFile() {
+  std::ifstream in(storage::DataFolder::Path(SaveNLoad::kSaveFile), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto d = DecodeData(bytes, Data{});
+  if (!d) return std::nullopt;
+  return d.value();
+}
+
+// A played record whose newest stage is `last` (every stage below it cleared once).
+Data RecordAt(int32_t last) {
+  Data d = game_test::PlayedRecord(4);
+  for (int32_t i = 0; i < static_cast<int32_t>(d.StageLock.size()); ++i) {
+    d.StageLock[i] = i + 1 <= last ? 0 : 1;
+    d.ClearCount[i] = i + 1 < last ? 1 : 0;
+  }
+  d.MyLastStage = last;
+  return d;
+}
+
+class StageMap : public ::testing::Test {
+ protected:
+  void Boot(const Data& record) {
+    g.emplace(game_test::GameHarnessOptions{.saveFile = record});
+    ASSERT_TRUE(g->StepToLobby());
+    g->step();
+    ArrowManager* board = ArrowManager::instance;
+    ASSERT_NE(board, nullptr);
+    for (int i = 0; i < 5; ++i) board->Equip_Load(6, i);
+    g->step();
+    db = DataBaseManager::instance;
+    stages = StageManager::instance;
+    ASSERT_NE(stages, nullptr);
+  }
+  void OpenMap() {
+    ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
+    g->step();
+    ASSERT_TRUE(g->Shows(kMap));
+    panel = SelectedStage::instance;
+    ASSERT_NE(panel, nullptr);
+  }
+  // Plays the battle with the campaign bot until it ends.
+  bool PlayToEnd() {
+    return g->StepUntil(
+        [this] {
+          bot.Tick();
+          return campaign::Ended();
+        },
+        60 * 240);
+  }
+  Data& record() { return SaveNLoad::instance->myData; }
+  std::string Text(const std::string& path) {
+    GameObject* go = g->Find(path);
+    auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text : std::string("<none>");
+  }
+
+  std::optional<game_test::GameHarness> g;
+  DataBaseManager* db = nullptr;
+  StageManager* stages = nullptr;
+  SelectedStage* panel = nullptr;
+  campaign::Bot bot;
+};
+
+TEST_F(StageMap, AWinUnlocksTheNextStageOnlyOnAFirstClearBelowTheLast) {
+  struct Case {
+    int32_t last, won;
+    bool first;
+    int32_t lastAfter;
+  } cases[] = {
+      {5, 5, true, 6},        // first clear: stage 6 opens
+      {5, 3, false, 5},       // an earlier stage again: only its clear count
+      {150, 150, false, 150}, // the last stage: no stage 151
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "last " << c.last << ", won " << c.won);
+    Boot(RecordAt(c.last));
+    OpenMap();
+    const int32_t before = stages->StageRecord(c.won)->ClearCount;
+    panel->SelectStage(c.won);
+    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
+    ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+    GameOverManager::instance->victory();
+    g->step();
+    EXPECT_EQ(stages->StageRecord(c.won)->ClearCount, before + 1);
+    EXPECT_EQ(db->MyLastStage, c.lastAfter);
+    if (c.first) {
+      EXPECT_EQ(stages->StageRecord(c.won + 1)->Lock, 0);
+      EXPECT_FALSE(stages->SlotOf(c.won + 1)->LockedObject->activeSelf());
+    } else if (c.last < 150) {
+      EXPECT_NE(stages->StageRecord(c.last + 1)->Lock, 0);
+    }
+    // The file holds the three lists in table order and the newest stage.
+    std::optional<Data> saved = SavedFile();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->MyLastStage, c.lastAfter);
+    ASSERT_EQ(saved->ClearCount.size(), db->StageList.size());
+    for (size_t i = 0; i < db->StageList.size(); ++i) {
+      EXPECT_EQ(saved->ClearCount[i], db->StageList[i]->ClearCount) << i;
+      EXPECT_EQ(saved->StageLock[i], db->StageList[i]->Lock) << i;
+      EXPECT_EQ(saved->StageRewardAccept[i], db->StageList[i]->StageRewardAccept) << i;
+    }
+  }
+}
+
+TEST_F(StageMap, NextAfterAWinFightsTheNextStageButNotPastTheLast) {
+  for (int32_t stage : {5, 150}) {
+    SCOPED_TRACE(stage);
+    Boot(RecordAt(stage));
+    OpenMap();
+    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
+    ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+    GameOverManager::instance->victory();
+    g->harness().seconds(1.1);
+    ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Next"));
+    g->step();
+    if (stage < 150) {
+      EXPECT_EQ(db->StageNumber, stage + 1);
+      EXPECT_EQ(db->SoulRewardCount, stages->StageRecord(stage + 1)->GameRewardCount);
+      EXPECT_EQ(db->RewardCount, stages->StageRecord(stage + 1)->RewardCount);
+      EXPECT_EQ(panel->currentStage, stage + 1);
+      EXPECT_FALSE(g->Shows("GameWindow/Battlefield/ResultUI/VictoryUI")) << "the next battle begins";
+    } else {
+      EXPECT_EQ(db->StageNumber, 150);
+      EXPECT_EQ(panel->currentStage, 150);
+      EXPECT_TRUE(g->Shows("GameWindow/Battlefield/ResultUI/VictoryUI")) << "no stage 151";
+      ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
+      EXPECT_EQ(panel->currentStage, 150);
+    }
+  }
+}
+
+TEST_F(StageMap, AClearedStagesRewardIsClaimedOnceAndSaved) {
+  Boot(RecordAt(3));  // stages 1 and 2 cleared
+  OpenMap();
+  StageSlot* first = stages->SlotOf(1);
+  ASSERT_EQ(first->stageReward, RewardType::Coin);
+  const int32_t amount = first->StageData->RewardCount;
+  EXPECT_TRUE(first->RewardAcceptBtn->activeInHierarchy());
+  EXPECT_EQ(first->RewardDes->text, UsefulManager::instance->rw_Gold + " x " + std::to_string(amount));
+  EXPECT_TRUE(first->BtnAni->GetBool("Acceptable"));
+
+  const int64_t gold = CoinManager::instance->TotalCoin;
+  ASSERT_TRUE(g->Tap(std::string(kMap) + "/StageList/Content/Stage1/RewardAcceptBtn"));
+  g->step();
+  EXPECT_EQ(CoinManager::instance->TotalCoin, gold + amount);
+  EXPECT_EQ(first->StageData->StageRewardAccept, 1);
+  EXPECT_TRUE(first->AcceptCheck->activeSelf());
+  EXPECT_FALSE(first->BtnAni->GetBool("Acceptable"));
+  std::optional<Data> saved = SavedFile();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->StageRewardAccept[0], 1);
+  EXPECT_EQ(saved->TotalCoin, gold + amount);
+
+  ASSERT_TRUE(g->Tap(std::string(kMap) + "/StageList/Content/Stage1/RewardAcceptBtn"));
+  g->step();
+  EXPECT_EQ(CoinManager::instance->TotalCoin, gold + amount) << "a claim is paid once";
+
+  // Stage 3 is open but not cleared: its claim does nothing.
+  StageSlot* third = stages->SlotOf(3);
+  const int64_t now = CoinManager::instance->TotalCoin, dia = CoinManager::instance->TotalDia;
+  third->RewardAccept();
+  EXPECT_EQ(third->StageData->StageRewardAccept, 0);
+  EXPECT_EQ(CoinManager::instance->TotalCoin, now);
+  EXPECT_EQ(CoinManager::instance->TotalDia, dia);
+}
+
+TEST_F(StageMap, EachCurrencyRewardReachesItsWalletAndAnIdWithoutActionStaysOpen) {
+  Boot(RecordAt(3));
+  OpenMap();
+  struct Case {
+    RewardType reward;
+    int64_t CoinManager::*total;
+    bool claims;
+  } cases[] = {
+      {RewardType::Coin, &CoinManager::TotalCoin, true},
+      {RewardType::Soul, &CoinManager::TotalSoul, true},
+      {RewardType::Dia, &CoinManager::TotalDia, true},
+      {RewardType::CombiStone, &CoinManager::TotalCommbiStone, true},
+      {RewardType::MythicBow, &CoinManager::TotalDia, false},
+      {RewardType::NormalBox, &CoinManager::TotalDia, false},
+      {RewardType::Arrow_basic, &CoinManager::TotalDia, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumValue(c.reward));
+    StageSlot* slot = stages->SlotOf(1);
+    slot->StageData->StageRewardAccept = 0;
+    slot->StageData->rewardType = c.reward;
+    slot->StageData->RewardCount = 7;
+    slot->stageReward = c.reward;
+    const int64_t before = (*CoinManager::instance).*c.total;
+    slot->RewardAccept();
+    EXPECT_EQ(slot->StageData->StageRewardAccept, c.claims ? 1 : 0);
+    EXPECT_EQ((*CoinManager::instance).*c.total, before + (c.claims ? 7 : 0));
+  }
+}
+
+TEST_F(StageMap, ALockedStageDoesNotOpenAndTheStartButtonEntersTheChosenStageWithItsMusic) {
+  Boot(RecordAt(4));
+  OpenMap();
+  EXPECT_EQ(panel->currentStage, 4) << "the panel opens on the newest stage";
+  EXPECT_EQ(Text(std::string(kPanel) + "/StageNumberText"), "STAGE 4");
+  stages->SlotOf(9)->SelectStage();  // locked
+  EXPECT_EQ(panel->currentStage, 4);
+  ASSERT_TRUE(g->Tap(std::string(kMap) + "/StageList/Content/Stage2"));
+  EXPECT_EQ(panel->currentStage, 2);
+  EXPECT_EQ(Text(std::string(kPanel) + "/StageNumberText"), "STAGE 2");
+
+  SoundManager* sound = SoundManager::instance;
+  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
+  g->step();
+  EXPECT_TRUE(SceneMng::instance->GameWindow->activeSelf());
+  EXPECT_EQ(db->StageNumber, 2);
+  EXPECT_EQ(db->battleMode, BattleMode::Stage);
+  EXPECT_EQ(db->RewardCount, stages->StageRecord(2)->RewardCount);
+  EXPECT_EQ(db->SoulRewardCount, stages->StageRecord(2)->GameRewardCount);
+  g->harness().seconds(2);
+  EXPECT_EQ(sound->musicSource->clip, sound->Bgm_Battle00) << "the battle music plays from the start button";
+}
+
+TEST_F(StageMap, BrowsingStaysWithinTheUnlockedStages) {
+  Boot(RecordAt(100));
+  OpenMap();
+  struct Case {
+    int32_t from;
+    const char* button;
+    int32_t to;
+  } cases[] = {
+      {95, "NextStage_10", 100}, {7, "BackStage_10", 1}, {100, "NextStage", 100},
+      {1, "BackStage", 1},       {50, "NextStage", 51},  {50, "BackStage_10", 40},
+  };
+  for (const Case& c : cases) {
+    panel->SelectStage(c.from);
+    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/" + c.button));
+    EXPECT_EQ(panel->currentStage, c.to) << c.button << " from " << c.from;
+  }
+}
+
+TEST_F(StageMap, TheMatchupArrowsFollowTheElementCycle) {
+  struct Case {
+    ElementType bow;
+    int32_t stage;
+    int expected;
+  } cases[] = {
+      {ElementType::Wind, 0, 1},  {ElementType::Wind, 4, -1}, {ElementType::Fire, 1, 1},
+      {ElementType::Fire, 5, -1}, {ElementType::Fire, 2, 0},  {ElementType::None, 5, -1},
+      {ElementType::None, 0, 0},  {ElementType::Wind, 10, 0}, {ElementType::Thunder, 4, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SelectedStage::Matchup(c.bow, c.stage), c.expected) << EnumValue(c.bow) << " on " << c.stage;
+
+  // On the panel: a Wind bow on a Fire stage points up in red; on an Ice stage down in blue.
+  Boot(RecordAt(10));
+  OpenMap();
+  db->BowData->elementType = ElementType::Wind;
+  Stage* s = stages->StageRecord(3);
+  s->StageElementType = ElementType::Fire;
+  panel->SelectStage(3);
+  Image* arrow = panel->UpDownArrow_bow.get();
+  ASSERT_TRUE(arrow->gameObject()->activeSelf());
+  EXPECT_EQ(arrow->transform()->localScale().y, 1);
+  EXPECT_EQ(arrow->color, SelectedStage::kStrongColor);
+  EXPECT_EQ(panel->StageElementType_Superior->sprite, panel->ElementImg[5]);  // Wind beats Fire
+  EXPECT_EQ(panel->StageElementType_Inferior->sprite, panel->ElementImg[1]);  // Fire beats Wood
+  s->StageElementType = ElementType::Ice;
+  panel->SelectStage(3);
+  EXPECT_EQ(arrow->transform()->localScale().y, -1);
+  EXPECT_EQ(arrow->color, SelectedStage::kWeakColor);
+  s->StageElementType = static_cast<ElementType>(10);
+  panel->SelectStage(3);
+  EXPECT_FALSE(arrow->gameObject()->activeSelf());
+  EXPECT_TRUE(panel->ItemObj->activeSelf());
+  EXPECT_FALSE(panel->TypeCheckObj->activeSelf());
+  EXPECT_EQ(panel->stoneCountText->text, "x 1~5");
+  EXPECT_EQ(panel->MonsterTypeText->text, UsefulManager::instance->display_battleMonsterType + " ???");
+}
+
+TEST_F(StageMap, ItemStagesShowThePrizeBandOfTheirNumber) {
+  Boot(RecordAt(150));
+  OpenMap();
+  struct Case {
+    int32_t stage;
+    const char* text;
+    RewardType end;
+  } cases[] = {{21, "x 1~5", RewardType::RareBow},     {22, "x 2~15", RewardType::EpicBow},
+               {84, "x 10~60", RewardType::EpicBow},   {85, "x 20~80", RewardType::LegendBow},
+               {147, "x 80~200", RewardType::MythicBow}, {148, "x 100~300", RewardType::MythicBow}};
+  for (const Case& c : cases) {
+    stages->StageRecord(c.stage)->StageElementType = static_cast<ElementType>(10);
+    panel->SelectStage(c.stage);
+    EXPECT_EQ(panel->stoneCountText->text, c.text) << c.stage;
+    EXPECT_EQ(panel->ItemImg_endBow->sprite, UsefulManager::instance->RewardImgSprite(c.end)) << c.stage;
+  }
+}
+
+TEST_F(StageMap, TheAttackBuffLevelsEveryFifthWatchUpToElevenAndCountsDown) {
+  struct Case {
+    int32_t level, count;
+    int32_t percent, levelAfter, countAfter;
+    const char* shownLevel;
+    const char* shownCount;
+  } cases[] = {
+      {1, 4, 100, 2, 0, "Lv.2", "0 / 5"},
+      {1, 0, 100, 1, 1, "Lv.1", "1 / 5"},
+      {10, 4, 190, 11, 5, "Lv.MAX", "MAX"},
+      {11, 5, 200, 11, 5, "Lv.MAX", "MAX"},
+  };
+  Boot(RecordAt(3));
+  OpenMap();
+  AdsProvider& ads = Services::Current().ads();
+  ads.SetPolicy(AdPolicy::Reward(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", count " << c.count);
+    // Let any running buff end first.
+    PlayTime::instance->AdTime_AtkUp = 0;
+    ASSERT_TRUE(g->StepUntil([&] { return panel->AD_possible && !db->AD_AtkUp; }, 200));
+    db->AD_Atk_Level = c.level;
+    db->AD_Atk_CurrentCount = c.count;
+    ads.rewardedVideo().Load("atk");
+    ASSERT_TRUE(g->StepUntil([&] { return ads.rewardedVideo().isLoaded(); }, 10));
+    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/AtkBuffButton"));
+    ASSERT_TRUE(g->Shows(std::string(kPanel) + "/AD_UI"));
+    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/AD_UI/WatchButton"));
+    ASSERT_TRUE(g->StepUntil([&] { return db->AD_AtkUp; }, 200));
+    EXPECT_EQ(db->AD_AtkUP_Percent, c.percent);
+    EXPECT_EQ(db->AD_Atk_Level, c.levelAfter);
+    EXPECT_EQ(db->AD_Atk_CurrentCount, c.countAfter);
+    EXPECT_EQ(panel->AD_Atk_UI_Level->text, c.shownLevel);
+    EXPECT_EQ(panel->FillBarCountText->text, c.shownCount);
+    EXPECT_EQ(panel->outerNumberText->text, UsefulManager::instance->display_attack + " " +
+                                                std::to_string(SelectedStage::ShownPercent(c.levelAfter)) + "%");
+    EXPECT_FALSE(g->Shows(std::string(kPanel) + "/AD_UI"));
+    EXPECT_FALSE(panel->AD_possible) << "no second watch while the buff runs";
+    EXPECT_EQ(record().AD_Atk_CurrentCount, c.countAfter);
+  }
+  // The countdown: 180 s of game time, shown as minutes and seconds, frozen while paused.
+  EXPECT_EQ(SelectedStage::CountdownText(125), "02 : 05");
+  g->harness().seconds(54.5);  // the clock counts its first second at once
+  EXPECT_EQ(panel->AD_Atk_TimeCount->text, "02 : 05");
+  World::Current().SetTimeScale(0);
+  g->harness().seconds(30);
+  EXPECT_TRUE(db->AD_AtkUp);
+  EXPECT_EQ(panel->AD_Atk_TimeCount->text, "02 : 05");
+  World::Current().SetTimeScale(1);
+  g->harness().seconds(126);
+  EXPECT_FALSE(db->AD_AtkUp);
+  EXPECT_TRUE(panel->AD_possible);
+}
+
+TEST_F(StageMap, AWonStageIsClaimedAndCarriedAcrossARelaunchAndTheNextStageIsOffered) {
+  Boot(game_test::PlayedRecord(4));
+  OpenMap();
+  ASSERT_EQ(panel->currentStage, 1);
+  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
+  ASSERT_TRUE(PlayToEnd());
+  ASSERT_EQ(campaign::State(), BattleState::Victory);
+  g->harness().seconds(1.1);
+  ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
+  g->step();
+  ASSERT_TRUE(g->Shows(kMap)) << "the player is back on the stage map";
+  EXPECT_EQ(panel->currentStage, 2) << "the panel moves on to the next stage";
+  EXPECT_FALSE(stages->SlotOf(2)->LockedObject->activeSelf());
+  ASSERT_TRUE(g->Tap(std::string(kMap) + "/StageList/Content/Stage1/RewardAcceptBtn"));
+  g->step();
+  ASSERT_EQ(stages->StageRecord(1)->StageRewardAccept, 1);
+  const int64_t gold = CoinManager::instance->TotalCoin;
+
+  std::optional<Data> saved = SavedFile();
+  ASSERT_TRUE(saved);
+  g.reset();  // the player quits
+  Boot(*saved);
+  OpenMap();
+  EXPECT_EQ(db->MyLastStage, 2);
+  EXPECT_EQ(stages->StageRecord(1)->ClearCount, 1);
+  EXPECT_EQ(stages->StageRecord(1)->StageRewardAccept, 1);
+  EXPECT_EQ(stages->StageRecord(2)->Lock, 0);
+  EXPECT_NE(stages->StageRecord(3)->Lock, 0);
+  EXPECT_TRUE(stages->SlotOf(1)->AcceptCheck->activeSelf());
+  EXPECT_EQ(CoinManager::instance->TotalCoin, gold);
+  EXPECT_EQ(panel->currentStage, 2) << "the newest stage is offered";
+  EXPECT_FALSE(db->AD_AtkUp) << "a restart ends the attack buff";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageMap, Screenshot) {
+  const char* out = std::getenv("QUIVER_SCREENSHOT");
+  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
+  Boot(RecordAt(9));
+  engine::OffscreenCanvas canvas(g->world());
+  ASSERT_TRUE(canvas.ok());
+  OpenMap();
+  g->step(5);
+  canvas.SavePng(std::string(out) + "_map.png");
+  panel->SelectStage(7);
+  g->step(2);
+  canvas.SavePng(std::string(out) + "_item.png");
+  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/AtkBuffButton"));
+  g->step(2);
+  canvas.SavePng(std::string(out) + "_buff.png");
+}
+
+}  // namespace
