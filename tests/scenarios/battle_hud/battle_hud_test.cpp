@@ -590,8 +590,8 @@ TEST_F(BattleHud, TheWeakElementWarningReadsThisBattlesWavesAtTheStartAndAtEachS
     for (auto& r : db->StageInfoList)
       if (r && r->StageNumber == 2 && r->WaveNumber == wave) r->elementType = e;
   };
-  Bow bowRecord = *db->BowData;
-  db->BowData = &bowRecord;
+  // The equipped bow's own record: every battle entry reads the equipped bow again.
+  Bow& bowRecord = *db->BowData;
   const ElementType elements[] = {ElementType::Fire, ElementType::Wood,    ElementType::Earth, ElementType::Thunder,
                                   ElementType::Ice,  ElementType::Wind,    ElementType::None};
   db->MyLastStage = 10;

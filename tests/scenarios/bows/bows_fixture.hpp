@@ -117,7 +117,7 @@ class Bows : public ::testing::Test {
       ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Close"));
     }
     ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
-    ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/MapObj/Enter"));
+    ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
     g->step();
   }
 

@@ -71,7 +71,7 @@ class LobbyGame : public ::testing::Test {
 
   // Through the lobby's stage button and the stage panel, until the battle state is Battle.
   bool EnterStage() {
-    if (!Tap(InLobby("StageButton")) || !Tap(InLobby("MapObj/Enter"))) return false;
+    if (!Tap(InLobby("StageButton")) || !Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton")) return false;
     return g.StepUntil([] { return BattleManager::instance && BattleManager::instance->state == BattleState::Battle; },
                        240);
   }

@@ -66,7 +66,10 @@ class Launch {
   // From the lobby's stage button into stage 1, as far as the battle.
   void EnterStageOne() {
     ASSERT_TRUE(g_.Tap("MainUI/LobbyCanvas/StageButton"));
-    ASSERT_TRUE(g_.Tap("MainUI/LobbyCanvas/MapObj/Enter"));
+    g_.step();
+    // The map opens on the newest stage; the player picks stage 1 from the list.
+    ASSERT_TRUE(g_.Tap("MainUI/StageMapCanvas/MapObj/StageList/Content/Stage1"));
+    ASSERT_TRUE(g_.Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
     WaitForBattle();
   }
   void WaitForBattle() {
@@ -181,6 +184,8 @@ TEST(Relaunch, EveryCounterAndStageLockCarriesOn) {
     const int32_t kills = DataBaseManager::instance->MonsterKillCount;
 
     two.Merge(1);
+    static Pet noPet;  // nobody shoots at all: no pet either (a blank record is no pet)
+    DataBaseManager::instance->PetData = &noPet;
     ASSERT_NO_FATAL_FAILURE(two.EnterStageOne());
     ASSERT_EQ(two.Play(false), BattleState::Lose);  // nobody shoots: the archer falls
     ASSERT_TRUE(two.g().Tap("GameWindow/Battlefield/ResultUI/GameOverUI/Return"));
