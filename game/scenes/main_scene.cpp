@@ -11,6 +11,7 @@
 #include "game/scenes/arrow_board.hpp"
 #include "game/scenes/battle_flow.hpp"
 #include "game/scenes/battlefield.hpp"
+#include "game/scenes/lobby_arrows.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -79,6 +80,7 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   engine::GameObject* events = Rect(canvas, "MainSceneEventManager", {160, 70}, kEventButton);
   engine::GameObject* eventBtn = Button(events, "EventButton", "Event", {160, 70}, {0, 0}, {})->gameObject();
   events->AddComponent<MainSceneEventManager>()->eventBtnObj = eventBtn;
+  BuildLobbyArrows(mainUI, canvas, board);
   return mainUI;
 }
 
