@@ -93,10 +93,10 @@ void ArrowGhost::OnTriggerEnter2D(engine::Collider2D* other) {
   ObjectPooler* pool = ObjectPooler::current;
   // 2: "+level" where the ghost was.
   if (GameObject* ft = pool ? pool->GetPooledObject(ArrowManager::kPoolKey_FloatingText) : nullptr) {
-    ft->SetActive(true);
     if (mng) ft->transform()->SetParent(mng->transform(), false);
     ft->transform()->SetPosition(here);
     ft->transform()->SetLocalScale({1, 1, 1});
+    ft->SetActive(true);
     if (auto* text = ft->GetComponent<FloatingText>(); text && text->text) {
       text->text->text = "+" + std::to_string(GhostLevel);
       text->text->color = ColorOf(GhostLevel);

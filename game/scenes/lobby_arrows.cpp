@@ -13,6 +13,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/effects.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/toggle.hpp"
 #include "game/collections/arrow_book_slot.hpp"
@@ -83,6 +84,15 @@ constexpr Color kMuted{0.75f, 0.78f, 0.85f, 1};
 constexpr Color kLockBadge{0.75f, 0.16f, 0.16f, 1};  // a locked level stands out
 
 const Sprite* Art(const char* folder, const std::string& name) { return Sprites()->Load(folder, name); }
+
+// Grade colours run from a dark blue (Normal) to light greens: a pale rim keeps every one readable
+// on the panels' slate.
+Text* Rimmed(Text* t) {
+  auto* rim = t->gameObject()->AddComponent<Outline>();
+  rim->effectColor = {0.92f, 0.94f, 1, 0.9f};
+  rim->effectDistance = {1.2f, -1.2f};
+  return t;
+}
 
 SpriteRenderer* Picture(GameObject* go, const Sprite* s, int order, Color c = Color::white()) {
   auto* sr = go->AddComponent<SpriteRenderer>(s);
@@ -569,9 +579,9 @@ void BuildPowers(GameObject* mainUI, GameObject* lobbyCanvas, LobbyArrowsObjects
   cardImg->raycastTarget = false;
   slot->ArrowImg = cardImg;
   slot->SpecialPowerDegree = ui_kit::Label(card, "Power", "", 20, {310, 28}, {0, -14});
-  slot->DegreeGrade = ui_kit::Label(card, "PowerGrade", "", 18, {310, 24}, {0, -40});
+  slot->DegreeGrade = Rimmed(ui_kit::Label(card, "PowerGrade", "", 18, {310, 24}, {0, -40}));
   slot->SpecialPowerPercent = ui_kit::Label(card, "Chance", "", 20, {310, 28}, {0, -76});
-  slot->PercentGrade = ui_kit::Label(card, "ChanceGrade", "", 18, {310, 24}, {0, -102});
+  slot->PercentGrade = Rimmed(ui_kit::Label(card, "ChanceGrade", "", 18, {310, 24}, {0, -102}));
   GameObject* flash = ui_kit::Rect(card, "UpgradeEffect", {330, 270});
   ui_kit::Fill(flash, {1, 1, 1, 0.25f});
   flash->AddComponent<AutoHide>(0.35f);
@@ -617,11 +627,11 @@ void BuildPowers(GameObject* mainUI, GameObject* lobbyCanvas, LobbyArrowsObjects
   GameObject* choose = Dialog(panel, "SpecialpowerSelectUI", {620, 340}, &box);
   mng->SpecialpowerSelectUI = choose;
   ui_kit::Label(box, "CurrentTitle", Tr(kText_Current), 20, {560, 28}, {0, 136}, kMuted);
-  mng->OriginalSpecialPowerDegree = ui_kit::Label(box, "CurrentPower", "", 20, {580, 30}, {0, 104});
-  mng->OriginalSpecialPowerPercent = ui_kit::Label(box, "CurrentChance", "", 20, {580, 30}, {0, 74});
+  mng->OriginalSpecialPowerDegree = Rimmed(ui_kit::Label(box, "CurrentPower", "", 20, {580, 30}, {0, 104}));
+  mng->OriginalSpecialPowerPercent = Rimmed(ui_kit::Label(box, "CurrentChance", "", 20, {580, 30}, {0, 74}));
   ui_kit::Label(box, "NewTitle", Tr(kText_NewRoll), 20, {560, 28}, {0, 30}, kMuted);
-  mng->NewSpecialPowerDegree = ui_kit::Label(box, "NewPower", "", 20, {580, 30}, {0, -2});
-  mng->NewSpecialPowerPercent = ui_kit::Label(box, "NewChance", "", 20, {580, 30}, {0, -32});
+  mng->NewSpecialPowerDegree = Rimmed(ui_kit::Label(box, "NewPower", "", 20, {580, 30}, {0, -2}));
+  mng->NewSpecialPowerPercent = Rimmed(ui_kit::Label(box, "NewChance", "", 20, {580, 30}, {0, -32}));
   ui_kit::Button(box, "Keep", Tr(kText_Keep), {180, 56}, {-110, -116}, [mng] { mng->SelectOriginal(); },
                  ui_kit::kButtonQuiet, ui_kit::kLabel);
   ui_kit::Button(box, "Take", Tr(kText_TakeNew), {180, 56}, {110, -116}, [mng] { mng->SelectNew(); });

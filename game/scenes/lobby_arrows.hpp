@@ -46,5 +46,5 @@ inline constexpr engine::Vec3 kGhostArea{-13.4f, 1.5f, 0};
 inline constexpr float kWallLeft = -17.9f, kWallRight = 0.3f, kWallTop = 10.1f, kWallBottom = -10.1f;
 inline constexpr float kWallThickness = 0.4f;
 // Where a card of a new arrow shows (the middle of the left half).
-inline constexpr engine::Vec3 kCardPlace{-8.9f, 3.5f, 0};
+inline constexpr engine::Vec3 kCardPlace{-8.9f, 2.5f, 0};
 }  // namespace lobby_arrows_layout

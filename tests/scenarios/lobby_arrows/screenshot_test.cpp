@@ -7,6 +7,7 @@
 #include "game/collections/arrow_manager.hpp"
 #include "game/collections/player_menu.hpp"
 #include "game/foundation/coin_manager.hpp"
+#include "game/foundation/pooling_number.hpp"
 #include "scenarios/lobby_arrows/lobby_fixture.hpp"
 
 using namespace lobby_test;
@@ -29,6 +30,21 @@ TEST_F(LobbyTest, Screenshot) {
   TapLobby("ShotButton");
   g->step(4);
   canvas.SavePng(prefix + "_shot.png");
+  // Shots until a ghost is hit ("+level" and the burst), then until a card shows a new arrow.
+  auto shown = [](int key) {
+    for (auto* n : engine::FindObjectsOfType<PoolingNumber>())
+      if (n->number == key && n->gameObject()->activeInHierarchy()) return true;
+    return false;
+  };
+  int frame = 0;
+  auto shootUntil = [&](int key) {
+    return g->StepUntil([&] {
+      if (++frame % 30 == 0) TapLobby("ShotButton");
+      return shown(key);
+    }, 60 * 60);
+  };
+  if (shootUntil(ArrowManager::kPoolKey_FloatingText)) canvas.SavePng(prefix + "_hit.png");
+  if (shootUntil(ArrowManager::kPoolKey_Card)) canvas.SavePng(prefix + "_card.png");
 
   TapLobby("ArrowBookButton");
   g->step(2);
