@@ -89,3 +89,36 @@ TEST_F(RewardsAndLocksTest, LevelLockedInTheBookMergesNeitherByHandNorAutomatica
   h.seconds(3);
   EXPECT_LT(BoardLevels().size(), 4u);
 }
+
+TEST_F(RewardsAndLocksTest, BookEntriesShowCoversAndLocksAndThePanelToggleSlidesTheControls) {
+  record().MergeLocked[9] = 1;  // level 10, never found, locked
+  Boot({1, 2}, 15, 2);
+  lobby.bookPanel->SetActive(true);
+  h.step();
+  auto entry = [&](int level) {
+    return lobby.bookPanel->transform()->Find("Panel/Entries/Entry" + std::to_string(level))->gameObject()->GetComponent<ArrowBookSlot>();
+  };
+  ArrowBookSlot* found = entry(2);
+  EXPECT_TRUE(found->UnlockImg->activeSelf());
+  EXPECT_FALSE(found->LockImg->activeSelf());
+  EXPECT_EQ(found->ArrowName->text, "2. " + db().TranslateFunc(mng().RecordOfLevel(2)->translateName));
+  ArrowBookSlot* hidden = entry(10);
+  EXPECT_TRUE(hidden->LockImg->activeSelf());
+  EXPECT_FALSE(hidden->UnlockImg->activeSelf());
+  EXPECT_TRUE(hidden->MergeLockImg->activeSelf()) << "an undiscovered level's lock still shows";
+
+  h.Tap(ScreenOf(found->gameObject()));
+  ASSERT_TRUE(mng().SelectArrowUI->activeInHierarchy());
+  EXPECT_EQ(mng().SelectArrowAtk->text, db().TranslateFunc(10037) + " : " + std::to_string(mng().RecordOfLevel(2)->ArrowAtk));
+  lobby.bookPanel->SetActive(false);
+
+  // The panel toggle: the controls slide out and come back.
+  GameObject* equip = board.autoEquipButton->gameObject();
+  const float home = equip->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+  h.Tap(ScreenOf(lobby.boxToggle));
+  h.seconds(1);
+  EXPECT_GT(equip->GetComponent<engine::RectTransform>()->anchoredPosition().x, home + 200);
+  h.Tap(ScreenOf(lobby.boxToggle));
+  h.seconds(1);
+  EXPECT_FLOAT_EQ(equip->GetComponent<engine::RectTransform>()->anchoredPosition().x, home);
+}
