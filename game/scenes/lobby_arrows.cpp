@@ -597,12 +597,12 @@ void BuildPowers(GameObject* mainUI, GameObject* lobbyCanvas, LobbyArrowsObjects
     { auto* im = dia->AddComponent<Image>(); im->sprite = Art("Icon", "Dia"); im->raycastTarget = false; im->preserveAspect = true; }
     return ui_kit::Label(b->gameObject(), "Price", "", 17, {30, 50}, {64, 0}, ui_kit::kLabelDark);
   };
-  mng->RandomUpgradePriceText = rollButton("RandomBtn", Tr(kText_Random), {370, -44}, ArrowUpgradeManager::kSelect_Random);
-  mng->RoyalUpgradePriceText = rollButton("RoyalBtn", Tr(kText_Royal), {536, -44}, ArrowUpgradeManager::kSelect_Royal);
-  ui_kit::Label(panel, "Chosen", Tr(kText_Chosen), 16, {330, 24}, {450, -82}, kMuted);
+  mng->RandomUpgradePriceText = rollButton("RandomBtn", Tr(kText_Random), {370, -40}, ArrowUpgradeManager::kSelect_Random);
+  mng->RoyalUpgradePriceText = rollButton("RoyalBtn", Tr(kText_Royal), {536, -40}, ArrowUpgradeManager::kSelect_Royal);
+  ui_kit::Label(panel, "Chosen", Tr(kText_Chosen), 14, {330, 20}, {450, -77}, kMuted);
   const int32_t names[] = {10241, 10242, 10243, 10244};
   for (int p = 1; p <= 4; ++p) {
-    const Vec2 at{p % 2 ? 370.f : 536.f, p <= 2 ? -114.f : -170.f};
+    const Vec2 at{p % 2 ? 370.f : 536.f, p <= 2 ? -116.f : -172.f};
     mng->SpecialUpgradePriceText.push_back(rollButton(("PowerBtn" + std::to_string(p)).c_str(), Tr(names[p - 1]), at, p));
   }
 

@@ -19,6 +19,7 @@ TEST_F(LobbyTest, Screenshot) {
   for (size_t i = 0; i < 7 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;
   d.MergeLocked[2] = 1;
   d.TotalDia = 500;
+  if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);  // 1: Korean
   Launch(d);
   engine::OffscreenCanvas canvas(g->world());
   ASSERT_TRUE(canvas.ok());
