@@ -67,8 +67,8 @@ void ArrowGhost::OnEnable() {
 void ArrowGhost::OnDisable() {
   StopCoroutine(life_);
   life_ = {};
-  if (ArrowManager* mng = theArrowMng ? theArrowMng : ArrowManager::instance)
-    ArrowManager::Remove(mng->GhostList, gameObject());
+  // The live board only: when the scene goes, the manager may already be gone.
+  if (ArrowManager* mng = ArrowManager::instance) ArrowManager::Remove(mng->GhostList, gameObject());
 }
 
 engine::Routine ArrowGhost::Lifetime() {
