@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "game/collections/arrow_manager.hpp"
+#include "game/collections/arrow_upgrade_manager.hpp"
+#include "game/collections/arrow_upgrade_slot.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
 
@@ -31,9 +34,26 @@ void RaiseMissionRow(int row) {
   }
 }
 
-void OpenSpecialPowerSlot(int level) { Report("OpenSpecialPowerSlot", level); }
+void SetMissionRow(int row, int value) {
+  Report("SetMissionRow", row);
+  SaveNLoad* save = SaveNLoad::instance;
+  if (!save) return;
+  Data& d = save->myData;
+  if (row >= 0 && static_cast<size_t>(row) < d.CurrentAchievementAmount.size()) d.CurrentAchievementAmount[row] = value;
+  if (const DataBaseManager* db = DataBaseManager::instance) d.GhostKillCount = db->GhostKillCount;
+}
 
-void BindArrowBook(ArrowManager&) { Report("BindArrowBook", 0); }
+void OpenSpecialPowerSlot(int level) {
+  Report("OpenSpecialPowerSlot", level);
+  ArrowUpgradeManager* powers = ArrowUpgradeManager::instance;
+  if (!powers || level < 1 || static_cast<size_t>(level) > powers->slots.size()) return;
+  if (ArrowUpgradeSlot* entry = powers->slots[static_cast<size_t>(level - 1)].get()) entry->Initialize();
+}
+
+void BindArrowBook(ArrowManager& board) {
+  Report("BindArrowBook", 0);
+  board.BindBook();
+}
 
 void SetObserver(Observer observer) { TheObserver() = std::move(observer); }
 

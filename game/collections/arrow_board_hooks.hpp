@@ -1,8 +1,8 @@
 #pragma once
 // The arrow board's calls into three features that live on other lobby panels: the missions, the
-// special powers of each arrow level and the arrow book. Until a feature exists, its call here is
-// the smallest piece that keeps the board whole (each says what it does meanwhile); when the
-// feature arrives, the body of its call is replaced and the board does not change.
+// special powers of each arrow level and the arrow book. The missions do not exist yet: their
+// calls here are the smallest piece that keeps the board whole (each says what it does meanwhile);
+// when they arrive, the bodies are replaced and the board does not change.
 //
 // Every call is also reported to the observer, when one is set, so that tests (and a feature that
 // wants to follow the board) can see what the board asked for.
@@ -22,16 +22,20 @@ inline constexpr int kMissionRow_Merges = 2;
 // (merges, best arrow level) are written straight into the save record.
 void RaiseMissionRow(int row);
 
-// The special-power slot of a level that has just been discovered opens. Meanwhile: nothing (the
-// special powers are read from the arrow records, which the board does not change).
+// A mission row's amount set to a play counter (ghost kills: row 3) and the row redrawn.
+// Meanwhile: the row's amount and the ghost-kill counter are written into the save record.
+void SetMissionRow(int row, int value);
+
+// The special-power list entry of a level that has just been discovered opens (when the lobby has
+// a special-power panel).
 void OpenSpecialPowerSlot(int level);
 
 // The arrow book's entries are bound to the board's records when the board is created.
-// Meanwhile: nothing (there is no book to bind).
 void BindArrowBook(ArrowManager& board);
 
 using Observer = std::function<void(std::string_view call, int value)>;
-// Receives ("RaiseMissionRow", row), ("OpenSpecialPowerSlot", level), ("BindArrowBook", 0).
+// Receives ("RaiseMissionRow", row), ("SetMissionRow", row), ("OpenSpecialPowerSlot", level),
+// ("BindArrowBook", 0).
 // An empty function detaches it.
 void SetObserver(Observer observer);
 

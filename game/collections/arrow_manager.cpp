@@ -112,6 +112,7 @@ void ArrowManager::Awake() {
     theDatabase->BestArrowLevel_UserInfo = FindArrowBestLevel();
     theDatabase->BestArrowName = FindBestArrowName();
   }
+  SetUpProduction();
 }
 
 void ArrowManager::Start() {
@@ -128,6 +129,7 @@ void ArrowManager::Start() {
 }
 
 void ArrowManager::OnEnable() {
+  StartProduction();
   if (AutoMergeOnOff) RestartMergeFill();
 }
 

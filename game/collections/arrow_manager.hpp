@@ -26,11 +26,13 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/foundation/enums.hpp"
 #include "game/foundation/gage.hpp"
 
+class ArrowBookSlot;
 class ArrowInfo;
 class DataBaseManager;
 class SaveNLoad;
@@ -162,6 +164,66 @@ class ArrowManager : public engine::Behaviour {
   // A text of the language table (empty without DataBaseManager).
   std::string Translate(int32_t id) const;
 
+  // ================================================================== production
+  // (arrow_manager_production.cpp): MakeArrow, rewards, the automatic maker and the ghosts.
+  static constexpr int kPoolKey_Wisp = 2;
+  static constexpr int kPoolKey_Ghost = 10;
+  static constexpr int kPoolKey_FloatingText = 20;
+  static constexpr int kPoolKey_Card = 102;
+  // Where a made arrow lands on the board, in board units: x in [min, max), y in [min, max).
+  // Rewards use the same spread, so they land inside the visible board too.
+  static constexpr int kMakeMinX = -223, kMakeMaxX = 200, kMakeMinY = -160, kMakeMaxY = 196;
+  // Where a ghost appears, in the ghost area's units (GhostPool's frame).
+  static constexpr float kGhostMinX = -3, kGhostMaxX = 12, kGhostMinY = -6, kGhostMaxY = 6;
+
+  // ---- automatic maker (switched off after every load of "Main")
+  Gage AutomakeBar;
+  engine::Handle<engine::Text> AutomakeOnOff_Text;
+  float Automake_max = 50;
+  float Automake_cur = 0;
+  float AutomakeTime = 0.13f;  // points per frame: one arrow per 386 frames
+  bool AutomakeFlag = false;
+  bool AutomakeLimitFlag = true;
+  bool AutomakeOnOff = false;
+  engine::Routine automakeFillCoroutine;
+
+  // ---- ghost spawner
+  engine::Transform* GhostPool = nullptr;  // the ghosts' parent; its frame is the ghost area
+  int32_t GhostLevel = 0;
+  float speed = 0.4f;
+  engine::Vec3 ProducePos{};
+  ArrowObjects GhostList;
+  engine::Handle<engine::Animator> CoinAni;  // bool "Charge": gold is coming in
+  engine::Routine ghostCoroutine;
+
+  // One arrow of `level` on the board when the capacity allows (the notice otherwise). True when
+  // an arrow was laid; the discovery steps are the caller's, once it was.
+  bool MakeArrow(int32_t level);
+  // `count` arrows of `level`, past the capacity; then the discovery or the reward pop-up.
+  void RewardArrow(int32_t level, int32_t count);
+  void Check_NewArrow_Reward(int32_t level, int32_t count);
+  bool MakeArrow_Reward(int32_t level);
+  void AutomakeOnOff_Btn();
+  // The level of a ghost for a roll r in [0, 100].
+  static int32_t GhostCountGrade(float r, const DataBaseManager& db);
+  void MakeGhost();
+
+  // ================================================================== arrow book
+  // (arrow_manager_book.cpp): the 24 entries, the detail panel and the merge-lock dialog.
+  engine::Transform* BookSlotParentTrasform = nullptr;
+  std::vector<engine::Handle<ArrowBookSlot>> Slots;
+  engine::Handle<ArrowBookSlot> SelectedArrowBookSlot;
+  engine::Handle<engine::GameObject> SelectArrowUI;
+  engine::Handle<engine::Text> SelectArrowName, SelectArrowAtk, SelectArrowDescription;
+  engine::Handle<engine::Image> SelectArrowImg;
+  engine::Handle<engine::GameObject> MergeLockObjectUI;
+  engine::Handle<engine::Text> ArrowName_Lock, LockDescription;
+
+  // Entry i of the book gets record i.
+  void BindBook();
+  // The lock dialog's confirm: the selected level's lock turns over and the records are saved.
+  void SelectedArrowBookSlot_MergeLock();
+
   void Awake() override;
   void OnEnable() override;
   void Start() override;
@@ -178,6 +240,14 @@ class ArrowManager : public engine::Behaviour {
   // An arrow object from the lobby pool set up for `record` (inactive), or null.
   ArrowInfo* TakeArrow(Arrow* record, bool equip);
   void PlaceOnBoard(ArrowInfo& arrow);
+  // Production: set up at creation, started each time the manager is enabled.
+  void SetUpProduction();
+  void StartProduction();
+  engine::Routine AutomakeFill();
+  engine::Routine GhostSpawner();
+  void SetAutomakeText();
+  // A board arrow of `level` at a drawn spot, x in [kMakeMinX, maxX); null when none is free.
+  ArrowInfo* LayArrow(int32_t level, int maxX);
 
   bool repairedOnLoad_ = false;
 };

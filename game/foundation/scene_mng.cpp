@@ -5,6 +5,7 @@
 #include "game/collections/arrow_manager.hpp"
 #include "game/collections/arrow_slot.hpp"
 #include "game/collections/bow_inventory.hpp"
+#include "game/collections/player_menu.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/notices.hpp"
@@ -48,7 +49,7 @@ bool SceneMng::ArrowAllEquiped() const {
 void SceneMng::OpenIfEquipped(const engine::Handle<engine::GameObject>& panel) {
   if (ArrowAllEquiped()) {
     SetActive(panel, true);
-    // TODO(lobby): the lobby archer goes idle (Player_Menu.AniIdle on MainUIsManager.instance.PlayerAni).
+    if (auto* archer = engine::FindObjectOfType<Player_Menu>()) archer->AniIdle();  // the lobby archer goes idle
     return;
   }
   DataBaseManager* db = Database();

@@ -15,6 +15,7 @@
 #include "game/scenes/bow_panel.hpp"
 #include "game/scenes/collection_panels.hpp"
 #include "game/scenes/stage_map.hpp"
+#include "game/scenes/lobby_arrows.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -55,6 +56,7 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   events->AddComponent<MainSceneEventManager>()->eventBtnObj = eventBtn;
   BuildBowPanel(mainUI, canvas);
   BuildCollectionPanels(mainUI, canvas);  // pets, stat upgrades, skins
+  BuildLobbyArrows(mainUI, canvas, board);
   return mainUI;
 }
 
