@@ -259,7 +259,13 @@ void FSM_Character::DistanceAttack() {
   go->SetActive(true);
   auto* shot = go->GetComponent<AllyShot>();
   const engine::Vec3 p = go->transform()->position();
-  const engine::Vec2 to = AttackTarget ? engine::Vec2(AttackTarget->transform()->position()) : targetPos;
+  // Aimed at the middle of the collider the search found: a wave base's box stands on the ground
+  // above its own place, and a shot aimed at its feet would meet the ground first.
+  engine::Vec2 to = targetPos;
+  if (AttackTarget) {
+    to = engine::Vec2(AttackTarget->transform()->position());
+    if (auto* col = AttackTarget->GetComponent<engine::Collider2D>()) to = col->bounds().center;
+  }
   const engine::Vec3 dir = SetDestinationVector({p.x, p.y}, to);
   if (auto* rb = go->GetComponent<engine::Rigidbody2D>()) rb->SetVelocity({dir.x * kShotSpeed, dir.y * kShotSpeed});
   if (auto* col = go->GetComponent<engine::Collider2D>()) col->SetEnabled(true);
