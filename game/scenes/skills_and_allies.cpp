@@ -36,7 +36,8 @@ constexpr int32_t kTextSkill = 16500, kTextSoul = 16501, kTextAllies = 16502;
 constexpr int kPooledSkill = 1, kPooledAllies = 8, kPooledAllyShots = 16;
 
 // The fire projectile: a 0.5-unit ball, three times that size once launched, without gravity.
-constexpr float kFireRadius = 0.5f;
+// It flies from the archer's place (his feet) with its ball raised to the enemies' bodies.
+constexpr float kFireRadius = 0.5f, kFireRise = 0.6f;
 // The heal zone and the earth aura are drawn around the places they act on.
 constexpr float kHealZoneDiameter = 2 * HealBuff::kRadius;
 constexpr float kEarthAuraDiameter = 7;
@@ -143,16 +144,17 @@ GameObject* FireSkillTemplate() {
   auto* col = root->AddComponent<CircleCollider2D>();
   col->SetIsTrigger(true);
   col->SetRadius(kFireRadius);
+  col->SetOffset({0, kFireRise});
   root->AddComponent<FireSkill>();
-  GameObject* trailObj = Child("Trail", root->transform());
+  GameObject* trailObj = Child("Trail", root->transform(), {0, kFireRise, 0});
   auto* trail = trailObj->AddComponent<TrailRenderer>();
   trail->time = 0.3f;
   trail->startWidth = 0.8f;
   trail->startColor = {1, 0.55f, 0.1f, 0.8f};
   trail->endColor = {1, 0.2f, 0, 0};
   trail->sortingLayerName = "Effect";
-  GameObject* ball = Child("Model", root->transform());
-  Fit(ball, "Projectile", "FireBall", 2 * kFireRadius, "Effect");
+  GameObject* ball = Child("Model", root->transform(), {0, kFireRise, 0});
+  Fit(ball, "Projectile", "FireBall", 3 * kFireRadius, "Effect");
   return root;
 }
 

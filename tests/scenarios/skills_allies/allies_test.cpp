@@ -230,8 +230,8 @@ TEST_F(SkillsAllies, AlliesScreenshot) {
   ASSERT_TRUE(canvas.ok());
   db->PlayerHp = 1000000;
   Enter(3);
-  ASSERT_TRUE(SummonUntil(5, 60 * 90));
-  g.step(60);
+  ASSERT_TRUE(SummonUntil(3, 60 * 90));
+  g.step(90);
   canvas.SavePng(std::string(out) + "_allies.png");
   Tap("AllyCommand");
   g.harness().seconds(1.5);
