@@ -33,6 +33,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/button.hpp"
+#include "game/battle/archer/ally_manager.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
@@ -133,6 +134,7 @@ class Player {
  public:
   int casts = 0, commands = 0, shots = 0;
   int maxAllies = 0;
+  bool toggles = true;  // sends the allies back and forward now and then
 
   void Tick() {
     PlayerManager* pm = PlayerManager::instance;
@@ -159,7 +161,7 @@ class Player {
       Press(pm->skillBtn);
       ++casts;
     }
-    if (++frame_ % kCommandEvery == 0 || frame_ % kCommandEvery == 60) {
+    if (toggles && (++frame_ % kCommandEvery == 0 || frame_ % kCommandEvery == 60)) {
       if (Button* cmd = ButtonAt("GameWindow/Battlefield/BattleUI/AllyCommand")) {
         cmd->Press();
         ++commands;
@@ -349,11 +351,27 @@ int Windowed() {
     dir->WaveNumber = wave_rows::kWavesPerBossStage;
     if (auto* base = dir->EnemyCenter->GetComponent<EnemyCenter>()) base->Stat.Hp_cur = 1;
   }
+  // Until the boss has walked up to the allies' reach.
+  p.toggles = false;
   bool boss = false;
-  for (int f = 0; f < 60 * 60 && !boss; ++f) {
+  auto bossNear = [&] {
+    if (!dir || dir->WaveNumber <= wave_rows::kWavesPerBossStage || State() != BattleState::Battle) return false;
+    const float x = PlayerManager::instance->transform()->position().x;
+    bool near = false;
+    for (auto& e : dir->EnemyList) {
+      if (!e || !e->activeInHierarchy()) continue;
+      // The boss outlasts the measurement: the frames are to be measured with it on the field.
+      if (Character* unit = wave_enemies::Unit(e.get()); unit && unit->Stat.Hp_max < kSturdyAllyHp * 100) {
+        unit->Stat.Hp_max = unit->Stat.Hp_cur = kSturdyAllyHp * 1000;
+      }
+      near = near || e->transform()->position().x - x < 40;
+    }
+    return near;
+  };
+  for (int f = 0; f < 60 * 90 && !boss; ++f) {
     p.Tick();
     step();
-    boss = dir && dir->WaveNumber > wave_rows::kWavesPerBossStage && State() == BattleState::Battle;
+    boss = bossNear();
   }
   std::vector<double> ms;
   for (int i = 0; i < kWindowWarmup + kWindowFrames && !Ended(); ++i) {
@@ -361,12 +379,18 @@ int Windowed() {
     p.Tick();
     step();
     if (i >= kWindowWarmup) ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (i == kWindowWarmup + kWindowFrames / 2) window.SaveScreenshot((folder / "heaviest.png").string());
   }
   const int allies = PlayerManager::instance ? PlayerManager::instance->AllyCount() : 0;
+  if (std::getenv("QUIVER_BENCH_DEBUG") && PlayerManager::instance) {
+    for (auto& a : PlayerManager::instance->AllyList)
+      if (a) std::printf("ally at %.1f %.1f active %d state %d\n", a->transform()->position().x, a->transform()->position().y, a->activeInHierarchy(), (int)a->GetComponent<FSM_Character>()->state);
+    std::printf("archer at %.1f; enemies %zu\n", PlayerManager::instance->transform()->position().x, dir ? dir->EnemyList.size() : 0);
+    if (dir) for (auto& e : dir->EnemyList) if (e) std::printf("enemy %s at %.1f active %d\n", e->name.c_str(), e->transform()->position().x, e->activeInHierarchy());
+  }
   std::printf("window (software renderer), stage 7 %s, %d allies, %d casts: %zu frames, median %.2f ms, 99th percentile %.2f ms (target median <= 8)\n",
               boss ? "with its boss" : "without its boss", allies, p.casts, ms.size(), Percentile(ms, 0.5), Percentile(ms, 0.99));
-  window.SaveScreenshot((folder / "heaviest.png").string());
-  std::printf("picture: %s\n", (folder / "heaviest.png").string().c_str());
+  std::printf("state at the end: %d; picture: %s\n", static_cast<int>(State()), (folder / "heaviest.png").string().c_str());
   return 0;
 }
 
