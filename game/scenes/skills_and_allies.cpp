@@ -330,6 +330,8 @@ void BuildArcherParts(PlayerManager* pm) {
   Fit(charge, "Effect", "FireCharge", kFireChargeScale, "Effect");
   charge->SetActive(false);
   pm->FireAniObj = charge;
+  // The heal's first share: a Wood bow of grade GOD keeps the value it finds (the others set 0.2).
+  pm->HealPercent = PlayerManager::kWoodHealPercent;
   if (GameObject* shield = pm->DefenceObj.get())
     if (!shield->GetComponent<DefenceSkill>()) shield->AddComponent<DefenceSkill>();
 }
