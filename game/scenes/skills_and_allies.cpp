@@ -39,7 +39,7 @@ constexpr int kPooledSkill = 1, kPooledAllies = 8, kPooledAllyShots = 16;
 // It flies from the archer's place (his feet) with its ball raised to the enemies' bodies.
 constexpr float kFireRadius = 0.5f, kFireRise = 0.6f;
 // The heal zone and the earth aura are drawn around the places they act on.
-constexpr float kHealZoneDiameter = 2 * HealBuff::kRadius;
+constexpr float kHealZoneDiameter = 2 * HealBuff::kRadius, kHealZoneFlat = 0.18f;
 constexpr float kEarthAuraDiameter = 7;
 // The ice wall: a 2 x 6 wall of ice standing on the ground.
 constexpr Vec2 kIceWallSize{2, 6};
@@ -161,8 +161,12 @@ GameObject* FireSkillTemplate() {
 GameObject* HealBuffTemplate() {
   GameObject* root = GameObject::Create("HealBuff");
   root->AddComponent<HealBuff>();
+  // Seen from the side: a flat glow on the ground as wide as the zone's reach, under the fighters.
   GameObject* zone = Child("Zone", root->transform(), {0, 0, 0.5f});
-  Fit(zone, "Effect", "HealZone", kHealZoneDiameter, "Effect", {1, 1, 1, 0.45f});
+  Fit(zone, "Effect", "HealZone", kHealZoneDiameter, "Default", {1, 1, 1, 0.6f});
+  const Vec3 s = zone->transform()->localScale();
+  zone->transform()->SetLocalScale({s.x, s.y * kHealZoneFlat, 1});
+  zone->GetComponent<SpriteRenderer>()->sortingOrder = 7;
   return root;
 }
 
