@@ -80,6 +80,11 @@ TEST_F(SkillsAllies, TheCommandSendsAlliesBackAndForward) {
     EXPECT_EQ(a->AniObj->transform()->localScale().x, -1);
     EXPECT_NEAR(cam->WorldToViewportPoint(a->transform()->position()).x, FSM_Character::kViewMin, 0.02);
   }
+  // An attack event that comes late (the clip was under way when the retreat began) ends nothing.
+  FSM_Character* first = Allies().front();
+  first->AniObj->GetComponent<CharacterAttack_Ani>()->Attack();
+  EXPECT_EQ(first->state, CharacterState::Move);
+  EXPECT_EQ(first->Dir.x, -1);
   ASSERT_TRUE(SummonUntil(3));
   g.step(2);
   FSM_Character* late = Allies().back();
@@ -139,6 +144,23 @@ TEST_F(SkillsAllies, AllyShotsAreJudgedOncePerEnemyAndOnTheBase) {
   ASSERT_TRUE(g.StepUntil([&] { return unit->Stat.Hp_cur < ehp; }, 60 * 5));
   const int64_t one = ehp - unit->Stat.Hp_cur;
   EXPECT_EQ(one, ally->AttackDmg) << "a None enemy: no element factor, and no critical of the ally's own";
+}
+
+// A shot that bursts with no burst effect free is spent all the same: it hides and judges nothing more.
+TEST_F(SkillsAllies, AnAllyShotIsSpentEvenWithoutABurstEffect) {
+  Enter(1);
+  ObjectPooler_Game* pool = ObjectPooler_Game::current;
+  for (auto& item : pool->itemsToPool)
+    if (item.key == AllyShot::kBurstKey) item.willGrow = false;
+  while (GameObject* fx = pool->GetPooledObject(AllyShot::kBurstKey)) fx->SetActive(true);
+  GameObject* go = pool->GetPooledObject(FSM_Character::kShotKey);
+  ASSERT_NE(go, nullptr);
+  go->SetActive(true);
+  auto* shot = go->GetComponent<AllyShot>();
+  shot->Arm(10, ElementType::None);
+  shot->ExplosionFuc();
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_FALSE(shot->MyCol->enabled());
 }
 
 // The Wood skill's zone heals the allies within its reach by the archer's HealPercent of their own
