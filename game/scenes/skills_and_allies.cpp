@@ -31,9 +31,9 @@ namespace {
 constexpr int32_t kTextSkill = 16500, kTextSoul = 16501, kTextAllies = 16502;
 
 // Pool amounts: one of each skill object is enough at the shortest cooldown (12 s) against the
-// longest life (the heal zone's 7.5 s); seven allies live at once and a dead one lingers 1 s; an
-// ally fires about once a second and its shot lives 2 s.
-constexpr int kPooledSkill = 1, kPooledAllies = 8, kPooledAllyShots = 16;
+// longest life (the heal zone's 7.5 s); seven allies live at once and a dead one lingers 1 s; the
+// allies' shots start at one per ally and the pool grows when more are in flight.
+constexpr int kPooledSkill = 1, kPooledAllies = 8, kPooledAllyShots = 8;
 
 // The fire projectile: a 0.5-unit ball, three times that size once launched, without gravity.
 // It flies from the archer's place (his feet) with its ball raised to the enemies' bodies.
