@@ -884,6 +884,9 @@ def sprite_manifest():
         out.append(("BowImage", f"qqqSkillBtns_{n}"))
     for index in range(1, len(PETS) + 1):
         out.append(("PetImage", f"pet_{index - 1}"))
+    # The allies' pictures: bow index n above 6, else n + 6 (6 for a blank bow, up to the last index).
+    for n in range(6, GRADES * 6 + 1):
+        out.append(("PetImage", str(n)))
     for index in range(len(BOSSES)):
         out.append(("BossImage", f"EnemyBosses_{index}"))
     for slot in range(1, 13):

@@ -29,6 +29,7 @@
 #include "game/scenes/templates/enemy_effects.hpp"
 #include "game/scenes/templates/wave_base.hpp"
 #include "game/scenes/boss_flow.hpp"
+#include "game/scenes/skills_and_allies.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 using namespace engine;
@@ -416,6 +417,7 @@ BattleFlow BuildBattleFlow(const Battlefield& f, BattleFlowOptions options) {
   GameObject* battleCanvas = OverlayCanvas(field, "BattleUI", kBattleUiOrder);
   GameObject* resultCanvas = OverlayCanvas(field, "ResultUI", kResultUiOrder);
   BuildArcher(f, out.archer, battleCanvas);
+  BuildSkillsAndAllies(f.field, f.pool, out.archer, battleCanvas, out.base);
   BuildBattleLabels(battleCanvas, f.battle, out.gameOver, out.director);
   BuildPauseMenu(battleCanvas, resultCanvas, out.menu);
   BuildResultPanels(resultCanvas, out.gameOver);

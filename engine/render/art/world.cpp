@@ -273,6 +273,50 @@ void DrawEffect(cairo_t* cr, const Sprite& s, double W, double H) {
       Star(cr, 64 + std::cos(a) * 40, 64 + std::sin(a) * 16, 16, 7, 5, -90);
       FillOutline(cr, Hex(0xFFEB3B), Hex(0xF57F17), 2);
     }
+  } else if (n == "HealZone") {
+    // A soft green ground circle with a brighter rim and small crosses.
+    Circle(cr, 64, 64, 62);
+    RGradient(cr, 64, 64, 62, Hex(0x69F0AE, 0.05), Hex(0x00E676, 0.45));
+    cairo_fill_preserve(cr);
+    Set(cr, Hex(0xB9F6CA, 0.9));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    for (auto [x, y] : {std::pair{40.0, 44.0}, {86.0, 52.0}, {58.0, 86.0}}) {
+      RoundRect(cr, x - 3, y - 9, 6, 18, 2);
+      RoundRect(cr, x - 9, y - 3, 18, 6, 2);
+      Set(cr, Hex(0xE8F5E9, 0.85));
+      cairo_fill(cr);
+    }
+  } else if (n == "EarthBurst") {
+    // A ring of golden stone around the archer with shards thrown out.
+    Circle(cr, 64, 64, 56);
+    RGradient(cr, 64, 64, 58, Hex(0xFFE082, 0.0), Hex(0xFFB300, 0.45));
+    cairo_fill_preserve(cr);
+    Set(cr, Hex(0xFFD54F, 0.95));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    for (int i = 0; i < 8; ++i) {
+      const double a = i * M_PI / 4 + 0.3;
+      const double x = 64 + std::cos(a) * 52, y = 64 + std::sin(a) * 52;
+      Polygon(cr, {x - 6, y + 5, x, y - 8, x + 6, y + 5});
+      FillOutline(cr, Hex(0xA1887F), Hex(0x4E342E), 1.5);
+    }
+  } else if (n == "WindGust") {
+    // Three pale swirls.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 3; ++i) {
+      const double r = 20 + i * 14;
+      cairo_new_path(cr);
+      cairo_arc(cr, 64, 64, r, -M_PI * 0.9 + i * 0.7, M_PI * 0.6 + i * 0.7);
+      Set(cr, Hex(0xE0F7FA, 0.85 - i * 0.2));
+      cairo_set_line_width(cr, 9 - i * 2);
+      cairo_stroke(cr);
+    }
+  } else if (n == "FireCharge") {
+    Glow(cr, 64, 64, 62, Hex(0xFF6D00, 0.85));
+    Star(cr, 64, 64, 40, 20, 9, -90);
+    RGradient(cr, 64, 64, 40, Hex(0xFFF8E1), Hex(0xFF3D00, 0.9));
+    cairo_fill(cr);
   } else {  // Glow and anything else
     Glow(cr, 64, 64, 64, {1, 1, 1, 1});
   }

@@ -83,6 +83,13 @@ void ArrowStat::OnEnable() {
     myRb->SetConstraints(engine::RigidbodyConstraints2D::None);
   }
   if (MyCol) MyCol->SetEnabled(true);
+  if (transform()->childCount() > 0) myTrail = transform()->GetChild(0)->gameObject()->GetComponent<engine::TrailRenderer>();
+  // Off and on: the new flight's trail starts at the bow.
+  if (myTrail) {
+    myTrail->SetEnabled(false);
+    myTrail->Clear();
+    myTrail->SetEnabled(true);
+  }
   deathCoroutine = DeathCoroutine();
   colliders.clear();
   metFighters_.clear();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/render/trail_renderer.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
@@ -69,6 +70,7 @@ class ArrowStat : public engine::Behaviour {
   bool ElectronicShot = false;
   engine::Routine deathCoroutine;
   engine::Handle<engine::Rigidbody2D> myRb;
+  engine::Handle<engine::TrailRenderer> myTrail;  // on the first child
   std::vector<engine::Handle<engine::Collider2D>> colliders;
   float lostBelowY = kDefaultLostBelowY;
 

@@ -86,15 +86,26 @@ void PlayerManager::OnEnable() {
   Stat.Hp_cur = Stat.Hp_max;
   Initialize();
 
+  // The skill button's pictures, the allies' picture, the soul gauge and the skill's cooldown.
+  SkillImgSetting();
+  WraithImgSetting();
+  SoulInitialize();
+  AllyCooltimecause = true;
+  SkillCoolTimeSetting();
+
   Defence_skillCooltime = kDefenceCooltime;
   if (BG1) BG1->transform()->SetLocalPosition(MapStartPos);
   if (BG2) BG2->transform()->SetLocalPosition({MapStartPos.x, MapStartPos.y, bg2Depth_});
+  SkillInit();
   ResetDefenceButton();
   IE_Defence_SkillCoolTime = DefenceCoolTime();
 
   if (theDatabase && theDatabase->BowData && theDatabase->BowData->elementType == ElementType::Wood &&
       static_cast<int>(theDatabase->BowData->bowGrade) <= static_cast<int>(BowGrade::Mythic))
     HealPercent = kWoodHealPercent;
+
+  if (WraithImg) WraithImg->transform()->SetLocalScale({1, 1, 1});
+  Ally_Front = true;
 
   if (theDatabase && theDatabase->battleMode == BattleMode::Stage) StartCoroutine(ElementCheckAtStart());
 }
@@ -108,6 +119,8 @@ engine::Routine PlayerManager::ElementCheckAtStart() {
 }
 
 void PlayerManager::OnDisable() {
+  if (Skill_ImpoosibleText) Skill_ImpoosibleText->gameObject()->SetActive(false);
+  if (FireAniObj) FireAniObj->SetActive(false);
   if (DefenceObj) DefenceObj->SetActive(false);
   if (InferiorWarningObject) InferiorWarningObject->SetActive(false);
   AllyList.clear();
@@ -143,6 +156,7 @@ void PlayerManager::Walk() {
     if (BG2) BG2->transform()->SetPosition(BG2->transform()->position() + moveVelocity * kBG2Step);
   } else {
     MoveFlag = false;
+    BringAlly();
     if (Ani) Ani->SetInteger("state", kPoseReady);
     if (BattleManager::instance) BattleManager::instance->state = BattleState::Battle;
     ElementTypeCheck_Bow();

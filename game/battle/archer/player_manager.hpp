@@ -94,6 +94,90 @@ class PlayerManager : public Character {
   std::vector<engine::Handle<engine::GameObject>> AllyList;
   engine::Handle<engine::GameObject> AllyTransform;
 
+  // ---- element skills (player_manager_skills.cpp)
+  static constexpr double kSkillTick = 0.1;
+  static constexpr double kFireCharge = 1.1, kFireAfter = 1;
+  static constexpr float kFireScale = 3, kFireSpeed = 60;
+  static constexpr int kFireFactorTimes = 4;
+  static constexpr int64_t kTutorialFireDmg = 100;
+  static constexpr float kHealOffsetX = 4, kIceOffsetX = 8, kWindOffsetX = 5, kWindZ = 90;
+  static constexpr int kFireSkillKey = 10001, kHealBuffKey = 10002, kEarthSkillKey = 10003, kIceWallKey = 10005,
+                       kWindKey = 10006;
+  static constexpr double kImpossibleBlink = 0.1;
+  float skillCooltime = 0;
+  float skillTime = 0;
+  engine::Handle<engine::Button> skillBtn;
+  engine::Handle<engine::Image> fillImage, baseImage, SkillFullImg;
+  engine::Handle<engine::GameObject> SkillTwinkleObj;
+  engine::Handle<engine::Text> coolTimeText;
+  engine::Handle<engine::GameObject> FireAniObj;
+  engine::Handle<engine::GameObject> IceWall, Wind;
+  engine::Routine IE_SkillCoolTime;
+  engine::Handle<engine::Text> Skill_ImpoosibleText;
+  engine::Routine Skill_ImpossbleCoroutine;
+
+  void SkillImgSetting();
+  void SkillCoolTimeSetting();
+  void SkillInit();
+  void SkillShot();
+  // Whether a press of the skill button would cast now (ready, a battle on, the archer standing and
+  // a bow with a skill), for players and bots alike.
+  bool SkillReady() const;
+  engine::Routine SkillCoolTimeStart();
+  engine::Routine FireCoroutine();
+  engine::Routine FireCoroutine_Tutorial();
+  void FireShot();
+  void Fireshot_Tutorial();
+  void TutorialFireSkill();
+  void FireSkill();
+  int64_t FireDmgSetting() const;
+  void MakeHealBuff();
+  void MakeUndead();
+  float EarthSkillSetting_time() const;
+  int64_t EarthSkillSetting_dmg() const;
+  void MakeIce();
+  int IceTimeSetting() const;
+  void MakeWind();
+  int64_t WindDmgSetting() const;
+  void Skill_Impossible();
+  void StopAndGoIE_Skill_ImpossbleCoroutine(engine::Routine r);
+
+  // ---- soul gauge and allies (player_manager_allies.cpp)
+  static constexpr int kAllyKey = 100;
+  static constexpr float kSoulStep = 0.2f;
+  static constexpr double kSoulTick = 0.01, kSummonRetry = 0.5;
+  static constexpr float kAllySweepSeconds = 0.5f;
+  static constexpr float kAllyScale = 0.5f;
+  engine::Handle<engine::Image> WraithImg;
+  int32_t AllyNumberMax = 7;
+  Gage SoulBar;
+  float SoulCur = 0, SoulMax = 100;
+  engine::Handle<engine::Text> SoulText;
+  engine::Routine soulChargeIE;
+  bool Ally_Front = true;
+  bool AllyCooltimecause = true;
+  engine::Handle<engine::Image> Allycooltime_filter;
+
+  void SoulInitialize();
+  void StopAndGoIE_SoulCharge(engine::Routine r);
+  engine::Routine SoulChargeCoroutine();
+  void SoulBarUpdate();
+  void CostSoul();
+  // Summons one ally; false when the pool has none to give.
+  bool CreatAlly();
+  engine::Routine AllyMakeCoolTime(float time);
+  void WraithImgSetting();
+  void BringAlly();
+  void AllyControll_Btn();
+  void AllyBack();
+  void Ally_Advance();
+  void SoulUpdate();
+  void LimitSoul();
+  // The live allies (entries whose object still exists).
+  int AllyCount() const;
+  // Whether the soul gauge is full and an ally may join (for players and bots alike).
+  bool SoulFull() const { return SoulCur >= SoulMax; }
+
   ~PlayerManager() override;
 
   void DefenceSkill_Btn();

@@ -94,4 +94,6 @@ void UI_DirectionKeyboard::Update() {
   }
   if (Input::GetMouseButtonDown(1) && Input::touchCount() <= 1 && PlayerManager::instance)
     PlayerManager::instance->DefenceSkill_Btn();
+  // The element skill, asked every frame while the key is held (the cooldown makes it one cast).
+  if (Input::GetKey(KeyCode::R) && PlayerManager::instance) PlayerManager::instance->SkillShot();
 }

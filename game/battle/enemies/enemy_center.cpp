@@ -16,6 +16,7 @@
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
+#include "game/battle/enemies/hit_contract.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
 #include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -68,8 +69,11 @@ void EnemyCenter::OnEnable() {
                     ListCount);
 
   death = false;
+  lastAllyShot_ = 0;
   if (CenterCol) CenterCol->SetEnabled(false);
   StartCoroutine(DeathCoroutine());
+  // Every wave's base stands behind its whole shield.
+  ActiveGaurd();
 
   CenterElementType = ListCount > 0 ? static_cast<ElementType>(elementType[0]) : ElementType::None;
   CenterMng->EnemyElementType = CenterElementType;
@@ -360,8 +364,15 @@ void EnemyCenter::ArrowHit(ArrowStat* arrow) {
 
 void EnemyCenter::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!other || death) return;
-  if (other->gameObject()->CompareTag("Arrow")) {
-    if (auto* arrow = other->gameObject()->GetComponent<ArrowStat>()) ArrowHit(arrow);
+  engine::GameObject* go = other->gameObject();
+  if (go->CompareTag("Arrow")) {
+    if (auto* arrow = go->GetComponent<ArrowStat>()) ArrowHit(arrow);
+  } else if (go->CompareTag("AssistantArrow")) {
+    if (auto* arrow = go->GetComponent<PetArrowHit>()) AssistantArrowHit(arrow, go->transform());
+  } else if (go->CompareTag("FireSkill")) {
+    if (auto* fire = go->GetComponent<FireSkillHit>()) FireSkillHit_(fire);
+  } else if (go->CompareTag("AllyShot")) {
+    if (auto* shot = go->GetComponent<AllyShotHit>()) AllyShotHit_(shot);
   }
 }
 
@@ -398,8 +409,15 @@ void EnemyCenterGuard::OnEnable() {
   if (mycol) mycol->SetEnabled(true);
 }
 
+void EnemyCenterGuard::OnDisable() { wave_enemies::ReleaseStuckArrows(gameObject()); }
+
 void EnemyCenterGuard::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (!other || !other->gameObject()->CompareTag("Arrow")) return;
+  if (!other) return;
+  if (other->gameObject()->CompareTag("AssistantArrow")) {
+    GuardPetArrow(other->gameObject());
+    return;
+  }
+  if (!other->gameObject()->CompareTag("Arrow")) return;
   auto* arrow = other->gameObject()->GetComponent<ArrowStat>();
   if (!arrow || arrow->count < 0) return;
   if (!(arrow->count > 0 && arrow->TriggerShot)) arrow->transform()->SetParent(transform(), true);

@@ -19,7 +19,10 @@
 #include "game/battle/archer/character.hpp"
 #include "game/foundation/enums.hpp"
 
+class AllyShotHit;
 class ArrowStat;
+class FireSkillHit;
+class PetArrowHit;
 class BattleManager;
 class DataBaseManager;
 class EnemyCenterManager;
@@ -78,6 +81,15 @@ class EnemyCenter : public Character {
   void GetReward();
   // The hit of an arrow of the archer's bow.
   void ArrowHit(ArrowStat* arrow);
+  // The hits of the pet's arrows, the fire skill and the allies' shots (enemy_center_hits.cpp).
+  void AssistantArrowHit(PetArrowHit* arrow, engine::Transform* arrowTf);
+  void FireSkillHit_(FireSkillHit* fire);
+  void AllyShotHit_(AllyShotHit* shot);
+  // The element factor on `d` for a projectile of element `a` (strong doubles, weak the weak factor).
+  int64_t WithElement(int64_t d, ElementType a) const;
+  // Shows the shield (GuardParent and every GuardObj) or hides it.
+  void ActiveGaurd();
+  void ActiveFlaseGaurd();
   // The element factor of a projectile of element `a` against the base: 2 strong, the weak factor,
   // or 1.
   static bool Strong(ElementType a, ElementType e);
@@ -94,6 +106,7 @@ class EnemyCenter : public Character {
   void OnTriggerEnter2D(engine::Collider2D* other) override;
 
  private:
+  int lastAllyShot_ = 0;  // the last ally shot judged in this life
   engine::Routine DeathCoroutine();
   engine::Routine CenterAttackCoroutine();
   engine::Routine AttackCoroutine(int marker);
@@ -114,5 +127,9 @@ class EnemyCenterGuard : public Character {
 
   void Awake() override {}
   void OnEnable() override;
+  void OnDisable() override;
   void OnTriggerEnter2D(engine::Collider2D* other) override;
+
+ private:
+  void GuardPetArrow(engine::GameObject* arrow);
 };

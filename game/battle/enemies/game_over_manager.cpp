@@ -1,6 +1,7 @@
 #include "game/battle/enemies/game_over_manager.hpp"
 
 #include "game/lobby/boss_slot.hpp"
+#include "game/battle/archer/ally_manager.hpp"
 
 #include <cmath>
 #include <string>
@@ -233,6 +234,10 @@ engine::Routine GameOverManager::DefeatRoutine() {
   CreditTotals();
   if (thePlayer) {
     if (thePlayer->myCol) thePlayer->myCol->SetEnabled(false);
+    // Every ally falls with the archer.
+    for (auto& ally : thePlayer->AllyList)
+      if (ally)
+        if (auto* fsm = ally->GetComponent<FSM_Character>()) fsm->Death_Player();
     thePlayer->AllyList.clear();
   }
   const bool stage = !bossMode();

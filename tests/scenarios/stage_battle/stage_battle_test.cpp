@@ -58,6 +58,7 @@ TEST_F(StageBattle, StageOneLostCreditsTheRunWritesNoFileAndCountsOnce) {
   const int64_t coinsBefore = wallet().TotalCoin;
   const int32_t deaths = db->DeadCount, defeats = db->DefeatCount;
   Enter(1);
+  PlayerManager::instance->AllyNumberMax = 0;  // no ally comes to his help
   over()->TotalCoin += 25;  // loot collected before the fall
   ASSERT_TRUE(g.StepUntil([] { return campaign::Ended(); }, 60 * 120));
   ASSERT_EQ(campaign::State(), BattleState::Lose);

@@ -1,0 +1,86 @@
+// The wave base judges what the archer's side throws at it besides the bow's arrows: the fire
+// skill, the pet's arrows and the allies' shots (the last in allies_test.cpp); its shield takes
+// the pet's arrows as it takes the bow's.
+#include "engine/physics/collider_2d.hpp"
+#include "engine/physics/layers.hpp"
+#include "engine/physics/rigidbody_2d.hpp"
+#include "game/battle/enemies/hit_contract.hpp"
+#include "skills_fixture.hpp"
+
+namespace {
+
+using engine::GameObject;
+
+// A pet arrow as the pet's own arrows carry the contract.
+class PetArrow : public engine::Behaviour, public PetArrowHit {};
+
+GameObject* MakePetArrow(engine::Vec3 at, int64_t dmg, ElementType e) {
+  GameObject* go = GameObject::Create("PetArrow");
+  go->tag = "AssistantArrow";
+  if (int l = engine::LayerMask::NameToLayer("Arrow"); l >= 0) go->layer = l;
+  go->transform()->SetPosition(at);
+  auto* rb = go->AddComponent<engine::Rigidbody2D>();
+  rb->SetGravityScale(0);
+  auto* col = go->AddComponent<engine::CircleCollider2D>();
+  col->SetIsTrigger(true);
+  col->SetRadius(0.2f);
+  auto* a = go->AddComponent<PetArrow>();
+  a->ArrowDamage = dmg;
+  a->myElementType = e;
+  a->CriticalPercent = 0;
+  rb->SetVelocity({20, 0});
+  return go;
+}
+
+class WaveBase : public SkillsAllies {
+ protected:
+  void Ready(ElementType bow) {
+    ASSERT_NE(EquipBow(bow), nullptr);
+    db->PlayerHp = 1000000;
+    Enter(1);
+    archer->AllyNumberMax = 0;
+    base = director->EnemyCenter->GetComponent<EnemyCenter>();
+    base->StopCoroutine(base->makeEnemyCoroutine_Stage);
+    for (auto& e : director->EnemyList)
+      if (e) e->SetActive(false);
+    director->EnemyList.clear();
+    base->Stat.Hp_max = base->Stat.Hp_cur = 1000000;
+  }
+  EnemyCenter* base = nullptr;
+};
+
+// The fire projectile crosses the base once: its damage with the fire rule (doubled on Wood, the
+// weak factor on Wind), through the base's shield.
+TEST_F(WaveBase, TheFireSkillStrikesItOnce) {
+  Ready(ElementType::Fire);
+  const int64_t hp = base->Stat.Hp_cur;
+  ASSERT_TRUE(Tap("SkillButton"));
+  g.harness().seconds(2.3);
+  int64_t d = archer->FireDmgSetting();
+  if (base->CenterElementType == ElementType::Wood) d *= 2;
+  if (base->CenterElementType == ElementType::Wind)
+    d = static_cast<int64_t>(static_cast<float>(d) * db->Inferior_Value());
+  EXPECT_EQ(hp - base->Stat.Hp_cur, d);
+  EXPECT_TRUE(base->GuardParent->activeSelf()) << "the shield does not stop the fire";
+}
+
+// A pet arrow between the shield and the base: its damage with the element rule (no x3), and it
+// stays in the base. One that meets the shield first is spent on it and leaves the base alone.
+TEST_F(WaveBase, PetArrowsAreJudgedByTheBaseAndStoppedByItsShield) {
+  Ready(ElementType::Fire);
+  const engine::Vec3 b = base->transform()->position();
+  const int64_t hp = base->Stat.Hp_cur;
+  GameObject* arrow = MakePetArrow({b.x - 2.2f, b.y + 2, b.z}, 40, ElementType::None);
+  g.step(8);
+  EXPECT_EQ(hp - base->Stat.Hp_cur, base->WithElement(40, ElementType::None));
+  EXPECT_EQ(arrow->transform()->parent(), base->CenterCol->transform()) << "it sticks in the base";
+
+  auto* guard = base->GuardParent->GetComponent<EnemyCenterGuard>();
+  const int64_t hp2 = base->Stat.Hp_cur;
+  GameObject* blocked = MakePetArrow({b.x - 5, b.y + 2, b.z}, 40, ElementType::None);
+  g.step(6);
+  EXPECT_EQ(guard->HpCount, EnemyCenterGuard::kGuardArrows - 1);
+  EXPECT_EQ(blocked->GetComponent<PetArrow>()->count, -1);
+  EXPECT_EQ(base->Stat.Hp_cur, hp2);
+}
+}  // namespace
