@@ -45,6 +45,7 @@ class SkillsAllies : public ::testing::Test {
     if (!found) return nullptr;
     for (auto& b : db->BowList)
       if (b) b->Equip = b.get() == found ? 1 : 0;
+    if (found->bowCardCount <= 0) found->bowCardCount = 1;  // a bow is fought with only when it has cards
     db->BowData = found;
     return found;
   }
