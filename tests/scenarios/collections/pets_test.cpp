@@ -6,6 +6,9 @@
 
 #include "engine/render/sprite.hpp"
 #include "game/battle/archer/assistant.hpp"
+#include "game/battle/archer/player_manager.hpp"
+#include "game/battle/enemies/enemy_center.hpp"
+#include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/enemy_character.hpp"
 #include "game/battle/enemies/enemy_judgement.hpp"
 #include "game/collections/pet_inventory.hpp"
@@ -128,6 +131,13 @@ TEST_F(WeakPet, ItsShotsAreJudgedOnceByTheEnemiesTheyHit) {
 
 TEST_F(Pets, ShootsThroughTheBoardThenRests) {
   ASSERT_TRUE(EnterStage());
+  // Nothing may end the wave here (a new Battle state restarts the pet): no allies, and a base that
+  // outlives the pet's arrows.
+  PlayerManager::instance->AllyNumberMax = 0;
+  auto* director = engine::FindObjectOfType<EnemyCenterManager>(true);
+  ASSERT_NE(director, nullptr);
+  auto* base = director->EnemyCenter->GetComponent<EnemyCenter>();
+  base->Stat.Hp_max = base->Stat.Hp_cur = 1000000000;
   Assistant* pet = Pet();
   ASSERT_NE(pet, nullptr);
   ASSERT_EQ(pet->ArrowList.size(), 8u);

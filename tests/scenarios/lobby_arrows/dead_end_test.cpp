@@ -15,7 +15,7 @@ TEST_F(LobbyTest, FourArrowsAfterAMergeGetBackIntoABattle) {
   g->step(3);
   ASSERT_EQ(mng().ArrowCount(), 4);
   TapLobby("StageButton");
-  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/MapObj")) << "four arrows cannot fill five slots";
+  EXPECT_FALSE(g->Shows("MainUI/StageMapCanvas/MapObj")) << "four arrows cannot fill five slots";
 
   // The automatic maker has no tutorial gate.
   TapBoard("AutoMakeBtn");
@@ -25,8 +25,8 @@ TEST_F(LobbyTest, FourArrowsAfterAMergeGetBackIntoABattle) {
   ASSERT_EQ(mng().EquipArrowList.size(), 5u);
 
   TapLobby("StageButton");
-  ASSERT_TRUE(g->Shows("MainUI/LobbyCanvas/MapObj"));
-  TapLobby("MapObj/Enter");
+  ASSERT_TRUE(g->Shows("MainUI/StageMapCanvas/MapObj"));
+  ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
   g->step();
   EXPECT_FALSE(g->Shows("MainUI"));
   EXPECT_TRUE(g->Shows("GameWindow"));

@@ -29,6 +29,8 @@ class SkillsAllies : public ::testing::Test {
     if (SceneMng::instance && SceneMng::instance->GameWindow) BuildBattleFlowUnder(SceneMng::instance->GameWindow.get());
     db = DataBaseManager::instance;
     ASSERT_NE(db, nullptr);
+    static Pet noPet;  // the pet's arrows would add to every hit these tests count
+    db->PetData = &noPet;
     ArrowManager* board = ArrowManager::instance;
     ASSERT_NE(board, nullptr);
     for (int i = 0; i < 5; ++i) board->Equip_Load(6, i);

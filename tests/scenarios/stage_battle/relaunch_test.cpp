@@ -12,6 +12,7 @@
 #include "engine/render/window.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/battle/archer/player_manager.hpp"
 #include "game/collections/arrow_info.hpp"
 #include "game/collections/arrow_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -187,6 +188,7 @@ TEST(Relaunch, EveryCounterAndStageLockCarriesOn) {
     static Pet noPet;  // nobody shoots at all: no pet either (a blank record is no pet)
     DataBaseManager::instance->PetData = &noPet;
     ASSERT_NO_FATAL_FAILURE(two.EnterStageOne());
+    PlayerManager::instance->AllyNumberMax = 0;  // and no ally comes to help
     ASSERT_EQ(two.Play(false), BattleState::Lose);  // nobody shoots: the archer falls
     ASSERT_TRUE(two.g().Tap("GameWindow/Battlefield/ResultUI/GameOverUI/Return"));
     two.g().step(2);

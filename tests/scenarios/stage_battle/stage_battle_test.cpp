@@ -126,8 +126,11 @@ TEST_F(StageBattle, StageSevenEndsWithItsBossAndItsReward) {
 
 TEST_F(StageBattle, TimeStageRunsOutAfterThirtyOneCountedSeconds) {
   db->MyLastStage = 1;
+  static Pet noPet;  // no pet and no ally end the waves before the clock does
+  db->PetData = &noPet;
   ASSERT_TRUE(campaign::StartStage(1, StageMode::Time));
   g.step();
+  PlayerManager::instance->AllyNumberMax = 0;
   PlayerManager::instance->Stat.Hp_cur = PlayerManager::instance->Stat.Hp_max = 1000000000;  // only the clock can end it
   ASSERT_TRUE(g.Shows("GameWindow/Battlefield/BattleUI/TimeCount"));
   ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
