@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "game/collections/arrow_manager.hpp"
+#include "game/collections/bow_inventory.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/lobby/stage_manager.hpp"
@@ -30,19 +32,44 @@ bool Currency(RewardType reward, int32_t count) {
   return true;
 }
 
-bool BowPick(StageManager&, int32_t grade, int32_t count) {
-  engine::LogWarn("The bow pick of grade {} x{} has no bow collection to go to; the claim stays open", grade, count);
-  return false;
+BowInventory* Bows() {
+  if (!BowInventory::instance) engine::LogError("No bow collection in the scene; the bow reward's claim stays open");
+  return BowInventory::instance;
+}
+
+// The player picks one of the six bows of the grade; the pick completes the claim.
+bool BowPick(StageManager& mgr, int32_t grade, int32_t count) {
+  BowInventory* bows = Bows();
+  if (!bows) return false;
+  engine::Handle<StageManager> stages(&mgr);
+  bows->onRewardPicked = [stages] {
+    if (StageManager* m = stages.get()) m->RewardAccept_Complete_Stageslot();
+  };
+  bows->BowSelect_UI_Up(grade, count);
+  return true;
 }
 
 bool BowBox(StageManager&, RewardType box, int32_t count) {
-  engine::LogWarn("The bow box {} x{} has no bow collection to go to; the claim stays open", EnumValue(box), count);
-  return false;
+  BowInventory* bows = Bows();
+  if (!bows) return false;
+  switch (box) {
+    case RewardType::WraithBox: bows->Bow_WraithBox(count); return true;
+    case RewardType::GoldBox: bows->Bow_RoyalBox(count); return true;
+    case RewardType::UniqueBox: bows->Bow_UniqueBox(count); return true;
+    case RewardType::EpicBox: bows->Bow_EpicBox(count); return true;
+    case RewardType::LengendBox: bows->Bow_LegendBox(count); return true;
+    default: return false;
+  }
 }
 
 bool Arrows(StageManager&, int32_t level, int32_t count) {
-  engine::LogWarn("Arrows of level {} x{} have no arrow maker to go to; the claim stays open", level, count);
-  return false;
+  ArrowManager* board = ArrowManager::instance;
+  if (!board) {
+    engine::LogError("No arrow board in the scene; the arrow reward's claim stays open");
+    return false;
+  }
+  board->RewardArrow(level, count);
+  return true;
 }
 
 void Complete(StageManager& mgr) { mgr.RewardAccept_Complete_Stageslot(); }

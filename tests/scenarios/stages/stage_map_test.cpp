@@ -13,6 +13,7 @@
 #include "engine/services/services.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
+#include "game/collections/arrow_info.hpp"
 #include "game/collections/arrow_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -213,6 +214,7 @@ TEST_F(StageMap, EachCurrencyRewardReachesItsWalletAndAnIdWithoutActionStaysOpen
       {RewardType::Dia, &CoinManager::TotalDia, true},
       {RewardType::CombiStone, &CoinManager::TotalCommbiStone, true},
       {RewardType::MythicBow, &CoinManager::TotalDia, false},
+      {RewardType::RareBox, &CoinManager::TotalDia, false},
       {RewardType::NormalBox, &CoinManager::TotalDia, false},
       {RewardType::Arrow_basic, &CoinManager::TotalDia, false},
   };
@@ -228,6 +230,53 @@ TEST_F(StageMap, EachCurrencyRewardReachesItsWalletAndAnIdWithoutActionStaysOpen
     EXPECT_EQ(slot->StageData->StageRewardAccept, c.claims ? 1 : 0);
     EXPECT_EQ((*CoinManager::instance).*c.total, before + (c.claims ? 7 : 0));
   }
+}
+
+TEST_F(StageMap, BowArrowAndBoxRewardsGoToTheirFeaturesAndAPickCompletesOnlyOnceChosen) {
+  Boot(RecordAt(3));
+  OpenMap();
+  StageSlot* slot = stages->SlotOf(1);
+  auto claim = [&](RewardType reward, int32_t count) {
+    slot->StageData->StageRewardAccept = 0;
+    slot->StageData->rewardType = reward;
+    slot->StageData->RewardCount = count;
+    slot->stageReward = reward;
+    slot->RewardAccept();
+    g->step();
+  };
+  auto cards = [&] {
+    int64_t n = 0;
+    for (const auto& b : db->BowList) n += b->bowCardCount;
+    return n;
+  };
+  auto arrowsOf = [&](int level) {
+    int n = 0;
+    for (const auto& h : ArrowManager::instance->MainArrowList)
+      if (h && h->GetComponent<ArrowInfo>()->ArrowNumber == level) ++n;
+    return n;
+  };
+
+  const int level3 = arrowsOf(3);
+  claim(RewardType::Arrow_3, 2);
+  EXPECT_EQ(arrowsOf(3), level3 + 2) << "two level-3 arrows onto the board";
+  EXPECT_EQ(slot->StageData->StageRewardAccept, 1);
+
+  const int64_t before = cards();
+  claim(RewardType::WraithBox, 1);
+  EXPECT_EQ(cards(), before + 1) << "one box, one card";
+  EXPECT_EQ(slot->StageData->StageRewardAccept, 1);
+
+  claim(RewardType::RareBow, 3);
+  ASSERT_TRUE(g->Shows("MainUI/BowCanvas/SelectBowUI"));
+  EXPECT_EQ(slot->StageData->StageRewardAccept, 0) << "open until a bow is picked";
+  const int64_t beforePick = cards();
+  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/SelectBowUI/Cards/Pick2"));
+  g->step();
+  EXPECT_EQ(cards(), beforePick + 3);
+  EXPECT_EQ(slot->StageData->StageRewardAccept, 1);
+  std::optional<Data> saved = SavedFile();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->StageRewardAccept[0], 1);
 }
 
 TEST_F(StageMap, ALockedStageDoesNotOpenAndTheStartButtonEntersTheChosenStageWithItsMusic) {
