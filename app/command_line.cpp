@@ -45,18 +45,24 @@ Parsed ParseCommandLine(int argc, const char* const* argv) {
   std::string frames, seed, screenshotFrame;
   cli.add_flag("--headless", o.headless, "No window or audio; fixed 1/60 s frames as fast as possible");
   cli.add_option("--frames", frames,
-                 "Stop after N frames, 1 to " + std::to_string(CommandLine::kMaxFrames) + " (default: until quit)");
-  cli.add_option("--seed", seed, "Seed of the random source, 0 to 2^64-1");
-  cli.add_option("--data-dir", o.dataDir, "Folder for the save files (default: $XDG_DATA_HOME/quiver)");
+                 "Stop after N frames, 1 to " + std::to_string(CommandLine::kMaxFrames) + " (default: until quit)")
+      ->type_name("N");
+  cli.add_option("--seed", seed, "Seed of the random source, 0 to 2^64-1")->type_name("SEED");
+  cli.add_option("--data-dir", o.dataDir, "Folder for the save files (default: $XDG_DATA_HOME/quiver)")
+      ->type_name("DIR");
   cli.add_flag("--bot", o.bot,
                "The game plays itself as a player would, one line per battle; with --frames it quits through "
                "the exit dialog at the end, saving");
   cli.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
   auto* shot = cli.add_option("--screenshot", o.screenshot,
                               "Write the canvas to this PNG file (after --screenshot-frame or the last frame); "
-                              "headless runs draw it off-screen");
-  cli.add_option("--screenshot-frame", screenshotFrame, "The frame after which --screenshot is written")->needs(shot);
-  cli.add_option("--render-driver", o.renderDriver, "SDL render driver (\"software\" forces the software renderer)");
+                              "headless runs draw it off-screen")
+                  ->type_name("FILE");
+  cli.add_option("--screenshot-frame", screenshotFrame, "The frame after which --screenshot is written")
+      ->type_name("N")
+      ->needs(shot);
+  cli.add_option("--render-driver", o.renderDriver, "SDL render driver (\"software\" forces the software renderer)")
+      ->type_name("NAME");
   cli.add_flag("--mute", o.mute, "Open no audio device");
 
   Parsed out;

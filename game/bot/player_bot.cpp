@@ -12,6 +12,7 @@
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/bot/battle_aim.hpp"
 #include "game/bot/lobby_steps.hpp"
+#include "game/collections/arrow_manager.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
@@ -67,6 +68,10 @@ void PlayerBot::Tick(long long framesRun) {
   TrackBattle();
   if (cooldown_ > 0) --cooldown_;
   if (options_.frameBudget > 0 && framesRun >= options_.frameBudget - kQuitLead) Quit(framesRun);
+  if (world_.activeScene().name != scene_) {  // a new screen: a player looks at it first
+    scene_ = world_.activeScene().name;
+    hand_.Wait(options_.lookFrames);
+  }
   if (!hand_.busy() && !quitting_) {
     if (CloseNotices() || StartScreens()) {
       hand_.Wait(options_.thinkFrames);
@@ -96,13 +101,19 @@ bool PlayerBot::CloseNotices() {
 
 bool PlayerBot::StartScreens() {
   if (world_.activeScene().name != "PreloadScene") return false;
-  return view_.Tap("PreloadScene/SelectLanguage/EnglishButton") || view_.Tap("PreloadScene/StoryAnimation/SkipButton") ||
-         view_.Tap("PreloadScene/PreloaderCanvas/StartButton");
+  if (view_.Tap("PreloadScene/SelectLanguage/EnglishButton") || view_.Tap("PreloadScene/StoryAnimation/SkipButton"))
+    return true;
+  // The start button fades the screen out and moves on by itself: one tap is enough.
+  if (world_.unscaledTime() < startTappedAt_ + kStartPatience) return false;
+  if (!view_.Tap("PreloadScene/PreloaderCanvas/StartButton")) return false;
+  startTappedAt_ = world_.unscaledTime();
+  return true;
 }
 
 // ---- the lobby
 
 void PlayerBot::Lobby() {
+  if (!SceneMng::instance || !ArrowManager::instance) return;  // the lobby is still starting
   for (const LobbyStep& step : LobbySteps()) {
     if (step.act(view_)) {
       hand_.Wait(options_.thinkFrames);

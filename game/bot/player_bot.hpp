@@ -30,6 +30,8 @@ struct PlayerBotOptions {
   int shotGap = 20;
   // Frames the bot waits after a tap before it looks again (a player's reaction).
   int thinkFrames = 8;
+  // Frames the bot looks at a new scene before it acts.
+  int lookFrames = 30;
   // Defeats in a row on one stage before the bot goes back to the lobby.
   int retries = 2;
 };
@@ -85,4 +87,7 @@ class PlayerBot {
   int cooldown_ = 0;
   bool quitting_ = false, quitTapped_ = false;
   int quitWait_ = 0;
+  static constexpr double kStartPatience = 5;  // seconds before the start button is tapped again
+  double startTappedAt_ = -kStartPatience;
+  std::string scene_;
 };
