@@ -37,8 +37,14 @@ class Process {
     std::vector<std::string> argv{exe.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (display.empty() || std::string_view(*e).substr(0, 8) != "DISPLAY=") env.emplace_back(*e);
+    // The child is the game as a player runs it: not told it runs under the tests (QUIVER_TEST
+    // quiets its log and changes its services).
+    for (char** e = environ; *e; ++e) {
+      const std::string_view v(*e);
+      if (v.substr(0, 11) == "QUIVER_TEST") continue;
+      if (!display.empty() && v.substr(0, 8) == "DISPLAY=") continue;
+      env.emplace_back(v);
+    }
     if (!display.empty()) env.push_back("DISPLAY=" + display);
     std::vector<char*> cargv, cenv;
     for (auto& a : argv) cargv.push_back(a.data());
