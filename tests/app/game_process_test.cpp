@@ -209,9 +209,19 @@ TEST(HeadlessScreenshot, TheLobbyIsDrawnOffScreen) {
 
 // ---- the bot in the real executable
 
+// `quiver --headless --bot --frames 100000`; the sanitizer build, some thirty times slower, plays
+// the first 30,000 frames of the same run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kBotFrames = "30000";
+constexpr int kBattlesAtLeast = 4;
+#else
+constexpr const char* kBotFrames = "100000";
+constexpr int kBattlesAtLeast = 10;
+#endif
+
 TEST(BotRun, PlaysThroughBattlesAndQuitsSaving) {
   engine::testkit::TempDir dir;
-  Process p(quiver_test::QuiverBinary(), {"--headless", "--bot", "--frames", "100000", "--data-dir", dir.path().string()},
+  Process p(quiver_test::QuiverBinary(), {"--headless", "--bot", "--frames", kBotFrames, "--data-dir", dir.path().string()},
             dir.path() / "out.txt");
   ASSERT_EQ(p.Wait(1200), std::optional<int>(0)) << p.Output();
   const std::string out = p.Output();
@@ -223,9 +233,9 @@ TEST(BotRun, PlaysThroughBattlesAndQuitsSaving) {
     if ((*it)[3] == "victory") ++wins;
     highest = std::max(highest, std::stoi((*it)[1]));
   }
-  EXPECT_GE(battles, 10) << out;
-  EXPECT_GE(wins, 5) << out;
-  EXPECT_GE(highest, 5) << out;
+  EXPECT_GE(battles, kBattlesAtLeast) << out;
+  EXPECT_GE(wins, kBattlesAtLeast / 2) << out;
+  EXPECT_GE(highest, kBattlesAtLeast / 2) << out;
   EXPECT_NE(out.find("quit: through the exit dialog"), std::string::npos) << out;
   std::optional<Data> saved = ReadRecord(dir.path());
   ASSERT_TRUE(saved);
