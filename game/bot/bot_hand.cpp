@@ -1,6 +1,7 @@
 #include "game/bot/bot_hand.hpp"
 
 void BotHand::Tap(engine::Vec2 p) {
+  ++gestures_;
   frames_.push_back([p](engine::InputState& in) {
     in.QueueMouseMove(p);
     in.QueueMouseButton(0, true);
@@ -12,6 +13,7 @@ void BotHand::Tap(engine::Vec2 p) {
 }
 
 void BotHand::Drag(engine::Vec2 from, engine::Vec2 to, int moves) {
+  ++gestures_;
   frames_.push_back([from](engine::InputState& in) {
     in.QueueMouseMove(from);
     in.QueueMouseButton(0, true);
@@ -27,6 +29,7 @@ void BotHand::Drag(engine::Vec2 from, engine::Vec2 to, int moves) {
 }
 
 void BotHand::PressKey(engine::KeyCode key) {
+  ++gestures_;
   frames_.push_back([key](engine::InputState& in) { in.QueueKey(key, true); });
   frames_.push_back([key](engine::InputState& in) { in.QueueKey(key, false); });
 }

@@ -27,8 +27,11 @@ class BotHand {
 
   // Queues this frame's share of the gesture; called once before each frame.
   void Apply();
+  // Taps, drags and key presses begun so far.
+  long long gestures() const { return gestures_; }
 
  private:
   engine::World& world_;
   std::deque<std::function<void(engine::InputState&)>> frames_;
+  long long gestures_ = 0;
 };

@@ -83,6 +83,14 @@ void PlayerBot::Tick(long long framesRun) {
       }
     }
   }
+  if (hand_.gestures() != lastGestures_) {
+    lastGestures_ = hand_.gestures();
+    lastGestureFrame_ = framesRun;
+  } else if (framesRun - lastGestureFrame_ >= options_.idleFrames) {
+    Print("bot: stuck in the " + Where() + ": nothing to tap or shoot for " +
+          std::to_string(options_.idleFrames / 60) + " s");
+    lastGestureFrame_ = framesRun;
+  }
   hand_.Apply();
 }
 

@@ -7,7 +7,9 @@
 //   battle          aimed shots by drags on the battlefield (battle_aim.hpp)
 //   results         Next after a victory, Retry after a defeat (twice), then the lobby
 // Notices that stop play (pop-ups, a stray exit dialog) are closed with their buttons.
-// One line per battle; with a frame budget it quits through the exit dialog at the budget's end.
+// One line per battle; with a frame budget it quits through the exit dialog at the budget's end. A
+// minute with nothing to tap or shoot gets a "bot: stuck" line naming the screen (a fault on the
+// player's path, such as a control that cannot be reached).
 //
 //   PlayerBot bot(world, {.frameBudget = 6000});
 //   run.beforeFrame = [&](long long n) { bot.Tick(n); };
@@ -32,6 +34,8 @@ struct PlayerBotOptions {
   int thinkFrames = 8;
   // Frames the bot looks at a new scene before it acts.
   int lookFrames = 30;
+  // Frames without a gesture after which the bot says it is stuck (once per stretch).
+  int idleFrames = 60 * 60;
   // Defeats in a row on one stage before the bot goes back to the lobby.
   int retries = 2;
 };
@@ -90,4 +94,5 @@ class PlayerBot {
   static constexpr double kStartPatience = 5;  // seconds before the start button is tapped again
   double startTappedAt_ = -kStartPatience;
   std::string scene_;
+  long long lastGestures_ = 0, lastGestureFrame_ = 0;
 };
