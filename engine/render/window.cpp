@@ -355,11 +355,13 @@ int RunHeadless(World& world, const RunOptions& run, double dt) {
   int rc = 0;
   auto takeShot = [&] {
     shot = true;
-    if (canvas && canvas->ok() && canvas->SavePng(run.screenshotPath)) {
+    if (!canvas || !canvas->ok()) {
+      LogError("Could not draw the screenshot {}: no off-screen canvas", run.screenshotPath);
+      rc = 1;
+    } else if (canvas->SavePng(run.screenshotPath)) {
       LogInfo("Screenshot written to {}", run.screenshotPath);
     } else {
-      LogError("Could not write the screenshot {}", run.screenshotPath);
-      rc = 1;
+      rc = 1;  // WritePng said why
     }
     canvas.reset();
   };

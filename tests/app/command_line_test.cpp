@@ -1,5 +1,5 @@
 // The command line of the real executable: refused values end at once with a message and exit code
-// 2; accepted ones run.
+// 2; accepted ones run (and a screenshot that cannot be written says so and exits 1).
 #include <gtest/gtest.h>
 
 #include "engine/testing/harness.hpp"
@@ -33,6 +33,7 @@ TEST(CommandLine, ValuesAreCheckedBeforeTheGameStarts) {
       {{"--demo", "--bot"}, 2, "--bot"},
       {{"--help"}, 0, "--frames"},
       {{"--frames", "1"}, 0, ""},
+      {{"--frames", "2", "--screenshot", "/nonexistent-folder/shot.png"}, 1, "Could not write the screenshot"},
       {{"--frames", "100000000", "--help"}, 0, "Usage"},
       {{"--frames", "3", "--seed", "18446744073709551615"}, 0, ""},
       {{"--frames", "3", "--seed", "0"}, 0, ""},
