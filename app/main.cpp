@@ -1,79 +1,102 @@
 // quiver: the game in a window by default, headless for bots and CI, or the engine's demo.
-#include <CLI/CLI.hpp>
-
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
+#include "app/command_line.hpp"
 #include "app/demo.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/data_root.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/quit_signals.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/text_metrics.hpp"
 #include "engine/render/window.hpp"
 #include "engine/services/ad_overlay.hpp"
 #include "engine/services/services.hpp"
 #include "engine/storage/data_folder.hpp"
+#include "engine/storage/folder_lock.hpp"
+#include "game/bot/player_bot.hpp"
 #include "game/scenes/game_scenes.hpp"
 
+namespace {
+
+// The shipped data next to the executable; a copy without it stops here and says where it looked.
+bool FindData() {
+  engine::DataRootSearch s = engine::FindDataRoot(engine::ExecutableDir());
+  if (!s.found) {
+    std::fprintf(stderr, "quiver: the game's data folder was not found; looked in:\n");
+    for (const auto& p : s.looked) std::fprintf(stderr, "  %s\n", p.c_str());
+    return false;
+  }
+  engine::SetDataRoot(*s.found);
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  CLI::App app{"Quiver: a 2D archery defence game"};
-  bool headless = false;
-  bool runDemo = false;
-  long long frames = -1;
-  unsigned long long seed = 0;
-  bool seedGiven = false;
-  std::string dataDir;
-  std::string screenshot;
-  long long screenshotFrame = -1;
-  std::string renderDriver;
-  bool mute = false;
-  app.add_flag("--headless", headless, "No window or audio; fixed 1/60 s frames as fast as possible");
-  app.add_option("--frames", frames, "Stop after N frames");
-  app.add_option("--seed", seed, "Seed of the random source")->each([&](const std::string&) { seedGiven = true; });
-  app.add_option("--data-dir", dataDir, "Folder for the save files (default: $XDG_DATA_HOME/quiver)");
-  app.add_flag("--demo", runDemo, "Show the engine's demo scene instead of the game");
-  app.add_option("--screenshot", screenshot, "Write the canvas to this PNG file (after --screenshot-frame or the last frame)");
-  app.add_option("--screenshot-frame", screenshotFrame, "The frame after which --screenshot is written");
-  app.add_option("--render-driver", renderDriver, "SDL render driver (\"software\" forces the software renderer)");
-  app.add_flag("--mute", mute, "Open no audio device");
-  CLI11_PARSE(app, argc, argv);
+  app::Parsed parsed = app::ParseCommandLine(argc, argv);
+  if (!parsed.options) return parsed.exitCode;
+  const app::CommandLine& o = *parsed.options;
 
-  if (seedGiven) engine::Random::InitState(seed);
-  if (!dataDir.empty()) engine::storage::DataFolder::SetRoot(std::filesystem::absolute(dataDir));
+  if (!FindData()) return 1;
+  engine::CatchQuitSignals();
+  if (o.seed) engine::Random::InitState(*o.seed);
+  if (!o.dataDir.empty()) engine::storage::DataFolder::SetRoot(std::filesystem::absolute(o.dataDir));
 
-  if (runDemo) {
+  if (o.demo) {
     demo::DemoOptions options;
-    options.headless = headless;
-    options.frames = frames;
-    options.screenshotPath = screenshot;
-    options.screenshotFrame = screenshotFrame;
-    options.renderDriver = renderDriver;
-    options.sound = !mute && !headless;
+    options.headless = o.headless;
+    options.frames = o.frames;
+    options.screenshotPath = o.screenshot;
+    options.screenshotFrame = o.screenshotFrame;
+    options.renderDriver = o.renderDriver;
+    options.sound = !o.mute && !o.headless;
     return demo::RunDemo(options);
   }
 
-  engine::AudioSystem::SetDefaultOutput(headless || mute ? engine::AudioOutput::Record : engine::AudioOutput::Device);
+  // One running copy per data folder: two would share the save files and their temporary names.
+  auto lock = engine::storage::FolderLock::Acquire(engine::storage::DataFolder::Root());
+  if (!lock) {
+    std::fprintf(stderr, "quiver: %s; quit it first, or give this one another folder with --data-dir\n",
+                 lock.error().c_str());
+    return 3;
+  }
+  engine::LogInfo("Game data from {}", engine::DataRoot().string());
+
+  engine::AudioSystem::SetDefaultOutput(o.headless || o.mute ? engine::AudioOutput::Record : engine::AudioOutput::Device);
   engine::World world;
   // Real font metrics in every run, so that headless layouts match the window's.
   engine::InstallTextMetrics();
   engine::EnsureRenderer(world);
-  engine::Services::Current().LoadSettings(std::filesystem::path(QUIVER_SOURCE_DIR) / "data" / "services.cfg");
+  engine::Services::Current().LoadSettings(engine::DataRoot() / "services.cfg");
   engine::AdOverlay::Create();
   BootGame(world);
 
-  if (headless) {
-    engine::RunHeadless(world, frames);
-    if (!world.quitRequested()) world.Quit();
-    return 0;
-  }
-  engine::WindowOptions window;
-  window.renderDriver = renderDriver;
   engine::RunOptions run;
-  run.frames = frames;
-  run.screenshotPath = screenshot;
-  run.screenshotFrame = screenshotFrame;
-  int rc = engine::RunWindowed(world, window, run);
+  run.frames = o.frames;
+  run.screenshotPath = o.screenshot;
+  run.screenshotFrame = o.screenshotFrame;
+  std::unique_ptr<PlayerBot> bot;
+  if (o.bot) {
+    PlayerBotOptions options;
+    options.frameBudget = o.frames;
+    bot = std::make_unique<PlayerBot>(world, options);
+    run.beforeFrame = [&bot](long long framesRun) { bot->Tick(framesRun); };
+  }
+
+  int rc = 0;
+  if (o.headless) {
+    rc = engine::RunHeadless(world, run);
+  } else {
+    engine::WindowOptions window;
+    window.renderDriver = o.renderDriver;
+    rc = engine::RunWindowed(world, window, run);
+  }
   if (!world.quitRequested()) world.Quit();
+  if (bot) bot->Finish();
   return rc;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The campaign bot: plays stages headless by aiming the battle bow at the nearest enemy's head (or
-// the wave base when no enemy stands), through the bow's own aim calls. It reads the game's state
-// to aim; it is a test tool, not a feature of the game.
+// The stage tests' shooter: aims the battle bow at the nearest enemy's head (or the wave base when no
+// enemy stands) through the bow's own aim calls, with the player bot's aim (game/bot/battle_aim).
+// The player bot (game/bot/player_bot) plays through the real widgets instead; the campaign
+// benchmark uses that.
 //
 //   campaign::Bot bot;
 //   campaign::StartStage(3);
@@ -23,6 +24,7 @@
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
+#include "game/bot/battle_aim.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
 #include "game/scenes/battle_flow.hpp"
@@ -55,33 +57,8 @@ inline bool StartStage(int stage, std::optional<StageMode> mode = std::nullopt) 
 inline BattleState State() { return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready; }
 inline bool Ended() { return State() == BattleState::Victory || State() == BattleState::Lose; }
 
-// A launch that reaches (dx, dy) from the bow: the world angle in degrees and the speed.
-struct Launch {
-  float angle = 0;
-  float speed = 0;
-};
-
-// The lowest launch angle whose speed stays within `maxSpeed` (and above `minSpeed`, so it is no
-// tap), under gravity `g`, with the physics step's own drop made good.
-inline std::optional<Launch> Solve(float dx, float dy, float g, float minSpeed, float maxSpeed, float step) {
-  if (dx <= 0.5f) return std::nullopt;
-  for (int deg = -20; deg <= 75; ++deg) {
-    const float th = static_cast<float>(deg) * engine::kDeg2Rad;
-    float lift = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-      const float c = std::cos(th);
-      const float denom = 2 * c * c * (dx * std::tan(th) - (dy + lift));
-      if (denom <= 0) break;
-      const float v = std::sqrt(g * dx * dx / denom);
-      if (pass == 1) {
-        if (v <= maxSpeed && v >= minSpeed) return Launch{static_cast<float>(deg), v};
-        break;
-      }
-      lift = 0.5f * g * step * (dx / (v * c));
-    }
-  }
-  return std::nullopt;
-}
+using bot_aim::Launch;
+using bot_aim::Solve;
 
 class Bot {
  public:
@@ -132,41 +109,9 @@ class Bot {
  private:
   static constexpr int kRetryGap = 5;
 
-  // The head of the nearest enemy of the wave ahead, led by its walk; else the standing base.
   std::optional<engine::Vec2> Nearest(engine::Vec3 from) {
     if (!director_) director_ = engine::FindObjectOfType<EnemyCenterManager>(true);
-    EnemyCenterManager* dir = director_.get();
-    if (!dir) return std::nullopt;
-    std::optional<engine::Vec2> best;
-    float bestDx = std::numeric_limits<float>::max();
-    for (const auto& e : dir->EnemyList) {
-      engine::GameObject* enemy = e.get();
-      if (!enemy || !enemy->activeInHierarchy()) continue;
-      engine::GameObject* headObj = wave_enemies::HeadOf(enemy);
-      if (!headObj) continue;
-      engine::Transform* head = headObj->transform();
-      auto* col = headObj->GetComponent<engine::Collider2D>();
-      if (!col || !col->enabled()) continue;
-      Character* unit = enemy->GetComponent<Character>();
-      if (unit && unit->Stat.Hp_cur <= 0) continue;
-      const engine::Vec3 p = head->position();
-      const float dx = p.x - from.x;
-      if (dx <= 1 || dx >= bestDx) continue;
-      const bool walking = unit && dx > unit->Stat.AttackDistance + 1;
-      // About 0.6 s of flight: aim where a walker will be.
-      const float lead = walking ? unit->Stat.walkSpeed * 0.6f : 0;
-      bestDx = dx;
-      best = engine::Vec2{p.x - lead, p.y};
-    }
-    if (best) return best;
-    if (dir->EnemyCenter) {
-      auto* base = dir->EnemyCenter->GetComponent<EnemyCenter>();
-      if (base && base->CenterCol && base->CenterCol->enabled() && !base->death) {
-        const engine::Vec3 p = base->transform()->position();
-        return engine::Vec2{p.x, p.y + 2.5f};
-      }
-    }
-    return std::nullopt;
+    return bot_aim::PickTarget(director_.get(), from);
   }
 
   engine::Handle<EnemyCenterManager> director_;

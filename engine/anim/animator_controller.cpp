@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/data_root.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 
 std::filesystem::path& DirectorySetting() {
-  static std::filesystem::path dir = std::filesystem::path(QUIVER_SOURCE_DIR) / "data" / "anim";
+  static std::filesystem::path dir = DataRoot() / "anim";
   return dir;
 }
 

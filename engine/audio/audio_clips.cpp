@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/data_root.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -27,7 +28,7 @@ struct Row {
 
 struct Library {
   bool loaded = false;
-  std::filesystem::path path = std::filesystem::path(QUIVER_SOURCE_DIR) / "data" / "audio" / "manifest.csv";
+  std::filesystem::path path = DataRoot() / "audio" / "manifest.csv";
   std::vector<std::string> order;
   std::map<std::string, Row> rows;
   std::map<std::string, std::shared_ptr<AudioClip>> made;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/data_root.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -198,7 +199,7 @@ const Sprite* GeneratedSpriteLibrary::Load(const std::string& folder, const std:
 std::vector<std::string> GeneratedSpriteLibrary::folders() const { return folderOrder_; }
 
 std::filesystem::path DefaultSpriteDataDir() {
-  return std::filesystem::path(QUIVER_SOURCE_DIR) / "data" / "sprites";
+  return DataRoot() / "sprites";
 }
 
 GeneratedSpriteLibrary& DefaultGeneratedSprites() {

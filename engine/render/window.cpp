@@ -10,6 +10,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/quit_signals.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
 
@@ -73,6 +74,8 @@ bool GameWindow::Open(World& world, const WindowOptions& options) {
   world_ = &world;
   options_ = options;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // SIGTERM and SIGINT are the runners' (quit_signals.hpp), headless or windowed alike.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       LogError("Could not start SDL video: {}", SDL_GetError());
       return false;
@@ -301,6 +304,11 @@ int RunWindowed(World& world, const WindowOptions& window, const RunOptions& run
   bool shot = false;
   while (run.frames < 0 || frame < run.frames) {
     const auto start = Clock::now();
+    if (QuitSignalReceived()) {
+      LogInfo("Quitting on signal {}", QuitSignalReceived());
+      world.Quit();
+      break;
+    }
     if (!w.PumpEvents()) break;
     double dt = std::chrono::duration<double>(start - last).count();
     last = start;
@@ -312,6 +320,7 @@ int RunWindowed(World& world, const WindowOptions& window, const RunOptions& run
       last = Clock::now();
       continue;
     }
+    if (run.beforeFrame) run.beforeFrame(frame);
     w.Frame(dt);
     ++frame;
     if (!run.screenshotPath.empty() && !shot && run.screenshotFrame >= 0 && frame >= run.screenshotFrame) {
@@ -330,7 +339,51 @@ int RunWindowed(World& world, const WindowOptions& window, const RunOptions& run
 }
 
 void RunHeadless(World& world, long long frames, double dt) {
-  for (long long i = 0; (frames < 0 || i < frames) && !world.quitRequested(); ++i) world.Step(dt);
+  RunOptions run;
+  run.frames = frames;
+  RunHeadless(world, run, dt);
+}
+
+int RunHeadless(World& world, const RunOptions& run, double dt) {
+  const bool wantShot = !run.screenshotPath.empty();
+  // The frame after which the screenshot is taken, when it is known before the run.
+  long long shotFrame = run.screenshotFrame >= 0 ? run.screenshotFrame : run.frames;
+  if (run.frames >= 0 && shotFrame > run.frames) shotFrame = run.frames;
+  std::unique_ptr<OffscreenCanvas> canvas;
+  if (wantShot && shotFrame < 0) canvas = std::make_unique<OffscreenCanvas>(world);  // until quit: every frame
+  bool shot = false;
+  int rc = 0;
+  auto takeShot = [&] {
+    shot = true;
+    if (!canvas || !canvas->ok()) {
+      LogError("Could not draw the screenshot {}: no off-screen canvas", run.screenshotPath);
+      rc = 1;
+    } else if (canvas->SavePng(run.screenshotPath)) {
+      LogInfo("Screenshot written to {}", run.screenshotPath);
+    } else {
+      rc = 1;  // WritePng said why
+    }
+    canvas.reset();
+  };
+  long long frame = 0;
+  while ((run.frames < 0 || frame < run.frames) && !world.quitRequested()) {
+    if (QuitSignalReceived()) {
+      LogInfo("Quitting on signal {}", QuitSignalReceived());
+      world.Quit();
+      break;
+    }
+    if (wantShot && !shot && !canvas && frame + 1 == shotFrame) canvas = std::make_unique<OffscreenCanvas>(world);
+    if (run.beforeFrame) run.beforeFrame(frame);
+    world.Step(dt);
+    ++frame;
+    if (run.afterFrame) run.afterFrame(frame, 0);
+    if (wantShot && !shot && shotFrame >= 0 && frame >= shotFrame) takeShot();
+  }
+  if (wantShot && !shot) {
+    if (!canvas) LogError("No frame was drawn for the screenshot {} (the run ended after frame {})", run.screenshotPath, frame);
+    takeShot();
+  }
+  return rc;
 }
 
 // ---------------------------------------------------------------- off-screen

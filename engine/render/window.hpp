@@ -36,6 +36,9 @@ struct RunOptions {
   double maxDeltaTime = 0.1;      // real frame time is capped at this (seconds)
   // Called after each frame is presented (frame number from 1, its wall time in seconds).
   std::function<void(long long frame, double seconds)> afterFrame;
+  // Called before each frame is stepped (the number of frames run so far): a player bot queues its
+  // input here, as a player's input arrives between frames.
+  std::function<void(long long framesRun)> beforeFrame;
 };
 
 // An SDL window showing a world's canvas; input goes to the world's input queue.
@@ -85,6 +88,11 @@ int RunWindowed(World& world, const WindowOptions& window = {}, const RunOptions
 
 // Fixed steps of `dt` as fast as possible, no video; frames < 0 runs until the world quits.
 void RunHeadless(World& world, long long frames, double dt = 1.0 / 60.0);
+// The same with the run options: a screenshot is drawn off-screen by the software painter (the
+// painter is attached only for the frame it needs when that frame is known beforehand). Both
+// runners end at a SIGTERM/SIGINT caught by CatchQuitSignals, quitting the world first.
+// Returns 0, or 1 when the screenshot could not be written.
+int RunHeadless(World& world, const RunOptions& run, double dt = 1.0 / 60.0);
 
 // A 1280×720 canvas in memory: no display needed. It composes with the software painter, or (for
 // tests of the other painter) draws through an SDL software renderer on a surface.

@@ -5,17 +5,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/data_root.hpp"
 #include "engine/core/log.hpp"
 #include "game/collections/upgrade_model.hpp"
-
-#ifndef QUIVER_SOURCE_DIR
-#define QUIVER_SOURCE_DIR "."
-#endif
 
 DataBaseManager* DataBaseManager::instance = nullptr;
 
 std::filesystem::path DataBaseManager::DefaultTablesFolder() {
-  return std::filesystem::path(QUIVER_SOURCE_DIR) / "data" / "tables";
+  return engine::DataRoot() / "tables";
 }
 
 DataBaseManager::DataBaseManager(std::filesystem::path tablesFolder) : TablesFolder(std::move(tablesFolder)) {

@@ -1,0 +1,15 @@
+#pragma once
+// What the bot does in the lobby, one entry per lobby feature, tried in order each time the bot is
+// free to act: the first entry that acts ends the turn. A new lobby panel teaches the bot by adding
+// its entry to the list in lobby_steps.cpp.
+#include <vector>
+
+#include "game/bot/bot_view.hpp"
+
+struct LobbyStep {
+  const char* name;
+  // Acts (taps something) and returns true, or returns false when there is nothing to do for it.
+  bool (*act)(BotView& view);
+};
+
+const std::vector<LobbyStep>& LobbySteps();

@@ -1,0 +1,98 @@
+#pragma once
+// The player bot (`quiver --bot`): the game plays itself as a player would, from wherever the save
+// stands. It reads the game's state to decide and acts only through pointer and key input on the
+// real widgets and the battlefield (BotHand), so it walks the path a player walks:
+//   start screens   the language (English), the story's Skip, the start button; the tutorial
+//   lobby           the steps of lobby_steps.cpp (equip arrows, the stage panel)
+//   battle          aimed shots by drags on the battlefield (battle_aim.hpp)
+//   results         Next after a victory, Retry after a defeat (twice), then the lobby
+// Notices that stop play (pop-ups, a stray exit dialog) are closed with their buttons.
+// One line per battle; with a frame budget it quits through the exit dialog at the budget's end. A
+// minute with nothing to tap or shoot gets a "bot: stuck" line naming the screen (a fault on the
+// player's path, such as a control that cannot be reached).
+//
+//   PlayerBot bot(world, {.frameBudget = 6000});
+//   run.beforeFrame = [&](long long n) { bot.Tick(n); };
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/world.hpp"
+#include "game/bot/bot_hand.hpp"
+#include "game/bot/bot_view.hpp"
+#include "game/foundation/enums.hpp"
+
+struct PlayerBotOptions {
+  // The frames the run has (-1: unbounded); the bot quits through the exit dialog before they end.
+  long long frameBudget = -1;
+  // Where the lines go (default: standard output, flushed at once).
+  std::function<void(const std::string&)> print;
+  // Frames between two shots: about three a second, what a quick player manages.
+  int shotGap = 20;
+  // Frames the bot waits after a tap before it looks again (a player's reaction).
+  int thinkFrames = 8;
+  // Frames the bot looks at a new scene before it acts.
+  int lookFrames = 30;
+  // Frames without a gesture after which the bot says it is stuck (once per stretch).
+  int idleFrames = 60 * 60;
+  // Defeats in a row on one stage before the bot goes back to the lobby.
+  int retries = 2;
+};
+
+struct BotBattle {
+  BattleMode battleMode = BattleMode::Stage;
+  StageMode stageMode = StageMode::Normal;
+  int number = 0;  // the stage (or boss) number
+  std::string result;  // "victory", "defeat" or "unfinished"
+  double seconds = 0;  // of game time, from the battle's entry to its end
+};
+
+class PlayerBot {
+ public:
+  // Frames before the end of the budget at which the bot starts to quit.
+  static constexpr long long kQuitLead = 40;
+
+  explicit PlayerBot(engine::World& world, PlayerBotOptions options = {});
+
+  // Before each frame: looks at the game and queues this frame's input.
+  void Tick(long long framesRun);
+  // After the run: the line of a battle still open.
+  void Finish();
+
+  const std::vector<BotBattle>& battles() const { return battles_; }
+  int shots() const { return shots_; }
+  // Where the bot stands now ("start", "lobby", "battle", "results", "loading").
+  std::string Where() const;
+  bool quitTapped() const { return quitTapped_; }
+
+ private:
+  void Print(const std::string& line);
+  bool CloseNotices();
+  bool StartScreens();
+  void Lobby();
+  void Battle();
+  bool Results();
+  void Quit(long long framesRun);
+  void TrackBattle();
+  void EndBattle(const std::string& result);
+  bool Shoot();
+
+  engine::World& world_;
+  PlayerBotOptions options_;
+  BotHand hand_;
+  BotView view_;
+  std::vector<BotBattle> battles_;
+  bool inBattle_ = false;
+  BotBattle open_;
+  double battleStart_ = 0;
+  int defeatsInRow_ = 0;
+  int shots_ = 0;
+  int cooldown_ = 0;
+  bool quitting_ = false, quitTapped_ = false;
+  int quitWait_ = 0;
+  static constexpr double kStartPatience = 5;  // seconds before the start button is tapped again
+  double startTappedAt_ = -kStartPatience;
+  std::string scene_;
+  long long lastGestures_ = 0, lastGestureFrame_ = 0;
+};
