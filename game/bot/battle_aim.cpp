@@ -6,6 +6,7 @@
 #include "engine/core/object.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/physics_2d.hpp"
+#include "game/battle/bosses/enemy_target_manager.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/archer/character.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
@@ -35,6 +36,11 @@ std::optional<Launch> Solve(float dx, float dy, float g, float minSpeed, float m
   return std::nullopt;
 }
 
+EnemyTargetManager* TargetWave(EnemyCenterManager* dir) {
+  if (!dir || !dir->EnemyTarget || !dir->EnemyTarget->activeInHierarchy()) return nullptr;
+  return dir->EnemyTarget->GetComponent<EnemyTargetManager>();
+}
+
 std::optional<engine::Vec2> PickTarget(EnemyCenterManager* dir, engine::Vec3 from) {
   if (!dir) return std::nullopt;
   std::optional<engine::Vec2> best;
@@ -58,6 +64,8 @@ std::optional<engine::Vec2> PickTarget(EnemyCenterManager* dir, engine::Vec3 fro
     best = engine::Vec2{p.x - lead, p.y};
   }
   if (best) return best;
+  // A target stage's target: only the archer's own arrows count on it.
+  if (EnemyTargetManager* wave = TargetWave(dir); wave && wave->TargetShown()) return wave->TargetPoint();
   if (dir->EnemyCenter) {
     auto* base = dir->EnemyCenter->GetComponent<EnemyCenter>();
     if (base && base->CenterCol && base->CenterCol->enabled() && !base->death) {

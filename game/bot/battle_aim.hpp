@@ -7,6 +7,7 @@
 
 class bowAndArrow;
 class EnemyCenterManager;
+class EnemyTargetManager;
 
 namespace bot_aim {
 
@@ -21,6 +22,8 @@ struct Launch {
 std::optional<Launch> Solve(float dx, float dy, float g, float minSpeed, float maxSpeed, float step);
 
 // The point to shoot at from `from`, or nothing when no enemy or base stands ahead.
+// The target wave of a target stage while it runs, else null.
+EnemyTargetManager* TargetWave(EnemyCenterManager* dir);
 std::optional<engine::Vec2> PickTarget(EnemyCenterManager* director, engine::Vec3 from);
 
 // The pull that launches the bow's arrow at `target`: the drag from the press point in aim units

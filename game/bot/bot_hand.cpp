@@ -34,6 +34,13 @@ void BotHand::PressKey(engine::KeyCode key) {
   frames_.push_back([key](engine::InputState& in) { in.QueueKey(key, false); });
 }
 
+void BotHand::HoldKey(engine::KeyCode key, int frames) {
+  ++gestures_;
+  frames_.push_back([key](engine::InputState& in) { in.QueueKey(key, true); });
+  for (int i = 1; i < frames; ++i) frames_.push_back([](engine::InputState&) {});
+  frames_.push_back([key](engine::InputState& in) { in.QueueKey(key, false); });
+}
+
 void BotHand::Wait(int frames) {
   for (int i = 0; i < frames; ++i) frames_.push_back([](engine::InputState&) {});
 }

@@ -20,6 +20,8 @@ class BotHand {
   void Drag(engine::Vec2 from, engine::Vec2 to, int moves);
   // Key down, then up a frame later.
   void PressKey(engine::KeyCode key);
+  // Key held down for `frames` frames, then up.
+  void HoldKey(engine::KeyCode key, int frames);
   // Nothing for `frames` frames (a player's pause between gestures).
   void Wait(int frames);
   // Drops what is still queued (the screen changed under the gesture).

@@ -1,7 +1,10 @@
 #include "game/bot/lobby_steps.hpp"
 
 #include "game/collections/arrow_manager.hpp"
+#include "game/foundation/content_records.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/lobby/stage_manager.hpp"
+#include "game/lobby/stage_slot.hpp"
 
 namespace {
 
@@ -21,9 +24,46 @@ bool EquipArrows(BotView& v) {
   return v.Tap("MainUI/ArrowBoard/AutoEquipBtn");
 }
 
-// The stage panel (today the "Stages" panel with its one "Stage 1"): open it, then enter.
+// Fewer than five arrows in all: the automatic maker makes more (it is off after every load of
+// "Main").
+bool MakeArrows(BotView& v) {
+  SceneMng* mng = SceneMng::instance;
+  ArrowManager* board = ArrowManager::instance;
+  if (!mng || !board || board->AutomakeOnOff || mng->ArrowAllEquiped()) return false;
+  size_t arrows = board->MainArrowList.size();
+  for (const auto& s : mng->slot)
+    if (s && s->transform()->childCount() > 0) ++arrows;
+  if (arrows >= SceneMng::kSlotCount) return false;
+  return v.Tap("MainUI/ArrowBoard/AutoMakeBtn");
+}
+
+// The windows a stage reward opens: the bow pick (the first card) and the box (its cards are
+// already given: close it).
+bool RewardWindows(BotView& v) {
+  if (v.Tap("MainUI/BowCanvas/SelectBowUI/Cards/Pick1")) return true;
+  return v.Tap("MainUI/BowCanvas/BoxUI/Ok");
+}
+
+// On the stage map, every cleared stage's reward that can be claimed and is in view.
+bool ClaimStageRewards(BotView& v) {
+  StageManager* stages = StageManager::instance;
+  if (!stages || !v.Shown("MainUI/StageMapCanvas/MapObj")) return false;
+  for (const auto& h : stages->slots) {
+    StageSlot* slot = h.get();
+    if (!slot || !slot->StageData || slot->StageData->ClearCount <= 0 || slot->StageData->StageRewardAccept == 1 ||
+        !StageSlot::RewardHasAction(slot->stageReward))
+      continue;
+    engine::GameObject* claim = slot->RewardAcceptBtn.get();
+    if (!claim || !claim->activeInHierarchy()) continue;
+    // Only a button the list shows: the others lie outside its view.
+    if (v.Tap(claim)) return true;
+  }
+  return false;
+}
+
+// The stage map opens on the newest unlocked stage: open it, then start.
 bool EnterStage(BotView& v) {
-  if (v.Tap("MainUI/LobbyCanvas/MapObj/Enter")) return true;
+  if (v.Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton")) return true;
   return v.Tap("MainUI/LobbyCanvas/StageButton");
 }
 
@@ -32,7 +72,10 @@ bool EnterStage(BotView& v) {
 const std::vector<LobbyStep>& LobbySteps() {
   static const std::vector<LobbyStep> steps = {
       {"board notices", CloseBoardNotices},
+      {"reward windows", RewardWindows},
+      {"make arrows", MakeArrows},
       {"equip arrows", EquipArrows},
+      {"stage rewards", ClaimStageRewards},
       {"stage", EnterStage},
   };
   return steps;

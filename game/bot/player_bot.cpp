@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/event_system.hpp"
+#include "game/battle/bosses/enemy_target_manager.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/archer/bow_pan.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
@@ -134,6 +135,13 @@ void PlayerBot::Lobby() {
 
 void PlayerBot::Battle() {
   if (State() != BattleState::Battle || cooldown_ > 0) return;
+  // A target wave whose targets are down waits for the archer to walk up to its flag.
+  if (EnemyTargetManager* wave = bot_aim::TargetWave(engine::FindObjectOfType<EnemyCenterManager>(true));
+      wave && wave->WaitsForTheWalk()) {
+    hand_.HoldKey(engine::KeyCode::D, 30);
+    cooldown_ = 30;
+    return;
+  }
   if (Shoot()) cooldown_ = options_.shotGap;
   else cooldown_ = 5;  // nothing to shoot at yet: look again soon
 }
