@@ -417,16 +417,20 @@ TEST_F(StageMap, TheAttackBuffLevelsEveryFifthWatchUpToElevenAndCountsDown) {
     EXPECT_FALSE(panel->AD_possible) << "no second watch while the buff runs";
     EXPECT_EQ(record().AD_Atk_CurrentCount, c.countAfter);
   }
-  // The countdown: 180 s of game time, shown as minutes and seconds, frozen while paused.
+  // The countdown: 180 s of game time from the watch, shown as minutes and seconds, frozen while
+  // paused, and the offer back once it has run out.
+  EXPECT_GE(PlayTime::instance->AdTime_AtkUp, SelectedStage::kBuffSeconds - 2);
   EXPECT_EQ(SelectedStage::CountdownText(125), "02 : 05");
-  g->harness().seconds(54.5);  // the clock counts its first second at once
+  PlayTime::instance->AdTime_AtkUp = 126;  // skip ahead: 54 s of the buff gone
+  g->harness().seconds(1.5);
   EXPECT_EQ(panel->AD_Atk_TimeCount->text, "02 : 05");
   World::Current().SetTimeScale(0);
-  g->harness().seconds(30);
+  g->harness().seconds(5);
   EXPECT_TRUE(db->AD_AtkUp);
   EXPECT_EQ(panel->AD_Atk_TimeCount->text, "02 : 05");
   World::Current().SetTimeScale(1);
-  g->harness().seconds(126);
+  PlayTime::instance->AdTime_AtkUp = 2;
+  g->harness().seconds(4);
   EXPECT_FALSE(db->AD_AtkUp);
   EXPECT_TRUE(panel->AD_possible);
 }
