@@ -303,12 +303,14 @@ TEST_F(StageBattle, TheAdvertBonusPaysTheMultiplierOnceAndNothingWithoutAnAdvert
   g.harness().seconds(1.1);
   const int64_t coins = wallet().TotalCoin, run = over()->TotalCoin;
   ASSERT_GT(run, 0);
-  // No advert loaded: the button does nothing.
+  // No advert loaded (none fills): the button only asks for one and gives nothing.
+  AdsProvider& ads = Services::Current().ads();
+  ads.SetPolicy(AdPolicy::FailToFill());
+  ads.rewardedVideo().Destroy();
   ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/VictoryUI/AdBonus"));
   g.step(5);
   EXPECT_EQ(wallet().TotalCoin, coins);
 
-  AdsProvider& ads = Services::Current().ads();
   ads.SetPolicy(AdPolicy::Reward(2));
   ads.rewardedVideo().Load("battle-bonus");
   ASSERT_TRUE(g.StepUntil([&] { return ads.rewardedVideo().isLoaded(); }, 10));
