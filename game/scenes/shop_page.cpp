@@ -92,7 +92,7 @@ void BuildBoxPage(GameObject* panel) {
     ui_kit::Fill(cell, kCard);
     Picture(cell, "Chest", {56, 56}, {-95, 10}, UiSprite("Chest", b.chest));
     auto fn = b.fn;
-    ui_kit::Button(cell, "Buy", T(b.label), {170, 50}, {30, 22}, [gacha, fn] {
+    ui_kit::Button(cell, "Buy", T(b.label), {190, 50}, {25, 22}, [gacha, fn] {
       PlayOn();
       (gacha->*fn)();
     });

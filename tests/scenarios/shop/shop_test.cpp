@@ -340,6 +340,61 @@ TEST_F(Shop, EveryRewardedReasonPaysItsFeatureOnceAndNothingWhenClosedEarly) {
   EXPECT_TRUE(ads().rewardedVideo().isLoaded() == false);
 }
 
+TEST_F(Shop, TheStagePanelsAndTheSkinsAdvertsPayTheirOpenWindowOnceAndNothingEarly) {
+  BootShop();
+  EquipArrows();
+  auto watch = [&](const std::function<void()>& press, bool whole) {
+    ads().SetPolicy(whole ? AdPolicy::Reward(3) : AdPolicy::Skip(3));
+    ads().rewardedVideo().Load("test");
+    g->step(2);
+    press();
+    WatchToTheEnd();
+  };
+  // A skin's advert (reason 10): one advert less to watch, only for a whole one.
+  const std::string skins = "MainUI/CollectionCanvas/SkinPanel";
+  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/SkinButton"));
+  ASSERT_TRUE(g->Tap(skins + "/Row0/Skin10003/UnlockButton"));
+  auto skinAdvert = [&] {
+    if (!g->Shows(skins + "/ConfirmUI_AD")) {
+      ASSERT_TRUE(g->Tap(skins + "/Row0/Skin10003/UnlockButton"));
+    }
+    ASSERT_TRUE(g->Tap(skins + "/ConfirmUI_AD/Box/Yes"));
+  };
+  const std::string left = skins + "/Row0/Skin10003/UnlockButton/Price";
+  watch(skinAdvert, false);
+  EXPECT_EQ(g->Find(left)->GetComponent<engine::Text>()->text, "3 LEFT");
+  EXPECT_EQ(manager().rwType, rewardType_AD::AD_Costume);
+  watch(skinAdvert, true);
+  EXPECT_EQ(g->Find(left)->GetComponent<engine::Text>()->text, "2 LEFT");
+  EXPECT_EQ(manager().rwType, rewardType_AD::Default);
+  if (g->Shows(skins + "/ConfirmUI_AD")) {
+    ASSERT_TRUE(g->Tap(skins + "/ConfirmUI_AD/Box/No"));
+  }
+  ASSERT_TRUE(g->Tap(skins + "/Close"));
+
+  // The attack buff of the stage panel (reason 6).
+  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
+  g->step();
+  const std::string stage = "MainUI/StageMapCanvas/MapObj/StagePanel";
+  auto buff = [&] {
+    ASSERT_TRUE(g->Tap(stage + "/AtkBuffButton"));
+    ASSERT_TRUE(g->Tap(stage + "/AD_UI/WatchButton"));
+  };
+  watch(buff, false);
+  EXPECT_FALSE(db->AD_AtkUp);
+  EXPECT_EQ(manager().rwType, rewardType_AD::AD_devilsfruit);
+  const int32_t count = db->AD_Atk_CurrentCount;
+  watch([&] {
+    if (!g->Shows(stage + "/AD_UI")) {
+      ASSERT_TRUE(g->Tap(stage + "/AtkBuffButton"));
+    }
+    ASSERT_TRUE(g->Tap(stage + "/AD_UI/WatchButton"));
+  }, true);
+  EXPECT_TRUE(db->AD_AtkUp);
+  EXPECT_EQ(db->AD_Atk_CurrentCount, count + 1);
+  EXPECT_EQ(manager().rwType, rewardType_AD::Default);
+}
+
 TEST_F(Shop, APlayerClosesTheAdvertEarlyWithTheOverlaysButtonAndGetsNothing) {
   BootShop();
   engine::AdOverlay::Create();
