@@ -20,6 +20,7 @@
 #include "game/lobby/ad_manager.hpp"
 #include "game/lobby/gacha_box.hpp"
 #include "game/lobby/selected_stage.hpp"
+#include "game/lobby/shop_card.hpp"
 #include "game/lobby/shop_manager.hpp"
 
 namespace {
@@ -547,6 +548,31 @@ TEST_F(Shop, TheHurryBarEmptiesInItsTimeAndHidesItsObjects) {
   EXPECT_FALSE(off->activeSelf());
   go->SetActive(false);
   EXPECT_FALSE(shown->activeSelf());
+}
+
+TEST_F(Shop, TheOldSkinCardOpensThePlainConfirmWindowUpToItsLimitAndOtherwiseTheDeficit) {
+  BootShop();
+  auto card = [&](ShopItem_Name item) {
+    engine::GameObject* go = engine::GameObject::Create("SkinCard");
+    auto* c = go->AddComponent<ShopCard_Skin>();
+    c->item_Name = item;
+    c->purchasing_type_ = purchasing_type::useDia;
+    c->myButton = go->AddComponent<engine::Button>();
+    g->step();  // its start step draws it and binds the button
+    return c;
+  };
+  ShopCard_Skin* cheap = card(ShopItem_Name::WeaponBox_SOUL_11);
+  EXPECT_EQ(cheap->item_title_s, "소울박스 10+1개");
+  EXPECT_EQ(cheap->cost_i, 1000);
+  cheap->myButton->onClick.Invoke();
+  EXPECT_TRUE(g->Shows("MainUI/ShopCanvas/BuyAlarm_without_img"));
+  EXPECT_EQ(ShopManager::instance->titleString->text, "소울박스 10+1개" + T(ShopManager::kText_BuyQuestion));
+  ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/BuyAlarm_without_img/Box/No"));
+  ShopCard_Skin* dear = card(ShopItem_Name::WeaponBox_DIA_11);
+  EXPECT_EQ(dear->cost_i, 2000);
+  dear->myButton->onClick.Invoke();
+  EXPECT_FALSE(g->Shows("MainUI/ShopCanvas/BuyAlarm_without_img"));
+  EXPECT_EQ(Popup(), T(ShopManager::kText_NotEnoughDia));
 }
 
 // ---------------------------------------------------------------- pictures for the eye
