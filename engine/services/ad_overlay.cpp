@@ -5,6 +5,11 @@
 #include <cmath>
 
 #include "engine/services/services.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 
 namespace engine {
 namespace {
@@ -39,7 +44,52 @@ Vec2 BannerCenter(AdPosition pos, Vec2 size) {
 AdOverlay* AdOverlay::Create() {
   GameObject* go = GameObject::Create("AdOverlay");
   DontDestroyOnLoad(go);
-  return go->AddComponent<AdOverlay>();
+  auto* overlay = go->AddComponent<AdOverlay>();
+
+  // Drawn above the cover's layer (screen canvases sort at 1000 + their order).
+  GameObject* ui = GameObject::Create("AdControls", go->transform());
+  RectTransform::Of(ui);
+  auto* canvas = ui->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas->sortingOrder = kSortLayer - Canvas::kScreenLayerBase + 20;
+  GameObject* blocker = GameObject::Create("Blocker", ui->transform());
+  RectTransform* br = RectTransform::Of(blocker);
+  br->SetAnchors({0, 0}, {1, 1});
+  br->SetSizeDelta({0, 0});
+  auto* cover = blocker->AddComponent<Image>();
+  cover->color = {0, 0, 0, 0};
+  cover->raycastTarget = true;
+
+  GameObject* close = GameObject::Create("Close", ui->transform());
+  RectTransform* cr = RectTransform::Of(close);
+  cr->SetSizeDelta({160, 64});
+  cr->SetAnchoredPosition({kScreenWidth / 2 - 100, kScreenHeight / 2 - 52});
+  auto* face = close->AddComponent<Image>();
+  face->color = {0.92f, 0.92f, 0.95f, 1};
+  face->raycastTarget = true;
+  close->AddComponent<Button>()->onClick.AddListener([] {
+    if (Services* s = Services::Find()) s->ads().CloseShowing();
+  });
+  GameObject* label = GameObject::Create("Text", close->transform());
+  RectTransform* lr = RectTransform::Of(label);
+  lr->SetAnchors({0, 0}, {1, 1});
+  lr->SetSizeDelta({0, 0});
+  auto* text = label->AddComponent<Text>();
+  text->text = "Close";
+  text->fontSize = 28;
+  text->color = {0.05f, 0.05f, 0.08f, 1};
+  text->alignment = TextAnchor::MiddleCenter;
+
+  overlay->controls = ui;
+  overlay->closeButton = close;
+  ui->SetActive(false);
+  return overlay;
+}
+
+void AdOverlay::Update() {
+  Services* services = Services::Find();
+  const bool playing = services && services->ads().showing();
+  if (GameObject* c = controls.get(); c && c->activeSelf() != playing) c->SetActive(playing);
 }
 
 void AdOverlay::Draw(DrawList& list) {

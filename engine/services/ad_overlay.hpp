@@ -2,6 +2,9 @@
 // What the desktop shows for the stand-in adverts: while a full-screen advert plays, a dark cover
 // over the whole screen with "Advert" and the seconds left; a visible banner as a labelled strip
 // at its place. Screen space: 1280 x 720 logical pixels, origin bottom-left, above everything else.
+// While a full-screen advert plays, a canvas above the cover takes every pointer hit (nothing
+// under the advert can be pressed) and offers a "Close" button at the top right: closing before
+// the end closes the advert without its reward.
 #include "engine/core/object.hpp"
 #include "engine/render/draw_list.hpp"
 
@@ -15,6 +18,11 @@ class AdOverlay : public Behaviour, public Drawable {
   static constexpr int kSortLayer = 1 << 20;
 
   void Draw(DrawList& list) override;
+  void Update() override;
+
+  // The canvas over the cover (shown only while a full-screen advert plays) and its close button.
+  Handle<GameObject> controls;
+  Handle<GameObject> closeButton;
 
   // A persistent object that carries the overlay.
   static AdOverlay* Create();

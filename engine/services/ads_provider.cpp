@@ -74,8 +74,15 @@ void Advert::Show() {
   loaded_ = false;
   playing_ = true;
   opened_ = false;
+  closeEarly_ = false;
   openDue_ = owner_->frame() + 1;
   play_ = owner_->policy(format_);
+}
+
+void Advert::Close() {
+  if (format_ == AdFormat::Banner || !playing_ || closeEarly_) return;
+  closeEarly_ = true;
+  closeAsked_ = owner_->frame();
 }
 
 void Advert::Hide() {
@@ -121,6 +128,14 @@ void Advert::Tick(long long frame, double realTime) {
       onAdLeavingApplication.Invoke();
     }
     return;  // closes at a later frame
+  }
+  if (playing_ && closeEarly_ && frame > closeAsked_) {
+    playing_ = false;
+    opened_ = false;
+    closeEarly_ = false;
+    owner_->Record(format_, AdEventKind::Closed);
+    onAdClosed.Invoke();
+    return;
   }
   if (!playing_ || !opened_ || frame <= openedFrame_) return;
   bool over = play_.playFrames > 0 ? frame - openedFrame_ >= play_.playFrames
@@ -170,6 +185,11 @@ void AdsProvider::Tick() {
   rewarded_.Tick(f, now);
   interstitial_.Tick(f, now);
   banner_.Tick(f, now);
+}
+
+void AdsProvider::CloseShowing() {
+  if (rewarded_.playing()) rewarded_.Close();
+  if (interstitial_.playing()) interstitial_.Close();
 }
 
 AdOverlayState AdsProvider::overlay() const {

@@ -14,6 +14,7 @@
 //   Show (full screen) -> opened (+ started for a rewarded video, + left application when the policy
 //                      says so) at F + 1; then, playFrames later or once playSeconds of real time have
 //                      passed, rewarded (rewarded video with the Reward policy) and closed.
+//   Close (the player closes it early) -> closed at F + 1, with no reward.
 // Showing takes the loaded advert: it must be loaded again for the next show.
 //
 // While a full-screen advert plays, overlay() says so; AdOverlay draws it on the desktop.
@@ -107,6 +108,9 @@ class Advert {
   // Full screen: plays the loaded advert (logs and does nothing when none is loaded or another
   // advert is playing). Banner: makes the loaded banner visible.
   void Show();
+  // Full screen: the player closes the playing advert before its end: it closes at the next frame
+  // boundary without a reward. Nothing when none is playing.
+  void Close();
   // Banner only: hides it (it stays loaded).
   void Hide();
   // Drops the loaded advert (a banner disappears). A playing advert plays on.
@@ -136,6 +140,8 @@ class Advert {
 
   bool playing_ = false;
   bool opened_ = false;
+  bool closeEarly_ = false;
+  long long closeAsked_ = 0;
   long long openDue_ = 0;
   long long openedFrame_ = 0;
   double openedTime_ = 0;
@@ -169,6 +175,8 @@ class AdsProvider {
   void SetNetworkReachable(bool reachable) { reachable_ = reachable; }
 
   bool showing() const { return rewarded_.playing() || interstitial_.playing(); }
+  // Closes the full-screen advert that plays (the overlay's close button).
+  void CloseShowing();
   AdOverlayState overlay() const;
 
   // The last events delivered (at most kHistory), oldest first.

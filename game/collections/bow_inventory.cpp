@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
-#include "game/battle/enemies/battle_results.hpp"
+#include "game/lobby/ad_manager.hpp"
 #include "game/collections/bow_merge_animation.hpp"
 #include "game/collections/bow_slots.hpp"
 #include "game/foundation/alarm_manager.hpp"
@@ -561,9 +561,10 @@ void BowInventory::AD_btn() {
     Toast(kText_OtherBooster);
     return;
   }
-  battle_results::ShowRewardedVideo([h = engine::Handle<BowInventory>(this)] {
-    if (BowInventory* self = h.get()) self->PERCENT_UP_VIDEO_WATCHED();
-  });
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->rwType = rewardType_AD::AD_fusion_probabillity_Up;
+    ads->ShowVideo();
+  }
 }
 
 void BowInventory::PERCENT_UP_VIDEO_WATCHED() {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/input/input.hpp"
-#include "game/battle/enemies/battle_results.hpp"
+#include "game/lobby/ad_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/play_time.hpp"
@@ -100,9 +100,10 @@ engine::Routine BowCombinationSlot_OnDisable::Count() {
 
 void BowCombinationSlot_OnDisable::AD_btn_stone() {
   if (!AD_possible_stone) return;
-  battle_results::ShowRewardedVideo([h = engine::Handle<BowCombinationSlot_OnDisable>(this)] {
-    if (BowCombinationSlot_OnDisable* self = h.get()) self->RewardBox_VIDEO_WATCHED_stone();
-  });
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->rwType = rewardType_AD::AD_Combistone;
+    ads->ShowVideo();
+  }
 }
 
 void BowCombinationSlot_OnDisable::RewardBox_VIDEO_WATCHED_stone() {

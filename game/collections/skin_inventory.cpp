@@ -6,7 +6,6 @@
 #include "engine/core/world.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/services/services.hpp"
-#include "game/battle/enemies/battle_results.hpp"
 #include "game/collections/upgrade_slot.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data.hpp"
@@ -14,6 +13,8 @@
 #include "game/foundation/notices.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/lobby/ad_manager.hpp"
+#include "game/lobby/shop_manager.hpp"
 
 namespace {
 
@@ -240,13 +241,21 @@ void SkinInventory::ConfirmUI_AD_ON(SkinSlot* slot) {
                          theDatabase->TranslateFunc(kText_BuyQuestion);
 }
 
+namespace {
+// The skin's advert through the advert manager, which pays Costume_VIDEO_WATCHED once watched.
+void AskAdvert() {
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->rwType = rewardType_AD::AD_Costume;
+    ads->ShowVideo();
+  }
+}
+}  // namespace
+
 void SkinInventory::Confirm_AD_OK() {
   if (!SelectedSlot || SelectedSlot->ADcount <= 0) return;
   engine::Advert& ad = engine::Services::Current().ads().rewardedVideo();
   if (ad.isLoaded()) {
-    battle_results::ShowRewardedVideo([] {
-      if (SkinInventory::instance) SkinInventory::instance->Costume_VIDEO_WATCHED();
-    });
+    AskAdvert();
     return;
   }
   if (!ad.isLoading()) ad.Load(engine::Services::Current().settings().rewardedVideoAdUnitId);
@@ -265,9 +274,7 @@ engine::Routine SkinInventory::ShowWhenLoaded() {
     if (theDatabase) Notices::Toast(theDatabase->TranslateFunc(kText_AdvertNotReady));
     co_return;
   }
-  battle_results::ShowRewardedVideo([] {
-    if (SkinInventory::instance) SkinInventory::instance->Costume_VIDEO_WATCHED();
-  });
+  AskAdvert();
 }
 
 void SkinInventory::Costume_VIDEO_WATCHED() {
@@ -426,7 +433,11 @@ void SkinSlot::ON_CLICK_PURCHASING_DIA() {
     theInven->ConfirmUI_ON(this);
   } else {
     // The shop's not-enough pop-up.
-    Notices::Popup(UsefulManager::instance ? UsefulManager::instance->display_NotEnoughDia : std::string());
+    if (ShopManager::instance) {
+      ShopManager::instance->Deficit(purchasing_type::useDia);
+    } else {
+      Notices::Popup(UsefulManager::instance ? UsefulManager::instance->display_NotEnoughDia : std::string());
+    }
   }
 }
 

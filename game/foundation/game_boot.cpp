@@ -11,6 +11,8 @@
 #include "game/foundation/time_manager.hpp"
 #include "game/foundation/useful_canvas.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/lobby/ad_manager.hpp"
+#include "game/lobby/shop_manager.hpp"
 
 namespace {
 // Outside any build scope: the manager wakes here, before the next one exists.
@@ -41,4 +43,6 @@ void GameBoot::Awake() {
   Make<AlarmManager>("AlarmManager", AlarmManagerTemplate);
   Make<UsefulCanvas>("UsefulCanvas", UsefulCanvasTemplate);
   Make<DontDestroyManagers>("DontDestroyManagers");
+  Make<ShopManager>("ShopManager");
+  Make<AdManager>("AdManager");
 }

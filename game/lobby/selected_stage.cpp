@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/sprite.hpp"
-#include "game/battle/enemies/battle_results.hpp"
+#include "game/lobby/ad_manager.hpp"
 #include "game/foundation/content_records.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/play_time.hpp"
@@ -279,10 +279,10 @@ void SelectedStage::On_AD_AtkUI() {
 
 void SelectedStage::AD_btn() {
   if (!AD_possible) return;
-  engine::Handle<SelectedStage> self(this);
-  battle_results::ShowRewardedVideo([self] {
-    if (SelectedStage* s = self.get()) s->AtkUp_VIDEO_WATCHED();
-  });
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->rwType = rewardType_AD::AD_devilsfruit;
+    ads->ShowVideo();
+  }
 }
 
 void SelectedStage::AtkUp_VIDEO_WATCHED() {

@@ -8,11 +8,8 @@
 #include "game/collections/bow_inventory.hpp"
 #include "game/collections/bow_merge_animation.hpp"
 #include "game/collections/bow_slots.hpp"
-#include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
-#include "game/foundation/notices.hpp"
-#include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -23,26 +20,10 @@ namespace {
 // Text ids of the panel's own labels.
 enum : int32_t {
   kT_Title = 16300, kT_Equip = 16301, kT_Sell = 16302, kT_GetMore = 16303, kT_Craft = 16304, kT_Craft10 = 16305,
-  kT_Back = 16306, kT_Materials = 16307, kT_WraithBox = 16308, kT_RoyalBox = 16309, kT_OpenAll = 16310,
+  kT_Back = 16306, kT_Materials = 16307, kT_OpenAll = 16310,
   kT_Ok = 16311, kT_ChooseBow = 16312, kT_TapReveal = 16313, kT_TapClose = 16314, kT_Equipped = 16315,
   kT_StoneCost = 16316, kT_SellHint = 16317, kT_Souls = 16318, kT_Dias = 16319, kT_Stones = 16320,
   kT_Boxes = 16321, kT_NewCards = 16322, kT_Craftable = 16323, kT_BowPanelButton = 16324,
-};
-
-// Box page prices (soul stones or diamonds) and card counts.
-struct BoxOffer {
-  const char* name;
-  BowInventory::Box box;
-  int32_t title;
-  int count;
-  purchasing_type pay;
-  int64_t cost;
-};
-constexpr BoxOffer kOffers[] = {
-    {"WraithBox1", BowInventory::Box::Wraith, kT_WraithBox, 1, purchasing_type::useSoul, 1},
-    {"WraithBox11", BowInventory::Box::Wraith, kT_WraithBox, 11, purchasing_type::useSoul, 10},
-    {"RoyalBox1", BowInventory::Box::Royal, kT_RoyalBox, 1, purchasing_type::useDia, 10},
-    {"RoyalBox11", BowInventory::Box::Royal, kT_RoyalBox, 11, purchasing_type::useDia, 100},
 };
 
 constexpr Color kPanelColor{0.10f, 0.12f, 0.19f, 1};
@@ -110,27 +91,6 @@ class BackStackGuard : public Behaviour {
     if (BowInventory::instance) BowInventory::instance->ClearBackStack();
   }
 };
-
-void BuyBox(const BoxOffer& o, BowInventory* inv) {
-  CoinManager* coins = CoinManager::instance;
-  if (!coins || !inv) return;
-  if (!coins->BudgetIsEnough(o.cost, o.pay)) {
-    const std::string s = T(o.pay == purchasing_type::useSoul ? CoinManager::kText_NotEnoughSoul : CoinManager::kText_NotEnoughDia);
-    if (AlarmManager::instance) {
-      AlarmManager::instance->AlarmUp(s);
-    } else {
-      Notices::Toast(s);
-    }
-    return;
-  }
-  if (o.pay == purchasing_type::useSoul) {
-    coins->UseSoul(o.cost);
-  } else {
-    coins->UseDia(o.cost);
-  }
-  if (SaveNLoad::instance) SaveNLoad::instance->myData.Gacha_Count += 1;
-  inv->DrawBox(o.box, o.count);  // the price and every card reach the file in one write
-}
 
 // ---------------------------------------------------------------- grid
 
@@ -329,23 +289,17 @@ BowInventory* BuildBowPanel(GameObject* mainUI, GameObject* lobbyCanvas) {
   summary->equippedImg = Picture(side, "EquippedBow", {100, 100}, {-170, 240});
   summary->equipped = ui_kit::Label(side, "EquippedText", "", 22, {330, 110}, {70, 240});
   summary->wallet = ui_kit::Label(side, "Wallet", "", 18, {500, 30}, {0, 165}, kMuted);
+  // The boxes are sold in the shop.
   ui_kit::Label(side, "BoxesTitle", T(kT_Boxes), 26, {400, 36}, {0, 110});
-  for (size_t i = 0; i < std::size(kOffers); ++i) {
-    const BoxOffer& o = kOffers[i];
-    const float y = 40.f - static_cast<float>(i) * 90.f;
-    const std::string label = T(o.title) + " x" + std::to_string(o.count);
-    Picture(side, std::string(o.name) + "Chest", {70, 70}, {-200, y}, UiSprite("Chest", o.box == BowInventory::Box::Wraith ? "WraithBox" : "GoldBox"));
-    ui_kit::Button(side, o.name, label, {250, 70}, {-20, y}, [&o, inv] { BuyBox(o, inv); });
-    Picture(side, std::string(o.name) + "PriceIcon", {34, 34}, {150, y},
-            UiSprite("Icon", o.pay == purchasing_type::useSoul ? "Soul" : "Dia"));
-    ui_kit::Label(side, std::string(o.name) + "Price", std::to_string(o.cost), 24, {70, 34}, {205, y});
-  }
+  Picture(side, "Chest", {90, 90}, {-150, 20}, UiSprite("Chest", "GoldBox"));
+  ui_kit::Button(side, "GetMore", T(kT_GetMore), {250, 70}, {40, 20}, [inv] {
+    if (inv->openShop) inv->openShop();
+  });
   ui_kit::Button(panel, "Close", "X", {70, 70}, {595, 315}, [panel] {
     PlayOff();
     panel->SetActive(false);
   }, ui_kit::kButtonQuiet, ui_kit::kLabel);
   BuildDetail(panel, inv);
-  inv->openShop = [] {};  // the boxes are on the panel itself, beside the grid
 
   BuildBoxWindow(canvas, inv);
   BuildPickWindow(canvas, inv);

@@ -14,6 +14,7 @@
 #include "game/scenes/boss_list.hpp"
 #include "game/scenes/bow_panel.hpp"
 #include "game/scenes/collection_panels.hpp"
+#include "game/scenes/shop_page.hpp"
 #include "game/scenes/stage_map.hpp"
 #include "game/scenes/lobby_arrows.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
@@ -54,7 +55,8 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   engine::GameObject* events = Rect(canvas, "MainSceneEventManager", {160, 70}, kEventButton);
   engine::GameObject* eventBtn = Button(events, "EventButton", "Event", {160, 70}, {0, 0}, {})->gameObject();
   events->AddComponent<MainSceneEventManager>()->eventBtnObj = eventBtn;
-  BuildBowPanel(mainUI, canvas);
+  BowInventory* bows = BuildBowPanel(mainUI, canvas);
+  BuildShopPage(mainUI, canvas, bows);  // the shop and its lobby button, until the lobby's tabs take it
   BuildCollectionPanels(mainUI, canvas);  // pets, stat upgrades, skins
   BuildLobbyArrows(mainUI, canvas, board);
   return mainUI;

@@ -19,8 +19,6 @@ constexpr size_t kRowLastStage = 1, kRowMonsterKills = 4, kRowKillShots = 5;
 constexpr const char* kBoardBestArrow = "BestArrow";
 constexpr const char* kBoardLastStage = "LastStage";
 
-int interstitialRequests = 0;
-
 Data* Record() { return SaveNLoad::instance ? &SaveNLoad::instance->myData : nullptr; }
 
 void Put(std::vector<int32_t>& list, size_t i, int32_t v) {
@@ -49,38 +47,5 @@ void ReportAllScores(DataBaseManager& db) {
   gs.ReportScore(kBoardBestArrow, db.ArrowBestLevel);
   gs.ReportScore(kBoardLastStage, db.MyLastStage);
 }
-
-void ShowRewardedVideo(std::function<void()> reward) {
-  engine::Advert& ad = engine::Services::Current().ads().rewardedVideo();
-  if (!ad.isLoaded()) return;
-  // One listener at a time: the last request is the one the reward answers.
-  static const engine::Advert* owner = nullptr;
-  static int listener = -1;
-  if (owner == &ad && listener >= 0) ad.onAdRewarded.RemoveListener(listener);
-  owner = &ad;
-  auto given = std::make_shared<bool>(false);
-  listener = ad.onAdRewarded.AddListener([given, reward](const engine::AdReward&) {
-    if (*given) return;
-    *given = true;
-    if (reward) reward();
-  });
-  ad.Show();
-}
-
-bool InterstitialDue(int32_t playSeconds, int request) {
-  if (playSeconds <= kInterstitialFreeSeconds) return false;
-  if (playSeconds <= kInterstitialSparseSeconds) return request % kInterstitialSparseEvery == 0;
-  return true;
-}
-
-void Show_Interstitial_CountAds() {
-  ++interstitialRequests;
-  const int32_t played = PlayTime::instance ? PlayTime::instance->TimeCount : 0;
-  if (!InterstitialDue(played, interstitialRequests)) return;
-  engine::Advert& ad = engine::Services::Current().ads().interstitial();
-  if (ad.isLoaded()) ad.Show();
-}
-
-int InterstitialRequests() { return interstitialRequests; }
 
 }  // namespace battle_results

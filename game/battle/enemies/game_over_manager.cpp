@@ -11,6 +11,7 @@
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/battle_results.hpp"
+#include "game/lobby/ad_manager.hpp"
 #include "game/lobby/selected_stage.hpp"
 #include "game/lobby/stage_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
@@ -287,7 +288,7 @@ void GameOverManager::ToMain() {
 void GameOverManager::Retry() {
   if (SceneMng::instance) SceneMng::instance->Start_Stage();
   if (StageManager::instance) StageManager::instance->SaveStage();
-  battle_results::Show_Interstitial_CountAds();
+  if (AdManager* ads = AdManager::Instance()) ads->Show_Interstitial_CountAds();
 }
 
 void GameOverManager::NextStage() {
@@ -301,24 +302,26 @@ void GameOverManager::NextStage() {
     if (StageManager::instance) StageManager::instance->SaveStage();
     if (SceneMng::instance) SceneMng::instance->Start_Stage();
   }
-  battle_results::Show_Interstitial_CountAds();
+  if (AdManager* ads = AdManager::Instance()) ads->Show_Interstitial_CountAds();
 }
 
 void GameOverManager::ToMain_Boss() {
   if (SceneMng::instance) SceneMng::instance->MainMenu();
-  battle_results::Show_Interstitial_CountAds();
+  if (AdManager* ads = AdManager::Instance()) ads->Show_Interstitial_CountAds();
 }
 
 void GameOverManager::DoubleReward_lose() {
-  battle_results::ShowRewardedVideo([h = engine::Handle<GameOverManager>(this)] {
-    if (h) h->AD_reward_done_LOSE();
-  });
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->rwType = rewardType_AD::RewardMultifly_Defeat;
+    ads->ShowVideo();
+  }
 }
 
 void GameOverManager::DoubleReward_victory() {
-  battle_results::ShowRewardedVideo([h = engine::Handle<GameOverManager>(this)] {
-    if (h) h->AD_reward_done_VICTORY();
-  });
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->rwType = rewardType_AD::RewardMultifly_Victory;
+    ads->ShowVideo();
+  }
 }
 
 void GameOverManager::AD_reward_done_LOSE() {

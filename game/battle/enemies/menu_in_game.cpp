@@ -3,7 +3,7 @@
 #include "engine/core/world.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
-#include "game/battle/enemies/battle_results.hpp"
+#include "game/lobby/ad_manager.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
@@ -44,7 +44,7 @@ void Menu_InGame::Run_Game() {
   TimeScale_1();
   Show(MenuBar, false);
   if (SceneMng::instance) SceneMng::instance->MainMenu();
-  battle_results::Show_Interstitial_CountAds();
+  if (AdManager* ads = AdManager::Instance()) ads->Show_Interstitial_CountAds();
 }
 
 void Menu_InGame::Retry() {
@@ -58,7 +58,7 @@ void Menu_InGame::Retry() {
       SceneMng::instance->Start_Stage();
     }
   }
-  battle_results::Show_Interstitial_CountAds();
+  if (AdManager* ads = AdManager::Instance()) ads->Show_Interstitial_CountAds();
 }
 
 void Menu_InGame::ToMain() {

@@ -8,6 +8,8 @@
 #include "engine/services/application.hpp"
 #include "engine/services/services.hpp"
 #include "engine/testing/harness.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 using namespace engine;
 
@@ -192,4 +194,45 @@ TEST_F(AdsTest, OverlayCoversTheScreenWithACountdownWhileAnAdvertPlays) {
   EXPECT_EQ(cover.quad.size, Vec2(1280, 720));
   EXPECT_EQ(list.commands()[1].text.text, "Advert");
   EXPECT_EQ(list.commands()[2].text.text, "3");
+}
+
+TEST_F(AdsTest, AnAdvertClosedBeforeItsEndClosesAtTheNextFrameWithoutItsReward) {
+  ads.SetPolicy(AdPolicy::Reward(30));
+  Advert& video = ads.rewardedVideo();
+  int rewarded = 0, closed = 0;
+  video.onAdRewarded.AddListener([&](const AdReward&) { ++rewarded; });
+  video.onAdClosed.AddListener([&] { ++closed; });
+  video.Load("unit");
+  h.step();
+  video.Show();
+  h.step(3);
+  ASSERT_TRUE(video.playing());
+  ads.CloseShowing();
+  EXPECT_EQ(closed, 0) << "never inside the call";
+  h.step();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(ads.showing());
+  h.step(40);
+  EXPECT_EQ(rewarded, 0);
+  EXPECT_EQ(closed, 1);
+  video.Close();  // nothing plays: nothing happens
+  h.step();
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(AdsTest, TheOverlaysCloseButtonShowsOnlyWhileAnAdvertPlaysAndClosesIt) {
+  AdOverlay* overlay = AdOverlay::Create();
+  ads.SetPolicy(AdPolicy::Reward(60));
+  ads.interstitial().Load("unit");
+  h.step();
+  EXPECT_FALSE(overlay->controls->activeSelf());
+  ads.interstitial().Show();
+  h.step(2);
+  ASSERT_TRUE(overlay->controls->activeInHierarchy());
+  EventSystem::Of(h.world()).LayoutAll();
+  Rect r = RectTransform::Of(overlay->closeButton.get())->worldRect();
+  h.Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  h.step(2);
+  EXPECT_FALSE(ads.showing());
+  EXPECT_FALSE(overlay->controls->activeSelf());
 }

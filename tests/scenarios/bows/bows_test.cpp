@@ -237,7 +237,10 @@ TEST_F(Bows, ABoxOfElevenIsPaidGrantedShownAndWrittenInOneSave) {
   const int32_t gachaBefore = record().Gacha_Count;
   OpenPanel();
   writes.Take();
-  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Side/WraithBox11"));
+  // The panel's "get more" opens the shop, whose box page sells the box.
+  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Side/GetMore"));
+  ASSERT_FALSE(g->Shows(kPanel));
+  ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Soul11/Buy"));
   EXPECT_EQ(writes.Take(), 1) << "the price and all eleven cards in one write";
   EXPECT_EQ(wallet().TotalSoul, 0);
   EXPECT_EQ(record().Gacha_Count, gachaBefore + 1);
@@ -270,10 +273,10 @@ TEST_F(Bows, ABoxOfElevenIsPaidGrantedShownAndWrittenInOneSave) {
   EXPECT_EQ(first->BowInfo->Index, inv->RandomInt[0]);
   EXPECT_EQ(first->BowImg->sprite, bow_view::Icon(bow(inv->RandomInt[0]).bowIcon));
 
-  // Too poor for another: the soul-stone toast, nothing drawn.
+  // Too poor for another: the shop's soul-stone pop-up, nothing drawn.
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BoxUI/Ok"));
-  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Side/WraithBox1"));
-  EXPECT_EQ(toast(), T(CoinManager::kText_NotEnoughSoul));
+  ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Soul1/Buy"));
+  EXPECT_EQ(AlarmManager::instance->popUpText->text, T(CoinManager::kText_NotEnoughSoul));
   EXPECT_EQ(writes.Take(), 0);
 }
 
@@ -653,13 +656,15 @@ TEST_F(Bows, Screenshot) {
   g->step();
   canvas.SavePng(std::string(out) + "_normal.png");
   TapDetail("Back");
-  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Side/RoyalBox11"));
+  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Side/GetMore"));
+  ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Dia11/Buy"));
   g->step();
   canvas.SavePng(std::string(out) + "_box_closed.png");
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BoxUI/OpenAll"));
   g->harness().seconds(0.6);
   canvas.SavePng(std::string(out) + "_box_open.png");
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BoxUI/Ok"));
+  ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/Close"));
   OpenBow(7);
   TapDetail("Right/PercentObjects/Craft");
   g->step(10);

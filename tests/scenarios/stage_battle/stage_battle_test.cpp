@@ -7,6 +7,7 @@
 
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_results.hpp"
+#include "game/lobby/ad_manager.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/menu_in_game.hpp"
 #include "engine/render/window.hpp"
@@ -306,12 +307,14 @@ TEST_F(StageBattle, TheAdvertBonusPaysTheMultiplierOnceAndNothingWithoutAnAdvert
   g.harness().seconds(1.1);
   const int64_t coins = wallet().TotalCoin, run = over()->TotalCoin;
   ASSERT_GT(run, 0);
-  // No advert loaded: the button does nothing.
+  // No advert loaded (none fills): the button only asks for one and gives nothing.
+  AdsProvider& ads = Services::Current().ads();
+  ads.SetPolicy(AdPolicy::FailToFill());
+  ads.rewardedVideo().Destroy();
   ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/VictoryUI/AdBonus"));
   g.step(5);
   EXPECT_EQ(wallet().TotalCoin, coins);
 
-  AdsProvider& ads = Services::Current().ads();
   ads.SetPolicy(AdPolicy::Reward(2));
   ads.rewardedVideo().Load("battle-bonus");
   ASSERT_TRUE(g.StepUntil([&] { return ads.rewardedVideo().isLoaded(); }, 10));
@@ -322,6 +325,47 @@ TEST_F(StageBattle, TheAdvertBonusPaysTheMultiplierOnceAndNothingWithoutAnAdvert
   EXPECT_FALSE(g.Shows("GameWindow/Battlefield/ResultUI/VictoryUI/AdBonus"));
   over()->AD_reward_done_VICTORY();
   EXPECT_EQ(wallet().TotalCoin, coins + run * (over()->reward_Multifly - 1)) << "one bonus per battle";
+}
+
+TEST_F(StageBattle, TheDefeatBonusPaysOnlyAWholeAdvertAndTheRetryAsksForAPacedInterstitial) {
+  db->PlayerHp = 20;
+  static Pet noPet;
+  db->PetData = &noPet;
+  Enter(1);
+  PlayerManager::instance->AllyNumberMax = 0;
+  over()->TotalCoin += 25;
+  ASSERT_TRUE(g.StepUntil([] { return campaign::Ended(); }, 60 * 120));
+  ASSERT_EQ(campaign::State(), BattleState::Lose);
+  g.harness().seconds(1.1);
+  const int64_t coins = wallet().TotalCoin, run = over()->TotalCoin;
+  ASSERT_GT(run, 0);
+  AdsProvider& ads = Services::Current().ads();
+  // Closed before its end: nothing, and the button stays.
+  ads.SetPolicy(AdPolicy::Skip(2));
+  ads.rewardedVideo().Load("defeat-bonus");
+  ASSERT_TRUE(g.StepUntil([&] { return ads.rewardedVideo().isLoaded(); }, 10));
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/GameOverUI/AdBonus"));
+  ASSERT_TRUE(g.StepUntil([&] { return !ads.showing(); }, 30));
+  g.step(2);
+  EXPECT_EQ(wallet().TotalCoin, coins);
+  EXPECT_TRUE(g.Shows("GameWindow/Battlefield/ResultUI/GameOverUI/AdBonus"));
+  // Watched: the multiplier once.
+  ads.SetPolicy(AdPolicy::Reward(2));
+  ads.rewardedVideo().Load("defeat-bonus");
+  ASSERT_TRUE(g.StepUntil([&] { return ads.rewardedVideo().isLoaded(); }, 10));
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/GameOverUI/AdBonus"));
+  ASSERT_TRUE(g.StepUntil([&] { return wallet().TotalCoin != coins; }, 30));
+  EXPECT_EQ(wallet().TotalCoin, coins + run * (over()->reward_Multifly - 1));
+  EXPECT_FALSE(g.Shows("GameWindow/Battlefield/ResultUI/GameOverUI/AdBonus"));
+
+  // Past 1,200 s of play every retry shows a loaded interstitial.
+  record().TimeCount = 1300;
+  ads.interstitial().Load("retry");
+  ASSERT_TRUE(g.StepUntil([&] { return ads.interstitial().isLoaded(); }, 10));
+  const int shown = AdManager::Instance()->InterstitialsShown();
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/GameOverUI/Retry"));
+  EXPECT_EQ(AdManager::Instance()->InterstitialsShown(), shown + 1);
+  EXPECT_TRUE(ads.interstitial().playing());
 }
 
 TEST_F(StageBattle, ABossVictoryPaysItsOwnDrawOnceAndTheWonArcherCannotDie) {

@@ -8,7 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/battle/enemies/battle_results.hpp"
+#include "game/lobby/ad_manager.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
@@ -216,13 +216,10 @@ TEST(BossReward, EachGradeDrawsFromItsSixBows) {
 
 TEST(Interstitials, NoneUpToTenMinutesThenEveryThirdThenEach) {
   struct Case {
-    int played, request;
-    bool shows;
+    int played, period;
   };
-  const Case cases[] = {{0, 3, false},   {600, 3, false}, {601, 1, false}, {601, 3, true},
-                        {1200, 6, true}, {1200, 7, false}, {1201, 1, true},  {5000, 2, true}};
-  for (const Case& c : cases)
-    EXPECT_EQ(battle_results::InterstitialDue(c.played, c.request), c.shows) << c.played << " s, request " << c.request;
+  const Case cases[] = {{0, 0}, {600, 0}, {601, 3}, {1200, 3}, {1201, 1}, {5000, 1}};
+  for (const Case& c : cases) EXPECT_EQ(AdManager::InterstitialPeriod(c.played), c.period) << c.played << " s";
 }
 
 }  // namespace
