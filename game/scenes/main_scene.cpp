@@ -16,6 +16,7 @@
 #include "game/scenes/collection_panels.hpp"
 #include "game/scenes/stage_map.hpp"
 #include "game/scenes/lobby_arrows.hpp"
+#include "game/scenes/missions_panel.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -57,6 +58,9 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   BuildBowPanel(mainUI, canvas);
   BuildCollectionPanels(mainUI, canvas);  // pets, stat upgrades, skins
   BuildLobbyArrows(mainUI, canvas, board);
+  // The currency counters along the top, the reward pop-up and the missions (their own block).
+  BuildLobbyTopBar(mainUI);
+  BuildMissionsPanel(mainUI, canvas);
   return mainUI;
 }
 

@@ -18,8 +18,8 @@ inline constexpr int32_t kInterstitialFreeSeconds = 600;
 inline constexpr int32_t kInterstitialSparseSeconds = 1200;
 inline constexpr int kInterstitialSparseEvery = 3;
 
-// The mission rows: last stage (row 1), monster kills (4) and killshots (5) take the blackboard's
-// counters, which reach the save record with them.
+// The mission rows: last stage (row 1, when `lastStage`), monster kills (4) and killshots (5) take
+// the blackboard's counters and are redrawn, which writes them into the save record.
 void FeedMissions(DataBaseManager& db, bool lastStage);
 // Both leaderboard scores (best arrow level, last stage).
 void ReportAllScores(DataBaseManager& db);
