@@ -53,7 +53,8 @@ void AchievementSlot::AddAchievement(Achievement* mission) {
 }
 
 void AchievementSlot::OnDisable() {
-  if (theAchieveManager) theAchieveManager->SaveAchievement();
+  // When the scene goes, its manager may be gone before the rows: only a live manager saves.
+  if (theAchieveManager && theAchieveManager == AchievementManager::instance) theAchieveManager->SaveAchievement();
 }
 
 void AchievementSlot::AchievementSlot_Setting() {

@@ -302,3 +302,30 @@ TEST_F(MissionsTest, AWonBattleCountsTheStageMonsterAndKillshotMissions) {
 
 }  // namespace
 }  // namespace missions_test
+
+namespace missions_test {
+namespace {
+
+// "Main" loads again (a language switch, a coupon) while the panel is open: the rows go with the old
+// scene and the new rows show what the old ones left in the record.
+TEST_F(MissionsTest, AReloadOfMainWithThePanelOpenKeepsEveryRow) {
+  Data d = Record();
+  d.CurrentAchievementAmount[MissionSlot::Merges] = 23;
+  Launch(d);
+  OpenMissions();
+  TapClaim(MissionSlot::Merges);
+  ASSERT_EQ(record().CurrentAchievementAmount[MissionSlot::Merges], 13);
+  const int before = g->TimesLoaded("Main");
+  engine::SceneManager::LoadScene("Main");
+  ASSERT_TRUE(g->StepUntil([&] { return g->TimesLoaded("Main") > before; }, 120));
+  g->step(3);
+  ASSERT_NE(AchievementManager::instance, nullptr);
+  EXPECT_EQ(db().AchievementList[MissionSlot::Merges]->CurrentProgress, 2);
+  EXPECT_EQ(db().AchievementList[MissionSlot::Merges]->CurrentAchievementAmount, 13);
+  OpenMissions();
+  EXPECT_EQ(TextOf(RowPath(MissionSlot::Merges) + "/Count"), "13 / 10");
+  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/MissionButton/Notice"));
+}
+
+}  // namespace
+}  // namespace missions_test
