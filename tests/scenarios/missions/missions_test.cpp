@@ -329,3 +329,31 @@ TEST_F(MissionsTest, AReloadOfMainWithThePanelOpenKeepsEveryRow) {
 
 }  // namespace
 }  // namespace missions_test
+
+namespace missions_test {
+namespace {
+
+TEST_F(MissionsTest, CraftingBowsCountsTheCraftMission) {
+  Data d = Record();
+  d.bowCardCount[0] = 40;  // bow 7 takes three of bow 1 a craft
+  d.TotalCombiStone = 100;
+  d.CombinationCount = 5;
+  d.CurrentAchievementAmount[MissionSlot::Crafts] = 5;
+  Launch(d);
+  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/BowButton"));
+  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BowPanel/Grid/Bow7"));
+  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/Craft10"));
+  g->step();
+  EXPECT_EQ(db().CombinationCount, 15);
+  EXPECT_EQ(db().AchievementList[MissionSlot::Crafts]->CurrentAchievementAmount, 15);
+  EXPECT_EQ(record().CurrentAchievementAmount[MissionSlot::Crafts], 15);
+  EXPECT_FALSE(row(MissionSlot::Crafts).locked);
+  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/MissionButton/Notice"));
+  // The craft saved the file, with the mission in it.
+  std::optional<Data> saved = Saved();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->CurrentAchievementAmount[MissionSlot::Crafts], 15);
+}
+
+}  // namespace
+}  // namespace missions_test
