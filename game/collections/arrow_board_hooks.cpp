@@ -5,8 +5,7 @@
 #include "game/collections/arrow_manager.hpp"
 #include "game/collections/arrow_upgrade_manager.hpp"
 #include "game/collections/arrow_upgrade_slot.hpp"
-#include "game/foundation/data_base_manager.hpp"
-#include "game/foundation/save_n_load.hpp"
+#include "game/lobby/achievement_manager.hpp"
 
 namespace arrow_board_hooks {
 namespace {
@@ -24,23 +23,12 @@ void Report(std::string_view call, int value) {
 
 void RaiseMissionRow(int row) {
   Report("RaiseMissionRow", row);
-  SaveNLoad* save = SaveNLoad::instance;
-  if (!save) return;
-  Data& d = save->myData;
-  if (row >= 0 && static_cast<size_t>(row) < d.CurrentAchievementAmount.size()) ++d.CurrentAchievementAmount[row];
-  if (const DataBaseManager* db = DataBaseManager::instance) {
-    d.MergeCount = db->MergeCount;
-    d.ArrowBestLevel = db->ArrowBestLevel;
-  }
+  AchievementManager::Raise(row);
 }
 
 void SetMissionRow(int row, int value) {
   Report("SetMissionRow", row);
-  SaveNLoad* save = SaveNLoad::instance;
-  if (!save) return;
-  Data& d = save->myData;
-  if (row >= 0 && static_cast<size_t>(row) < d.CurrentAchievementAmount.size()) d.CurrentAchievementAmount[row] = value;
-  if (const DataBaseManager* db = DataBaseManager::instance) d.GhostKillCount = db->GhostKillCount;
+  AchievementManager::Put(row, value);
 }
 
 void OpenSpecialPowerSlot(int level) {

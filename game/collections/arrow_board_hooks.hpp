@@ -1,8 +1,6 @@
 #pragma once
 // The arrow board's calls into three features that live on other lobby panels: the missions, the
-// special powers of each arrow level and the arrow book. The missions do not exist yet: their
-// calls here are the smallest piece that keeps the board whole (each says what it does meanwhile);
-// when they arrive, the bodies are replaced and the board does not change.
+// special powers of each arrow level and the arrow book.
 //
 // Every call is also reported to the observer, when one is set, so that tests (and a feature that
 // wants to follow the board) can see what the board asked for.
@@ -18,12 +16,10 @@ inline constexpr int kMissionRow_BestArrowLevel = 0;
 inline constexpr int kMissionRow_Merges = 2;
 
 // A mission row's amount + 1 and the row redrawn (which writes the missions and the play counters
-// into the save record). Meanwhile: the row's amount + 1 and the board's two play counters
-// (merges, best arrow level) are written straight into the save record.
+// into the save record).
 void RaiseMissionRow(int row);
 
 // A mission row's amount set to a play counter (ghost kills: row 3) and the row redrawn.
-// Meanwhile: the row's amount and the ghost-kill counter are written into the save record.
 void SetMissionRow(int row, int value);
 
 // The special-power list entry of a level that has just been discovered opens (when the lobby has

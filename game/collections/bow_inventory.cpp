@@ -15,12 +15,12 @@
 #include "game/foundation/play_time.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
+#include "game/lobby/achievement_manager.hpp"
 
 BowInventory* BowInventory::instance = nullptr;
 
 namespace {
 
-constexpr int kCraftMissionRow = 6;
 
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (engine::GameObject* g = go.get()) g->SetActive(on);
@@ -480,14 +480,7 @@ void BowInventory::SpendMaterials(const BowCombination& recipe, int times) {
 
 void BowInventory::FeedCraftMission() {
   if (!theDatabase) return;
-  if (static_cast<size_t>(kCraftMissionRow) < theDatabase->AchievementList.size())
-    theDatabase->AchievementList[kCraftMissionRow]->CurrentAchievementAmount = theDatabase->CombinationCount;
-  if (SaveNLoad::instance) {
-    Data& d = SaveNLoad::instance->myData;
-    d.CombinationCount = theDatabase->CombinationCount;
-    if (static_cast<size_t>(kCraftMissionRow) < d.CurrentAchievementAmount.size())
-      d.CurrentAchievementAmount[kCraftMissionRow] = theDatabase->CombinationCount;
-  }
+  AchievementManager::Put(MissionSlot::Crafts, theDatabase->CombinationCount);
 }
 
 void BowInventory::Combination_btn() {

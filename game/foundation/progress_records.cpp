@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "game/foundation/data.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/lobby/achievement_manager.hpp"
 
 namespace {
 
@@ -33,15 +34,8 @@ void LoadProgress(DataBaseManager& db, const Data& d) {
   db.DeadCount = d.DeadCount;
   db.DefeatCount = d.DefeatCount;
 
-  // The missions and their play counters.
-  CopyInto(db.AchievementList, d.CurrentProgress, &Achievement::CurrentProgress);
-  CopyInto(db.AchievementList, d.CurrentAchievementAmount, &Achievement::CurrentAchievementAmount);
-  db.ArrowBestLevel = d.ArrowBestLevel;
-  db.MergeCount = d.MergeCount;
-  db.GhostKillCount = d.GhostKillCount;
-  db.MonsterKillCount = d.MonsterKillCount;
-  db.KillShotCount = d.KillShotCount;
-  db.CombinationCount = d.CombinationCount;
+  // The missions and their play counters, as the mission list reads them.
+  LoadMissionsFrom(db, d);
 
   // The bow cards a boss reward adds to.
   CopyInto(db.BowList, d.bowCardCount, &Bow::bowCardCount);

@@ -7,8 +7,8 @@
 //
 // The battle's results, the board and the boss rewards write these values back into the record, so
 // they must start from the record, not from the tables' first values: SaveNLoad calls this once the
-// record is loaded and again when a backup is swapped in. The stage list and the missions will load
-// their own parts each time the lobby opens; until they exist, this is the one place that does.
+// record is loaded and again when a backup is swapped in. The stage list and the mission list load
+// their own parts again each time the lobby opens (the missions through the same loader).
 class DataBaseManager;
 struct Data;
 

@@ -10,6 +10,7 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/notices.hpp"
 #include "game/foundation/sound_manager.hpp"
+#include "game/lobby/achievement_manager.hpp"
 
 SceneMng* SceneMng::instance = nullptr;
 
@@ -134,6 +135,10 @@ void SceneMng::MainMenu() {
     SoundManager::instance->BGM_Battle_GoStop(false);
     SoundManager::instance->BGM_Main_GoStop(true);
   }
-  // TODO(missions): rows 1, 4 and 5 of AchievementManager.instance.slots take MyLastStage,
-  // MonsterKillCount and KillShotCount and are initialised again.
+  // The missions of the battle just left: the last stage, monster kills and killshots.
+  if (DataBaseManager* db = Database()) {
+    AchievementManager::Put(MissionSlot::LastStage, db->MyLastStage);
+    AchievementManager::Put(MissionSlot::MonsterKills, db->MonsterKillCount);
+    AchievementManager::Put(MissionSlot::KillShots, db->KillShotCount);
+  }
 }

@@ -7,6 +7,7 @@
 #include "game/collections/bow_inventory.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
+#include "game/foundation/coin_ui.hpp"
 #include "game/lobby/stage_manager.hpp"
 #include "game/lobby/stage_slot.hpp"
 
@@ -14,21 +15,30 @@ namespace stage_rewards {
 
 namespace {
 
-// The wallet's part of a reward, with the pop-up that names what was credited.
+// The wallet's part of a reward: the reward pop-up shows it and credits it.
 bool Currency(RewardType reward, int32_t count) {
-  CoinManager* wallet = CoinManager::instance;
-  if (!wallet) {
+  switch (reward) {
+    case RewardType::Coin:
+    case RewardType::Soul:
+    case RewardType::Dia:
+    case RewardType::CombiStone: break;
+    default: return false;
+  }
+  if (!CoinManager::instance) {
     engine::LogError("No wallet to credit a stage reward to");
     return false;
   }
-  switch (reward) {
-    case RewardType::Coin: wallet->ChargeCoin(count); break;
-    case RewardType::Soul: wallet->ChargeSoul(count); break;
-    case RewardType::Dia: wallet->ChargeDia(count); break;
-    case RewardType::CombiStone: wallet->ChargeStone(count); break;
-    default: return false;
+  CoinUI* popup = engine::FindObjectOfType<CoinUI>(true);
+  if (!popup) {
+    engine::LogError("The lobby has no reward pop-up; the stage reward is credited without it");
+    CoinManager* wallet = CoinManager::instance;
+    if (reward == RewardType::Coin) wallet->ChargeCoin(count);
+    if (reward == RewardType::Soul) wallet->ChargeSoul(count);
+    if (reward == RewardType::Dia) wallet->ChargeDia(count);
+    if (reward == RewardType::CombiStone) wallet->ChargeStone(count);
+    return true;
   }
-  if (AlarmManager::instance) AlarmManager::instance->PopupSimpleAlarm(StageSlot::RewardLabel(reward, count));
+  popup->RewardUp(reward, count);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/battle/enemies/menu_in_game.hpp"
 #include "game/foundation/canvas_setting.hpp"
+#include "game/foundation/counting_update.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/object_pooler_enemy.hpp"
 #include "game/foundation/object_pooler_game.hpp"
@@ -105,6 +106,7 @@ GameObject* OverlayCanvas(Transform* field, const char* name, int order) {
 
 // Four amounts in a row (gold, diamonds, soul stones, combination stones) with their names.
 const char* const kAmountObjects[] = {"Gold", "Dia", "Soul", "Stone"};
+const CoinType kLootTypes[] = {CoinType::gold, CoinType::dia, CoinType::soul, CoinType::combinationstone};
 const int kAmountTexts[] = {kText_Gold, kText_Dia, kText_Soul, kText_Stone};
 
 void Amounts(GameObject* panel, Vec2 at, Handle<Text>* out) {
@@ -326,6 +328,9 @@ void BuildBattleLabels(GameObject* canvas, BattleManager* bm, GameOverManager* g
     Text* count = Label(loot, std::string("Hud") + kAmountObjects[i], "0", 22, {84, 28}, {98, y});
     count->alignment = TextAnchor::MiddleRight;
     *hud[i] = count;
+    auto* counter = count->gameObject()->AddComponent<Counting_Game>();
+    counter->numberOfCount = count;
+    counter->coinType = kLootTypes[i];
   }
 
   // The stage boss's reward card.

@@ -17,6 +17,7 @@
 #include "game/scenes/shop_page.hpp"
 #include "game/scenes/stage_map.hpp"
 #include "game/scenes/lobby_arrows.hpp"
+#include "game/scenes/missions_panel.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -59,6 +60,9 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   BuildShopPage(mainUI, canvas, bows);  // the shop and its lobby button, until the lobby's tabs take it
   BuildCollectionPanels(mainUI, canvas);  // pets, stat upgrades, skins
   BuildLobbyArrows(mainUI, canvas, board);
+  // The currency counters along the top, the reward pop-up and the missions (their own block).
+  BuildLobbyTopBar(mainUI);
+  BuildMissionsPanel(mainUI, canvas);
   return mainUI;
 }
 

@@ -8,34 +8,27 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/play_time.hpp"
 #include "game/foundation/save_n_load.hpp"
+#include "game/lobby/achievement_manager.hpp"
 
 namespace battle_results {
 
 namespace {
 
-// Mission rows fed by a battle's end.
-constexpr size_t kRowLastStage = 1, kRowMonsterKills = 4, kRowKillShots = 5;
 // The leaderboards, by the ids of the services' settings.
 constexpr const char* kBoardBestArrow = "BestArrow";
 constexpr const char* kBoardLastStage = "LastStage";
 
 Data* Record() { return SaveNLoad::instance ? &SaveNLoad::instance->myData : nullptr; }
 
-void Put(std::vector<int32_t>& list, size_t i, int32_t v) {
-  if (list.size() <= i) list.resize(i + 1, 0);
-  list[i] = v;
-}
-
 }  // namespace
 
 void FeedMissions(DataBaseManager& db, bool lastStage) {
+  if (lastStage) AchievementManager::Put(MissionSlot::LastStage, db.MyLastStage);
+  AchievementManager::Put(MissionSlot::MonsterKills, db.MonsterKillCount);
+  AchievementManager::Put(MissionSlot::KillShots, db.KillShotCount);
+  // The stage counters go with them (the stage list writes them too when it saves).
   Data* d = Record();
   if (!d) return;
-  if (lastStage) Put(d->CurrentAchievementAmount, kRowLastStage, db.MyLastStage);
-  Put(d->CurrentAchievementAmount, kRowMonsterKills, db.MonsterKillCount);
-  Put(d->CurrentAchievementAmount, kRowKillShots, db.KillShotCount);
-  d->MonsterKillCount = db.MonsterKillCount;
-  d->KillShotCount = db.KillShotCount;
   d->MyLastStage = db.MyLastStage;
   d->DeadCount = db.DeadCount;
   d->DefeatCount = db.DefeatCount;

@@ -85,29 +85,15 @@ void GameOverManager::OnEnable() {
   } else {
     Show(timeCountObj, false);
   }
+  // The top bar's counters (Counting_Game) start from these totals when the HUD is enabled after
+  // this manager.
   TotalCoin = TotalDia = TotalSoul = TotalCommbiStone = 0;
-  ResetHud();
 }
 
 void GameOverManager::OnDisable() {
   for (auto* p : {&GameOverUI, &VictoryUI, &GameOverUI_Boss, &VictoryUI_Boss}) Show(*p, false);
   Show(AdBonusBtn_Lose, true);
   Show(AdBonusBtn_Victory, true);
-}
-
-void GameOverManager::ResetHud() {
-  for (auto* t : {&CoinCountText, &DiaCountText, &SoulCountText, &CombiStoneCountText}) SetText(*t, "0");
-  for (int64_t& v : shown_) v = 0;
-}
-
-void GameOverManager::LateUpdate() {
-  const int64_t totals[] = {TotalCoin, TotalDia, TotalSoul, TotalCommbiStone};
-  engine::Handle<engine::Text>* texts[] = {&CoinCountText, &DiaCountText, &SoulCountText, &CombiStoneCountText};
-  for (int i = 0; i < 4; ++i) {
-    if (totals[i] == shown_[i]) continue;
-    shown_[i] = totals[i];
-    SetText(*texts[i], std::to_string(totals[i]));
-  }
 }
 
 void GameOverManager::SetArcherPose(int pose) {

@@ -81,8 +81,6 @@ class GameOverManager : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
-  // The HUD counters follow the totals (until the currency counters take them over).
-  void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -92,10 +90,8 @@ class GameOverManager : public engine::Behaviour {
   void CreditTotals();
   void ShowVictoryTotals(int64_t factor);
   void ShowDefeatTotals(int64_t factor);
-  void ResetHud();
   void SetArcherPose(int pose);
   bool bossMode() const;
   bool credited_ = false;
   bool bonusGiven_ = false;
-  int64_t shown_[4] = {0, 0, 0, 0};
 };
