@@ -16,6 +16,7 @@
 #include "game/scenes/collection_panels.hpp"
 #include "game/scenes/stage_map.hpp"
 #include "game/scenes/lobby_arrows.hpp"
+#include "game/scenes/services_panels.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -57,6 +58,8 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   BuildBowPanel(mainUI, canvas);
   BuildCollectionPanels(mainUI, canvas);  // pets, stat upgrades, skins
   BuildLobbyArrows(mainUI, canvas, board);
+  // The outside services: coupon and ranking buttons, the version check, the game-services client.
+  BuildServicesPanels(mainUI, canvas);
   return mainUI;
 }
 

@@ -15,9 +15,6 @@ namespace {
 
 // Mission rows fed by a battle's end.
 constexpr size_t kRowLastStage = 1, kRowMonsterKills = 4, kRowKillShots = 5;
-// The leaderboards, by the ids of the services' settings.
-constexpr const char* kBoardBestArrow = "BestArrow";
-constexpr const char* kBoardLastStage = "LastStage";
 
 int interstitialRequests = 0;
 
@@ -41,13 +38,6 @@ void FeedMissions(DataBaseManager& db, bool lastStage) {
   d->MyLastStage = db.MyLastStage;
   d->DeadCount = db.DeadCount;
   d->DefeatCount = db.DefeatCount;
-}
-
-void ReportAllScores(DataBaseManager& db) {
-  engine::GameServices& gs = engine::Services::Current().gameServices();
-  if (!gs.isAuthenticated()) return;
-  gs.ReportScore(kBoardBestArrow, db.ArrowBestLevel);
-  gs.ReportScore(kBoardLastStage, db.MyLastStage);
 }
 
 void ShowRewardedVideo(std::function<void()> reward) {

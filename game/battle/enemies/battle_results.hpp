@@ -1,6 +1,5 @@
 #pragma once
-// Where the end of a battle reaches the lobby's features: the missions, the leaderboards and the
-// adverts.
+// Where the end of a battle reaches the lobby's features: the missions and the adverts.
 //
 // Each call does the part of the feature that the battle's result needs, on the blackboard and the
 // save record in memory, until the lobby feature that owns it takes the call over.
@@ -21,8 +20,6 @@ inline constexpr int kInterstitialSparseEvery = 3;
 // The mission rows: last stage (row 1), monster kills (4) and killshots (5) take the blackboard's
 // counters, which reach the save record with them.
 void FeedMissions(DataBaseManager& db, bool lastStage);
-// Both leaderboard scores (best arrow level, last stage).
-void ReportAllScores(DataBaseManager& db);
 
 // A rewarded advert; `reward` runs when it was watched. Nothing happens when none is loaded.
 void ShowRewardedVideo(std::function<void()> reward);
