@@ -6,8 +6,8 @@ namespace engine {
 class GameObject;
 }
 
-// The services' canvas sits above the lobby's panels and below the notices, so a coupon's notice
-// shows over the coupon panel.
-inline constexpr int kServicesCanvasOrder = 60;
+// The services' canvas sits above the lobby's panels, below the bow panel's box window (the boxes a
+// coupon draws open over the coupon panel) and below the notices.
+inline constexpr int kServicesCanvasOrder = 45;
 
 void BuildServicesPanels(engine::GameObject* mainUI, engine::GameObject* lobbyCanvas);
