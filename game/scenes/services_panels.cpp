@@ -27,7 +27,7 @@ enum : int32_t {
 constexpr Vec2 kCouponButton{-560, 20};
 constexpr Vec2 kRankingButton{-560, -60};
 constexpr Vec2 kLobbyButtonSize{150, 60};
-constexpr Vec2 kVersionText{560, -340};
+constexpr Vec2 kVersionText{525, -340};  // right-aligned, 10 px from the right edge
 constexpr Vec2 kOfflineNotice{300, 300};
 
 constexpr Color kShade{0.02f, 0.03f, 0.06f, 0.7f};
@@ -93,13 +93,13 @@ void BuildCouponPanel(GameObject* canvas, GameObject* lobbyCanvas) {
 
 void BuildLeaderboardPanel(GameObject* canvas, GameObject* lobbyCanvas) {
   GameObject* window = nullptr;
-  GameObject* shade = Modal(canvas, "LeaderboardPanel", {600, 340}, window);
+  GameObject* shade = Modal(canvas, "LeaderboardPanel", {600, 380}, window);
   // The behaviour sits on the canvas, which stays on, so that it hears the services while the
   // panel is closed.
   GameObject* holder = ui_kit::Rect(canvas, "Leaderboards", {0, 0});
   auto* board = holder->AddComponent<LeaderboardPanel>();
   board->panel = shade;
-  ui_kit::Label(window, "Title", T(kT_Leaderboards), 40, {540, 60}, {0, 120});
+  ui_kit::Label(window, "Title", T(kT_Leaderboards), 40, {540, 60}, {0, 140});
   auto row = [&](const std::string& name, int32_t title, float y) {
     GameObject* r = ui_kit::Panel(window, name, {540, 70}, {0, y}, ui_kit::kPanel);
     Text* label = ui_kit::Label(r, "Title", T(title), 28, {330, 60}, {-90, 0}, kMuted);
@@ -108,9 +108,9 @@ void BuildLeaderboardPanel(GameObject* canvas, GameObject* lobbyCanvas) {
     score->alignment = TextAnchor::MiddleRight;
     return score;
   };
-  board->bestArrowScore = row("BestArrow", kT_BestArrow, 40);
-  board->lastStageScore = row("LastStage", kT_LastStage, -40);
-  ui_kit::Button(window, "Close", T(kT_Close), {220, 70}, {0, -125},
+  board->bestArrowScore = row("BestArrow", kT_BestArrow, 60);
+  board->lastStageScore = row("LastStage", kT_LastStage, -20);
+  ui_kit::Button(window, "Close", T(kT_Close), {220, 70}, {0, -135},
                  [board] {
                    PlayOff();
                    board->Close();
