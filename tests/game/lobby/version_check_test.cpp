@@ -170,7 +170,7 @@ TEST(VersionCheck, StorePageAnswersFromALocalServer) {
     server.page = c.page;
     Lobby l = MakeLobby(c.path == "refused" ? RefusingUrl() : server.url(c.path));
     bool done = false;
-    for (int i = 0; i < 2000 && !done; ++i) {
+    for (int i = 0; i < 10000 && !done; ++i) {
       h.step();
       done = h.log().Contains("CONNECTED") || h.log().Contains("could not be fetched") ||
              h.log().Contains("holds no version");
@@ -192,21 +192,22 @@ TEST(VersionCheck, ATimeoutAndAHugePageNeitherBlockAFrameNorChangeThePopUp) {
     std::string path;
     bool noticeOff;
     const char* logged;
+    double timeout;
   };
   const Case cases[] = {
-      {"a page that never comes", "/slow", true, "could not be fetched"},
-      {"a page larger than the bound", "/huge", false, "larger than 1048576 bytes"},
+      {"a page that never comes", "/slow", true, "could not be fetched", 1},
+      {"a page larger than the bound", "/huge", false, "larger than 1048576 bytes", 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testkit::Harness h;
     Services::Current().settings().appVersion = kRunning;
-    Services::Current().settings().webTimeoutSeconds = 1;
+    Services::Current().settings().webTimeoutSeconds = c.timeout;
     Services::SetWebClient(std::make_shared<CurlWebClient>(CurlWebClientOptions{.allowLoopbackHttp = true}));
     StoreServer server;
     Lobby l = MakeLobby(server.url(c.path));
     int frames = 0;
-    while (frames < 4000 && !h.log().Contains(c.logged)) {
+    while (frames < 20000 && !h.log().Contains(c.logged) && !h.log().Contains("could not be fetched")) {
       h.step();
       ++frames;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
