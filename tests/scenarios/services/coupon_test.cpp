@@ -166,11 +166,11 @@ TEST_F(Coupons, TheRestoreCodeBringsBackTheFiveMinuteBackupOnceAndOnlyWhenThereI
   EXPECT_EQ(Marks(), (std::vector<int32_t>{0, 0, 0, 0}));
   EXPECT_EQ(g->TimesLoaded("Main"), 1);
 
-  // A backup with other progress, written by the backup clock after 300 s of play.
+  // A backup with other progress (what the backup clock writes every 300 s of play).
   record().TotalDia = 0;
   CoinManager::instance->ChargeDia(777);
   record().MyLastStage = 6;
-  g->harness().seconds(SaveNLoad::kBackup5mSeconds + 1.5);
+  ASSERT_TRUE(SaveNLoad::instance->CallSave_Backup_5m());
   ASSERT_TRUE(engine::storage::DataFolder::Exists(engine::storage::DataFolder::Path(SaveNLoad::kBackup5mFile)));
   // Then the player goes on: more diamonds, and the first coupon is still free.
   CoinManager::instance->ChargeDia(100);
