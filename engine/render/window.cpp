@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/input/clipboard.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/quit_signals.hpp"
 #include "engine/render/renderer.hpp"
@@ -128,11 +129,20 @@ bool GameWindow::Open(World& world, const WindowOptions& options) {
     SDL_SetRenderTarget(renderer_, canvas_);
   }
   uploaded_ = -1;
+  Clipboard::SetBackend(
+      [] {
+        char* t = SDL_GetClipboardText();
+        std::string text = t ? t : "";
+        SDL_free(t);
+        return text;
+      },
+      [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
   LogInfo("Window {}x{} ({} renderer)", w, h, driver_);
   return true;
 }
 
 void GameWindow::Close() {
+  if (window_) Clipboard::SetBackend({}, {});
   if (world_ && window_) {
     if (Renderer* r = world_->GetSubsystem<Renderer>()) r->Detach();
   }

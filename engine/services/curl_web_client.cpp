@@ -15,12 +15,19 @@ std::once_flag g_curlInit;
 struct Sink {
   std::string* body;
   size_t limit;
+  size_t keep = 0;  // > 0: stop after this many bytes and keep them
   bool overflow = false;
+  bool truncated = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<Sink*>(user);
   size_t n = size * count;
+  if (sink->keep > 0 && sink->body->size() + n >= sink->keep) {
+    sink->body->append(data, sink->keep - sink->body->size());
+    sink->truncated = true;
+    return 0;  // enough: makes curl stop with a write error
+  }
   if (sink->body->size() + n > sink->limit) {
     sink->overflow = true;
     return 0;  // makes curl stop with a write error
@@ -100,6 +107,7 @@ void CurlWebClient::Start(const std::shared_ptr<WebRequest>& request) {
   auto job = std::make_shared<Job>();
   job->url = request->url();
   job->timeoutSeconds = request->timeoutSeconds();
+  job->readAtMost = request->readAtMost();
   job->request = request;
   if (std::string why = CheckUrl(job->url); !why.empty()) {
     LogWarn("Web fetch refused: {}", why);
@@ -156,6 +164,8 @@ WebResult CurlWebClient::Perform(const Job& job) const {
   }
   char errbuf[CURL_ERROR_SIZE] = {0};
   Sink sink{&r.body, options_.maxBodyBytes};
+  // A bound at or above the cap changes nothing: the cap fails the fetch first.
+  if (job.readAtMost > 0 && job.readAtMost < options_.maxBodyBytes) sink.keep = job.readAtMost;
   double timeout = std::isfinite(job.timeoutSeconds) && job.timeoutSeconds > 0 ? job.timeoutSeconds : 10.0;
   auto timeoutMs = static_cast<long>(std::min(timeout, 3600.0) * 1000.0);
 
@@ -169,7 +179,8 @@ WebResult CurlWebClient::Perform(const Job& job) const {
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(h, CURLOPT_USERAGENT, options_.userAgent.c_str());
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
+  // A stated length over the cap fails at once; with a bound of its own the request reads up to it.
+  if (sink.keep == 0) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -184,6 +195,12 @@ WebResult CurlWebClient::Perform(const Job& job) const {
   curl_easy_cleanup(h);
 
   r.status = status;
+  if (sink.truncated && rc == CURLE_WRITE_ERROR) {
+    r.ok = status >= 200 && status < 300;
+    r.truncated = r.ok;
+    if (!r.ok) r.error = "HTTP " + std::to_string(status);
+    return r;
+  }
   if (rc == CURLE_OK) {
     r.ok = status >= 200 && status < 300;
     if (!r.ok) r.error = "HTTP " + std::to_string(status);

@@ -2,7 +2,8 @@
 // The web client of the game: libcurl on one worker thread (the only thread the engine starts, and
 // only once a fetch is asked for). Transfers run one after another; results are handed to their
 // requests on the main thread in Poll. Only https addresses are fetched (and followed on redirects);
-// a test may allow plain http to 127.0.0.1. Bodies are capped.
+// a test may allow plain http to 127.0.0.1. Bodies are capped: past maxBodyBytes a fetch fails;
+// a request's own readAtMost (below the cap) stops the transfer there and keeps what arrived.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -41,6 +42,7 @@ class CurlWebClient : public WebClient {
   struct Job {
     std::string url;
     double timeoutSeconds = 0;
+    size_t readAtMost = 0;
     WebResult result;
     std::weak_ptr<WebRequest> request;  // main thread only
   };

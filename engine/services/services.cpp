@@ -60,8 +60,8 @@ WebClient& Services::web() {
 
 void Services::setWebClient(std::shared_ptr<WebClient> client) { web_ = std::move(client); }
 
-std::shared_ptr<WebRequest> Services::Fetch(const std::string& url, double timeoutSeconds) {
-  auto req = std::make_shared<WebRequest>(url, timeoutSeconds);
+std::shared_ptr<WebRequest> Services::Fetch(const std::string& url, double timeoutSeconds, size_t readAtMost) {
+  auto req = std::make_shared<WebRequest>(url, timeoutSeconds, readAtMost);
   if (reachability_ == NetworkReachability::NotReachable) {
     Post(1, [req] { req->Complete(WebResult{false, 0, {}, "network not reachable"}); });
     return req;

@@ -52,7 +52,7 @@ class Services : public Subsystem {
   WebClient& web();
   void setWebClient(std::shared_ptr<WebClient> client);
   // Starts a fetch; without network it fails at the next frame boundary without reaching the client.
-  std::shared_ptr<WebRequest> Fetch(const std::string& url, double timeoutSeconds);
+  std::shared_ptr<WebRequest> Fetch(const std::string& url, double timeoutSeconds, size_t readAtMost = 0);
 
   NetworkReachability reachability() const { return reachability_; }
   void setReachability(NetworkReachability r);

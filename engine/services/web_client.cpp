@@ -6,8 +6,8 @@
 
 namespace engine {
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds) {
-  return Services::Current().Fetch(url, timeoutSeconds);
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds, size_t readAtMost) {
+  return Services::Current().Fetch(url, timeoutSeconds, readAtMost);
 }
 
 void WebRequest::Complete(WebResult result) {
@@ -43,6 +43,11 @@ void FakeWebClient::Start(const std::shared_ptr<WebRequest>& request) {
   if (auto it = scripts_.find(request->url()); it != scripts_.end()) {
     p.result = it->second.result;
     p.framesLeft = it->second.delayFrames;
+    size_t cap = request->readAtMost();
+    if (p.result.ok && cap > 0 && p.result.body.size() > cap) {
+      p.result.body.resize(cap);
+      p.result.truncated = true;
+    }
   } else {
     p.result.error = "no scripted answer for " + request->url();
   }

@@ -21,17 +21,24 @@ struct WebResult {
   long status = 0;     // the HTTP status, 0 when no answer came
   std::string body;    // the answer's bytes exactly as received (after content decoding)
   std::string error;   // why it failed; empty when ok
+  bool truncated = false;  // the request's readAtMost was reached: body holds that many bytes
 };
 
 class WebRequest {
  public:
-  WebRequest(std::string url, double timeoutSeconds) : url_(std::move(url)), timeoutSeconds_(timeoutSeconds) {}
+  // readAtMost > 0: the transfer stops once that many bytes of the body have arrived, and the
+  // request succeeds with those bytes and `truncated` set (a 2xx answer only). 0: the client's own
+  // cap applies, and a larger body is an error.
+  WebRequest(std::string url, double timeoutSeconds, size_t readAtMost = 0)
+      : url_(std::move(url)), timeoutSeconds_(timeoutSeconds), readAtMost_(readAtMost) {}
 
   // Starts a GET through the current world's services.
-  static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds);
+  static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds, size_t readAtMost = 0);
 
   const std::string& url() const { return url_; }
   double timeoutSeconds() const { return timeoutSeconds_; }
+  size_t readAtMost() const { return readAtMost_; }
+  bool truncated() const { return result_.truncated; }
   bool isDone() const { return done_; }
   // Empty until done, and after a successful fetch.
   const std::string& error() const { return result_.error; }
@@ -46,6 +53,7 @@ class WebRequest {
  private:
   std::string url_;
   double timeoutSeconds_;
+  size_t readAtMost_ = 0;
   bool done_ = false;
   WebResult result_;
 };
@@ -60,7 +68,8 @@ class WebClient {
 };
 
 // Scripted answers by URL, for tests. An answer is handed over `delayFrames` frame boundaries after
-// the request (at least the next one). A URL with no script fails with "no scripted answer".
+// the request (at least the next one). A URL with no script fails with "no scripted answer". A body
+// longer than the request's readAtMost is cut there and marked truncated, as the real client does.
 class FakeWebClient : public WebClient {
  public:
   void Respond(const std::string& url, std::string body, long status = 200, int delayFrames = 1);

@@ -18,6 +18,7 @@
 #include "game/scenes/stage_map.hpp"
 #include "game/scenes/lobby_arrows.hpp"
 #include "game/scenes/missions_panel.hpp"
+#include "game/scenes/services_panels.hpp"
 #include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -63,6 +64,8 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   // The currency counters along the top, the reward pop-up and the missions (their own block).
   BuildLobbyTopBar(mainUI);
   BuildMissionsPanel(mainUI, canvas);
+  // The outside services: coupon and ranking buttons, the version check, the game-services client.
+  BuildServicesPanels(mainUI, canvas);
   return mainUI;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Where the end of a battle reaches the lobby's features: the missions and the leaderboards (the
-// adverts go through AdManager).
+// Where the end of a battle reaches the lobby's features: the missions (the adverts go through
+// AdManager, the leaderboards through GooglePlayManager).
 //
 // Each call does the part of the feature that the battle's result needs, on the blackboard and the
 // save record in memory, until the lobby feature that owns it takes the call over.
@@ -14,7 +14,5 @@ inline constexpr int32_t kLastStage = 150;
 // The mission rows: last stage (row 1, when `lastStage`), monster kills (4) and killshots (5) take
 // the blackboard's counters and are redrawn, which writes them into the save record.
 void FeedMissions(DataBaseManager& db, bool lastStage);
-// Both leaderboard scores (best arrow level, last stage).
-void ReportAllScores(DataBaseManager& db);
 
 }  // namespace battle_results

@@ -14,6 +14,7 @@
 #include "game/lobby/ad_manager.hpp"
 #include "game/lobby/selected_stage.hpp"
 #include "game/lobby/stage_manager.hpp"
+#include "game/lobby/google_play_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -247,7 +248,7 @@ void GameOverManager::StageClear() {
     return;
   }
   const bool first = stages->StageClear(theDatabase->StageNumber);
-  if (first) battle_results::ReportAllScores(*theDatabase);
+  if (first && GooglePlayManager::instance) GooglePlayManager::instance->ReportAllScores();
   stages->SaveStage();
   // The counters go into the record before it is written.
   battle_results::FeedMissions(*theDatabase, true);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "engine/services/services.hpp"
+#include "engine/storage/data_folder.hpp"
 #include "engine/testing/harness.hpp"
 
 using namespace engine;
@@ -75,4 +78,37 @@ TEST(GameServicesTest, ScoresAreRecordedAndAcceptedOnlyWhenSignedIn) {
   gs.ShowAchievementsUI();
   EXPECT_EQ(gs.leaderboardUIShown(), 1);
   EXPECT_EQ(gs.achievementsUIShown(), 1);
+}
+
+TEST(GameServicesTest, TheLeaderboardsKeepTheBestScoresInTheirLocalStore) {
+  testkit::Harness h;
+  {
+    GameServices& gs = Services::Current().gameServices();
+    gs.SetSignInPolicy(SignInPolicy::AlreadySignedIn);
+    gs.Activate();
+    gs.ReportScore("board-a", 12);
+    gs.ReportScore("board-a", 9);
+    gs.ReportScore("board-b", 3);
+  }
+  const auto file = storage::DataFolder::Path(GameServices::kStoreFile);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  {
+    // Another run: a new stand-in on the same data folder reads the store at activation.
+    GameServices again(Services::Current());
+    EXPECT_EQ(again.bestScore("board-a"), std::nullopt);
+    again.Activate();
+    EXPECT_EQ(again.bestScore("board-a"), 12);
+    EXPECT_EQ(again.bestScore("board-b"), 3);
+  }
+  {
+    // A damaged store: the good lines stay, the others are named and left out.
+    std::ofstream(file, std::ios::trunc) << "board-a\t40\nno tab here\nboard-b\tthree\n\tfive\nboard-c\t-2\r\n";
+    GameServices damaged(Services::Current());
+    damaged.Activate();
+    EXPECT_EQ(damaged.bestScore("board-a"), 40);
+    EXPECT_EQ(damaged.bestScore("board-b"), std::nullopt);
+    EXPECT_EQ(damaged.bestScore("board-c"), -2);
+    EXPECT_EQ(damaged.leaderboards().size(), 2u);
+    EXPECT_EQ(h.log().Count("left out"), 3u);
+  }
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/input/clipboard.hpp"
 #include "ui_fixture.hpp"
 
 namespace uitest {
@@ -146,6 +147,81 @@ TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {
   type("x");
   EXPECT_EQ(ended, (Strings{"쿠폰acd"}));
   EXPECT_EQ(field->text(), "쿠폰acd");
+}
+
+TEST_F(UiTest, InputFieldEditsAtItsBlinkingCaretAndPastes) {
+  GameObject* cv = MakeCanvas();
+  GameObject* go = Box(cv, "Field", {0, 0, 300, 50});
+  auto* field = go->AddComponent<InputField>();
+  auto* shown = Box(go, "Text", {0, 0, 300, 50}, false)->AddComponent<Text>();
+  shown->alignment = TextAnchor::MiddleLeft;
+  shown->fontSize = 20;
+  field->textComponent = shown;
+  field->characterLimit = 8;
+  Strings changes;
+  field->onValueChanged.AddListener([&](const std::string& s) { changes.push_back(s); });
+  h.step();
+  Graphic* caret = field->caret.get();
+  ASSERT_NE(caret, nullptr) << "the field makes its caret";
+  EXPECT_FALSE(caret->enabled()) << "no caret while not focused";
+
+  auto type = [&](const std::string& s) {
+    h.world().input().QueueText(s);
+    h.step();
+  };
+  auto paste = [&](const std::string& clip) {
+    Clipboard::Set(clip);
+    h.Key(KeyCode::LeftControl, true);
+    h.PressKey(KeyCode::V);
+    h.Key(KeyCode::LeftControl, false);
+    h.step();
+  };
+  h.Tap({10, 10});
+  ASSERT_TRUE(field->isFocused());
+  type("ab쿠d");
+  EXPECT_EQ(field->caretPosition(), 4);
+  EXPECT_TRUE(caret->enabled());
+  const float endX = field->caretLocalPosition().x;
+  h.PressKey(KeyCode::LeftArrow);
+  h.PressKey(KeyCode::LeftArrow);
+  EXPECT_EQ(field->caretPosition(), 2);
+  EXPECT_LT(field->caretLocalPosition().x, endX) << "the caret moves left with the key";
+  EXPECT_FLOAT_EQ(caret->rectTransform()->anchoredPosition().x, field->caretLocalPosition().x);
+  h.PressKey(KeyCode::Backspace);  // the character before the caret
+  EXPECT_EQ(field->text(), "a쿠d");
+  type("X");
+  EXPECT_EQ(field->text(), "aX쿠d");
+  EXPECT_EQ(field->caretPosition(), 2);
+  paste("12\n3\t4567");  // control characters left out, cut at the limit
+  EXPECT_EQ(field->text(), "aX1234쿠d");
+  EXPECT_EQ(field->caretPosition(), 6);
+  paste("more");  // full: nothing fits
+  EXPECT_EQ(field->text(), "aX1234쿠d");
+  h.PressKey(KeyCode::RightArrow);
+  h.PressKey(KeyCode::RightArrow);
+  h.PressKey(KeyCode::RightArrow);  // stops at the end
+  EXPECT_EQ(field->caretPosition(), 8);
+  h.PressKey(KeyCode::Backspace);
+  EXPECT_EQ(field->text(), "aX1234쿠");
+  EXPECT_EQ(shown->text, field->text());
+  EXPECT_EQ(changes, (Strings{"ab쿠d", "a쿠d", "aX쿠d", "aX1234쿠d", "aX1234쿠"}));
+
+  // The caret blinks in real time and shows steadily again after an edit.
+  h.seconds(field->caretBlinkSeconds + 0.05);
+  EXPECT_FALSE(caret->enabled());
+  h.seconds(field->caretBlinkSeconds);
+  EXPECT_TRUE(caret->enabled());
+  h.seconds(field->caretBlinkSeconds);
+  EXPECT_FALSE(caret->enabled());
+  type("");
+  h.PressKey(KeyCode::LeftArrow);
+  EXPECT_TRUE(caret->enabled());
+
+  h.Tap({600, 600});
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_FALSE(caret->enabled());
+  field->SetText("");
+  EXPECT_EQ(field->caretPosition(), 0);
 }
 
 TEST_F(UiTest, ScrollbarJumpsToAPressAndFollowsItsHandle) {
