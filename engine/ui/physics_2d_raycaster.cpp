@@ -21,6 +21,8 @@ void Physics2DRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& out) c
 }
 
 void Physics2DRaycaster::OnEnable() { EventSystem::Of(world()).Register(this); }
-void Physics2DRaycaster::OnDisable() { EventSystem::Of(world()).Unregister(this); }
+void Physics2DRaycaster::OnDisable() {
+  if (auto* es = world().GetSubsystem<EventSystem>()) es->Unregister(this);
+}
 
 }  // namespace engine

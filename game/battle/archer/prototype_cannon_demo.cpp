@@ -8,6 +8,7 @@
 #include "engine/physics/physics_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/ui/text.hpp"
 #include "game/battle/archer/cannon_controller.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -45,6 +46,13 @@ void GameManager::Start() {
                                    [this] {
                                      if (controller) controller->projectile = controller->motor.cannonBall.exploBall;
                                    });
+  // The labels fit their buttons: the ball buttons are narrow for their names.
+  auto fit = [](engine::Button* b, int size) {
+    if (auto* t = b->gameObject()->GetComponentInChildren<engine::Text>()) t->fontSize = size;
+  };
+  fit(resetButton.get(), kResetLabelSize);
+  fit(normalBallButton.get(), kBallLabelSize);
+  fit(exploBallButton.get(), kBallLabelSize);
 }
 
 void GameManager::OnDestroy() {

@@ -13,6 +13,7 @@ class CannonController;
 class GameManager : public engine::Behaviour {
  public:
   static constexpr const char* kDemoScene = "Demo";
+  static constexpr int kResetLabelSize = 28, kBallLabelSize = 14;
 
   engine::Vec2 screenSize;
   CannonController* controller = nullptr;

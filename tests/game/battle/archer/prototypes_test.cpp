@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/anim/animator.hpp"
@@ -14,6 +15,7 @@
 #include "engine/physics/physics_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/window.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/image.hpp"
 #include "game/battle/archer/cannon_controller.hpp"
@@ -520,6 +522,26 @@ TEST(SkillRecordsTest, TheCooldownSweepFillsOverItsTimeAndEffectDataStartsAsDesc
   h.step(16);
   EXPECT_TRUE(skill.SkillCooltimecause);
   EXPECT_EQ(img->fillAmount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CannonDemoTest, Screenshot) {
+  const char* out = std::getenv("QUIVER_SCREENSHOT");
+  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
+  testkit::Harness h;
+  OffscreenCanvas canvas(h.world());
+  ASSERT_TRUE(canvas.ok());
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>();
+  GameObject::Create("Cannon")->AddComponent<CannonController>();
+  GameObject::Create("GameManager")->AddComponent<GameManager>();
+  h.step(3);
+  canvas.SavePng(std::string(out) + "_cannon_demo.png");
 }
 
 }  // namespace
