@@ -402,6 +402,8 @@ void World::Step(double dt) {
   ++frameCount_;
   unscaledDeltaTime_ = static_cast<float>(dt);
   deltaTime_ = static_cast<float>(dt * timeScale_);
+  // A running average of the scaled frame time that rides out single slow frames.
+  smoothDeltaTime_ = frameCount_ == 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * kSmoothing;
   time_ += dt * timeScale_;
   unscaledTime_ += dt;
 

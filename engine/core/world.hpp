@@ -111,6 +111,8 @@ class World {
   double unscaledTime() const { return unscaledTime_; }
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  // The scaled frame time averaged over recent frames (each frame moves it a fifth of the way).
+  float smoothDeltaTime() const { return smoothDeltaTime_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   float fixedDeltaTime() const { return static_cast<float>(options_.fixedDeltaTime); }
@@ -194,6 +196,8 @@ class World {
 
   double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  static constexpr float kSmoothing = 0.2f;
+  float smoothDeltaTime_ = 0;
   long long frameCount_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
@@ -213,6 +217,7 @@ class World {
 struct Time {
   static float deltaTime() { return World::Current().deltaTime(); }
   static float unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
+  static float smoothDeltaTime() { return World::Current().smoothDeltaTime(); }
   static float time() { return static_cast<float>(World::Current().time()); }
   static float unscaledTime() { return static_cast<float>(World::Current().unscaledTime()); }
   static float timeScale() { return World::Current().timeScale(); }

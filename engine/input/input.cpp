@@ -95,6 +95,19 @@ bool InputState::anyKeyDown() const {
          std::any_of(down_.begin(), down_.end(), [](bool b) { return b; });
 }
 
+float InputState::GetAxis(std::string_view name) const {
+  auto held = [this](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
+  float v = 0;
+  if (name == "Horizontal") {
+    if (held(KeyCode::LeftArrow, KeyCode::A)) v -= 1;
+    if (held(KeyCode::RightArrow, KeyCode::D)) v += 1;
+  } else if (name == "Vertical") {
+    if (held(KeyCode::DownArrow, KeyCode::S)) v -= 1;
+    if (held(KeyCode::UpArrow, KeyCode::W)) v += 1;
+  }
+  return v;
+}
+
 bool Input::GetMouseButtonDown(int b) { return World::Current().input().GetMouseButtonDown(b); }
 bool Input::GetMouseButton(int b) { return World::Current().input().GetMouseButton(b); }
 bool Input::GetMouseButtonUp(int b) { return World::Current().input().GetMouseButtonUp(b); }
@@ -105,4 +118,8 @@ bool Input::GetKeyDown(KeyCode k) { return World::Current().input().GetKeyDown(k
 bool Input::GetKey(KeyCode k) { return World::Current().input().GetKey(k); }
 bool Input::GetKeyUp(KeyCode k) { return World::Current().input().GetKeyUp(k); }
 
+}  // namespace engine
+
+namespace engine {
+float Input::GetAxis(std::string_view name) { return World::Current().input().GetAxis(name); }
 }  // namespace engine

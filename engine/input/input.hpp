@@ -3,6 +3,7 @@
 // the frame loop applies them at the start of each frame.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -50,6 +51,10 @@ class InputState {
   bool GetKey(KeyCode k) const { return keyHeld_[idx(k)]; }
   bool GetKeyUp(KeyCode k) const { return keyUp_[idx(k)]; }
   bool anyKeyDown() const;
+  // A virtual axis from the keys held: "Horizontal" (left arrow or A: -1, right arrow or D: +1)
+  // and "Vertical" (down or S, up or W); both held or none is 0, and so is any other name. The
+  // value moves at once (no ramp).
+  float GetAxis(std::string_view name) const;
   const std::string& textThisFrame() const { return text_; }
 
  private:
@@ -82,6 +87,7 @@ struct Input {
   static bool GetKeyDown(KeyCode k);
   static bool GetKey(KeyCode k);
   static bool GetKeyUp(KeyCode k);
+  static float GetAxis(std::string_view name);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/physics_2d_raycaster.hpp"
 
 namespace engine {
 
@@ -29,6 +30,18 @@ void EventSystem::Unregister(Canvas* c) {
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
                                  [&](const Handle<Canvas>& h) { return !h || h.get() == c; }),
                   canvases_.end());
+}
+
+void EventSystem::Register(Physics2DRaycaster* r) {
+  for (auto& h : raycasters_)
+    if (h.get() == r) return;
+  raycasters_.push_back(r);
+}
+
+void EventSystem::Unregister(Physics2DRaycaster* r) {
+  raycasters_.erase(std::remove_if(raycasters_.begin(), raycasters_.end(),
+                                   [&](const Handle<Physics2DRaycaster>& h) { return !h || h.get() == r; }),
+                    raycasters_.end());
 }
 
 std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
@@ -82,6 +95,8 @@ UICameraView EventSystem::cameraView() const {
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
   std::vector<RaycastResult> out;
   for (Canvas* c : CanvasesTopFirst()) c->Raycast(screen, out);
+  for (const auto& h : raycasters_)
+    if (const Physics2DRaycaster* r = h.get(); r && r->isActiveAndEnabled()) r->Raycast(screen, out);
   return out;
 }
 

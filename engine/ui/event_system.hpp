@@ -31,6 +31,7 @@ namespace engine {
 
 class Camera;
 class EventSystem;
+class Physics2DRaycaster;
 
 struct BaseEventData {
   EventSystem* eventSystem = nullptr;
@@ -194,6 +195,9 @@ class EventSystem : public Subsystem {
   // ---- canvases
   void Register(Canvas* c);
   void Unregister(Canvas* c);
+  // ---- world objects (see physics_2d_raycaster.hpp): their hits come after every UI hit
+  void Register(Physics2DRaycaster* r);
+  void Unregister(Physics2DRaycaster* r);
   // Live, enabled root canvases, topmost first.
   std::vector<Canvas*> CanvasesTopFirst();
   // Lays out every canvas now (also done each frame before the pointers and after Update).
@@ -214,6 +218,7 @@ class EventSystem : public Subsystem {
 
   World* world_;
   std::vector<Handle<Canvas>> canvases_;
+  std::vector<Handle<Physics2DRaycaster>> raycasters_;
   std::map<int, PointerEventData> pointers_;
   std::set<int> released_;  // fingers lifted this frame
   Handle<GameObject> selected_;

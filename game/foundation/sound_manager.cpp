@@ -237,3 +237,80 @@ void SoundManager::BgmSwitchedOn() {
 void SoundManager::BgmSwitchedOff() {
   if (musicSource) musicSource->volume = 0;
 }
+
+// ---- helpers for scene buttons
+
+void Sound::SetSource(engine::AudioSource* s) {
+  source = s;
+  if (source) source->clip = clip;
+}
+
+void Sound::Play() {
+  if (!source) {
+    engine::LogWarn("sound {}: Play without a source", name);
+    return;
+  }
+  source->volume = volume * (1 + engine::Random::Range(-randomVolume / 2, randomVolume / 2));
+  source->pitch = pitch * (1 + engine::Random::Range(-randomPitch / 2, randomPitch / 2));
+  source->Play();
+}
+
+void Sound::Stop() {
+  if (source) source->Stop();
+}
+
+void SoundManager::RandomizeSfx(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
+  if (EffectsOff() || clips.empty() || !efxSource) return;
+  const int i = engine::Random::Range(0, static_cast<int>(clips.size()));
+  const float pitch = engine::Random::Range(lowPitchRange, highPitchRange);
+  efxSource->pitch = pitch;
+  efxSource->clip = clips[static_cast<size_t>(i)];
+  if (efxSource->clip) efxSource->Play();
+}
+
+void SoundManager::PlaySingle(const std::shared_ptr<engine::AudioClip>& clip) {
+  if (!efxSource || !clip) return;
+  efxSource->clip = clip;
+  efxSource->Play();
+}
+
+void SoundManager::PlaySingleSource(SoundNumber sound) {
+  if (SoundOff) return;
+  PlaySingle(SwitchSoundNameTo(sound, SoundStyle::EffectSound));
+}
+
+std::shared_ptr<engine::AudioClip> SoundManager::BgmFromResource(SoundNumber bgm) const {
+  return bgm == SoundNumber::Bgm_Battle00 ? Bgm_Battle00 : Bgm_Main;
+}
+
+std::string SoundManager::SwitchBgmToString(SoundNumber bgm) {
+  return bgm == SoundNumber::Bgm_Battle00 ? "BGM_test" : "none";
+}
+
+void SoundManager::TurnOnBgm(SoundNumber bgm) {
+  if (!musicSource) return;
+  musicSource->clip = BgmFromResource(bgm);
+  // Switching the source's object off and on stops what it played; then it starts from the top.
+  engine::GameObject* go = musicSource->gameObject();
+  go->SetActive(false);
+  go->SetActive(true);
+  if (musicSource->clip && !musicSource->isPlaying()) musicSource->Play();
+}
+
+void SoundManager::PlayMixShot(SoundNumber /*first*/, SoundNumber /*second*/) {
+  if (EffectsOff()) return;
+  mainCam = engine::GameObject::FindWithTag("MainCamera");
+}
+
+void SoundManager::BgmOnOff(bool on) {
+  if (musicSource) musicSource->SetEnabled(!on);
+}
+
+void SoundManager::SoundOnOff(bool on) {
+  if (EffectSource) EffectSource->SetEnabled(!on);
+}
+
+void SoundManager::SetActive_WithSound(engine::GameObject* go, bool active) {
+  OneShotEffectSound(SoundNumber::BtnOn, 0.3f, SoundStyle::EffectSound);
+  if (go) go->SetActive(active);
+}

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -25,6 +26,9 @@
 #include "game/foundation/enums.hpp"
 
 // A sound record; the manager uses the clips of its two button-click records.
+//
+//   sound.SetSource(go->AddComponent<engine::AudioSource>());
+//   sound.Play();  // volume and pitch varied by up to half of randomVolume / randomPitch
 struct Sound {
   std::string name;
   std::shared_ptr<engine::AudioClip> clip;
@@ -34,6 +38,13 @@ struct Sound {
   float randomVolume = 0.1f;
   float randomPitch = 0.1f;
   bool IsLoop = false;
+
+  // Keeps the source and gives it the record's clip.
+  void SetSource(engine::AudioSource* s);
+  // volume x (1 + r), r uniform in [-randomVolume / 2, randomVolume / 2], and the same for the
+  // pitch; then plays the clip. Nothing without a source.
+  void Play();
+  void Stop();
 };
 
 // One row of the clip table: the clip and what it sets on the effect source.
@@ -62,6 +73,11 @@ class SoundManager : public engine::Behaviour {
   static constexpr float kSilentVolume = 0.005f;
   float bgmStartVolume = 0;
   engine::Routine tmpIE;    // the fade that runs now, if any
+  float lowPitchRange = 0.95f, highPitchRange = 1.05f;  // pitch range of RandomizeSfx
+  // The manager's own mute switch for PlaySingleSource (the run-time flag is UsefulManager's).
+  bool SoundOff = false;
+  // The main camera, found by PlayMixShot.
+  engine::Handle<engine::GameObject> mainCam;
 
   // The lobby and battle music and the two button-click records.
   std::shared_ptr<engine::AudioClip> Bgm_Main, Bgm_Battle00;
@@ -93,6 +109,28 @@ class SoundManager : public engine::Behaviour {
   void StopAndGoIE(engine::Routine r);
   engine::Routine MusicFadeInOut(bool fadeIn, float startVolume, float destVolume);
   bool fading() const { return tmpIE.running(); }
+
+  // ---- helpers for scene buttons and other callers (the game's own code uses the calls above)
+  // A clip of `clips` chosen at random, on efxSource at a pitch in [lowPitchRange, highPitchRange];
+  // nothing while effects are off or with no clips.
+  void RandomizeSfx(const std::vector<std::shared_ptr<engine::AudioClip>>& clips);
+  // The effect clip of `sound` on efxSource, unless the manager's own SoundOff is set.
+  void PlaySingleSource(SoundNumber sound);
+  void PlaySingle(const std::shared_ptr<engine::AudioClip>& clip);
+  // Puts the music of `bgm` (the battle music for Bgm_Battle00, else the lobby music) on the music
+  // source and restarts it from the beginning.
+  void TurnOnBgm(SoundNumber bgm);
+  std::shared_ptr<engine::AudioClip> BgmFromResource(SoundNumber bgm) const;
+  static std::string SwitchBgmToString(SoundNumber bgm);
+  // Looks up the main camera (tag "MainCamera") into mainCam while effects are on; plays nothing.
+  void PlayMixShot(SoundNumber first, SoundNumber second);
+  void PlaySound() {}
+  void StopSound() {}
+  // true switches the music source (or the effect source) off, false on again.
+  void BgmOnOff(bool on);
+  void SoundOnOff(bool on);
+  // The panel-open click (BtnOn at 0.3), then shows or hides `go`.
+  void SetActive_WithSound(engine::GameObject* go, bool active);
 
   // What the settings control calls after switching music on or off.
   void BgmSwitchedOn();

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/services/application.hpp"
 #include "engine/services/services.hpp"
@@ -262,3 +263,5 @@ void UsefulManager::SetScreenSize() {
   engine::Screen::SetResolution(engine::Screen::windowWidth(), engine::Screen::windowHeight(),
                                 full == "1" || full == "true");
 }
+
+int UsefulManager::CurrentShoot_TouchId() const { return engine::Input::touchCount() - 1; }

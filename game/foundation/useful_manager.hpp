@@ -112,6 +112,11 @@ class UsefulManager : public engine::Behaviour {
   static engine::Color ElementColor_Monster(ElementType type);
   // A debug hook that goes nowhere.
   static void DebugX(const std::string&) {}
+  // The same two colour conversions, grouped for callers that want them by themselves.
+  struct ColorTypeConverter {
+    static std::string ToRGBHex(engine::Color c) { return UsefulManager::ToRGBHex(c); }
+    static uint8_t ToByte(float f) { return UsefulManager::ToByte(f); }
+  };
 
   // ---- look-ups (null when the icon is missing from the arrays)
   const engine::Sprite* RewardImgSprite(RewardType type) const;
@@ -133,6 +138,10 @@ class UsefulManager : public engine::Behaviour {
   static void ZposByYpos(engine::GameObject* go);
   // Keeps the window as the settings want it ("game.fullscreen"; windowed by default).
   void SetScreenSize();
+  // The index of the newest touch (the number of touches minus one; -1 with none).
+  int CurrentShoot_TouchId() const;
+  // The banner belongs to the advert manager; this asks for nothing.
+  void GetBannerAD() {}
 
   void Awake() override;
   void OnEnable() override;

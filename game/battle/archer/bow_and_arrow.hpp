@@ -20,6 +20,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/button.hpp"
@@ -180,6 +181,17 @@ class bowAndArrow : public engine::Behaviour {
   void MakingArrow();
   void DefitionOfArrowUp();
   void DefitionOfArrowUp_Filter();
+
+  // ---- a finger read directly, for scene code that aims by touch (bow_and_arrow_touch.cpp)
+  engine::Touch storedTouch;  // the finger GetTouch kept last
+  bool TouchDown_Bool() const { return true; }
+  bool Touching_Bool() const { return true; }
+  // The kept finger has been lifted or cancelled (as of the last GetTouch).
+  bool TouchUp_Bool() const;
+  // Keeps touch n of this frame; a number outside the touches is logged and keeps the old one.
+  void GetTouch(int n);
+  // The kept finger in world space, through the main camera (z 0); (0, 0, 0) without a camera.
+  engine::Vec3 DragTouchInputPos() const;
   // The arrow record slot `slot` fires (the first table arrow in the tutorial).
   const Arrow* ArrowRecord(int slot) const;
   bool nocked() const { return static_cast<bool>(arrow); }

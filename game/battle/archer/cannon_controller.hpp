@@ -15,6 +15,12 @@
 class bowAndArrow;
 
 struct CannonMotor {
+  using Template = std::function<engine::GameObject*()>;
+  // The two balls of the cannon demo (prototype_cannon_demo.hpp); the bow's guide fires none.
+  struct CannonBall {
+    Template normalBall;
+    Template exploBall;
+  };
   struct Trajectory {
     engine::Handle<engine::GameObject> trajectoryRoot;      // parent of the dots, shown while aiming
     std::function<engine::GameObject*()> trajectoryObj;     // builds one dot
@@ -23,6 +29,7 @@ struct CannonMotor {
   std::vector<engine::Handle<engine::GameObject>> trajectoryList;  // the dots in order
   Trajectory trajectory;
   engine::Vec2 gravity{0, -9.81f};
+  CannonBall cannonBall;
 };
 
 class CannonController : public engine::Behaviour {
@@ -42,6 +49,8 @@ class CannonController : public engine::Behaviour {
   bool isDown = false;
   bool canFire = false;
   bowAndArrow* theBow = nullptr;
+  // What a cannon demo fires (one of motor.cannonBall's balls); the bow's guide leaves it empty.
+  CannonMotor::Template projectile;
 
   void OnDown();
   void OnUp();

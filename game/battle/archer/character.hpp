@@ -15,6 +15,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "game/foundation/character_stat.hpp"
+#include "game/battle/archer/prototype_effects.hpp"
 #include "game/foundation/gage.hpp"
 
 class Character : public engine::Behaviour {
@@ -35,6 +36,7 @@ class Character : public engine::Behaviour {
   engine::Handle<engine::GameObject> AniObj;       // the animated body
   CharacterStat Stat;
   Gage HpBar;
+  SkillManager Skill;  // a cooldown record the fighters leave empty
   engine::Handle<engine::GameObject> TextTransform;  // floating texts are placed under it
   engine::Routine HpEffectcoroutine;               // the one trailing-bar routine
   int floatingSlot_ = 0;                           // the place of the last floating text ...
