@@ -16,7 +16,7 @@
 #include "game/scenes/collection_panels.hpp"
 #include "game/scenes/stage_map.hpp"
 #include "game/scenes/lobby_arrows.hpp"
-#include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
+#include "game/scenes/lobby_tutorial.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 namespace {
@@ -74,5 +74,5 @@ void BuildMainScene() {
   gameWindow->SetActive(false);  // on only during a battle
   mng->GameWindow = gameWindow;
 
-  engine::GameObject::Create("LobbyTutorial")->AddComponent<LobbyTutorialStandIn>();
+  BuildLobbyTutorial(mng->MainUI.get(), gameWindow);  // the lobby tutorial and its overlay
 }
