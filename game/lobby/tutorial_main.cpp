@@ -1,5 +1,7 @@
 #include "game/lobby/tutorial_main.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
@@ -28,6 +30,34 @@ bool stoneGranted = false, soulGranted = false;
 // The checker last added by the script: a new one replaces it, so that a click on a control the
 // script pointed at earlier can never satisfy a later step's wait.
 engine::Handle<engine::Behaviour> lastChecker;
+// Moves the frame (under an overlay canvas) over `obj`, wherever its canvas is (an overlay, or
+// the arrow board's canvas in the world), sized as it appears on the screen times `scale`.
+void FrameOver(engine::GameObject* frame, engine::GameObject* obj, bool resize, float scale) {
+  engine::RectTransform* src = engine::RectTransform::Of(obj);
+  engine::RectTransform* dst = engine::RectTransform::Of(frame);
+  if (!src || !dst) return;
+  engine::Vec3 corners[4];
+  src->GetWorldCorners(corners);
+  engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (const engine::Vec3& c : corners) {
+    engine::Vec2 p;
+    if (!engine::RectTransformUtility::WorldToScreenPoint(src, c, &p)) {
+      frame->transform()->SetPosition(obj->transform()->position());
+      return;
+    }
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  frame->transform()->SetPosition({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, frame->transform()->position().z});
+  if (!resize) return;
+  // Screen pixels per unit of the frame's canvas.
+  float perUnit = 1;
+  if (engine::Transform* parent = frame->transform()->parent())
+    if (engine::RectTransform* canvas = engine::RectTransform::Of(parent->gameObject()))
+      if (canvas->rect().width > 0) perUnit = canvas->worldRect().width / canvas->rect().width;
+  if (perUnit <= 0) perUnit = 1;
+  dst->SetSizeDelta({(hi.x - lo.x) * scale / perUnit, (hi.y - lo.y) * scale / perUnit});
+}
 }  // namespace
 
 bool Tutorial_Main::reviewShown[2] = {false, false};
@@ -45,6 +75,7 @@ void Tutorial_Main::OnEnable() { StartCoroutine(DelayStart()); }
 
 engine::Routine Tutorial_Main::DelayStart() {
   co_await engine::WaitForSeconds(0.001);
+  clickAction_ = nullptr;
   theDB = DataBaseManager::instance;
   if (AlarmManager::instance) Tut_Text = AlarmManager::instance->TutorialText;
   V_BlackScene = {-1000, 0, 0};
@@ -103,14 +134,9 @@ void Tutorial_Main::TUTBTN_FOLLOWER(engine::GameObject* btn, float scale, bool a
   TutFollowerColor(kFollowDim);
   if (TutTargeting) {
     TutTargeting->SetActive(active);
-    if (btn) TutTargeting->transform()->SetPosition(btn->transform()->position());
+    if (btn) FrameOver(TutTargeting.get(), btn, true, scale);
   }
-  if (btn) {
-    giveTutBtnCheck(btn);
-    engine::RectTransform* src = engine::RectTransform::Of(btn);
-    engine::RectTransform* dst = TutTargeting ? engine::RectTransform::Of(TutTargeting.get()) : nullptr;
-    if (src && dst) dst->SetSizeDelta(engine::Vec2{src->rect().width * scale, src->rect().height * scale});
-  }
+  if (btn) giveTutBtnCheck(btn);
   b_check = false;
 }
 
@@ -149,6 +175,13 @@ void Tutorial_Main::ClickMotion(tutorialType d) {
   }
 }
 
+void Tutorial_Main::CheckerClicked() {
+  if (!clickAction_) return;
+  auto action = std::move(clickAction_);
+  clickAction_ = nullptr;
+  action();
+}
+
 void Tutorial_Main::zzActiveTrue_tf(engine::GameObject* obj) {
   if (obj) obj->SetActive(true);
 }
@@ -165,8 +198,7 @@ void Tutorial_Main::ConditionChecker() { (void)engine::Input::GetKeyDown(engine:
 
 engine::Routine Tutorial_Main::Taps(int n) {
   for (int i = 0; i < n; ++i) {
-    // Each tap is a press of its own: the wait looks from the next frame on.
-    co_await engine::NextFrame();
+    // Each tap is a press of its own: a wait looks from the frame after it begins.
     co_await engine::WaitUntil([] { return engine::Input::GetMouseButtonDown(0); });
   }
 }
@@ -184,6 +216,12 @@ void Tutorial_Main::Text(int id) { DisplayText(Transl(id)); }
 
 void Tutorial_Main::Point(const GO& control, tutorialType hand) {
   ClickMotion(hand);
+  if (!control) {
+    TutFollowerColor(kFollowDim);
+    FrameAway(true);
+    b_check = false;
+    return;
+  }
   TUTBTN_FOLLOWER(control.get(), 1, true);
 }
 
@@ -201,7 +239,9 @@ void Tutorial_Main::FrameAt(const GO& obj) {
     FrameAway(true);
     return;
   }
-  tutTargetingPos(true, obj->transform()->position(), obj.get(), 1);
+  if (!TutTargeting) return;
+  TutTargeting->SetActive(true);
+  FrameOver(TutTargeting.get(), obj.get(), true, 1);
 }
 
 // ---- the step script
@@ -276,8 +316,12 @@ engine::Routine Tutorial_Main::TutorialTimings() {
     DisplayText("");
     Point(Btn_Start, tutorialType::dir11);
     b_check = false;
+    // The start button enters the battle and switches the lobby off in the same click: the state
+    // moves on at the click.
+    clickAction_ = [this] { TUTORIAL_DONE(2); };
     co_await Click(Btn_Start);
-    TUTORIAL_DONE(2);
+    clickAction_ = nullptr;
+    if (SavedState() < 2) TUTORIAL_DONE(2);
   } else {
     co_await engine::WaitUntil([this] { return SavedState() > 1; });
   }
@@ -502,7 +546,10 @@ void Button_ClickChecker::OnDestroy() {
 }
 
 void Button_ClickChecker_Field::Fire() {
-  if (theTut) theTut->b_check = true;
+  if (theTut) {
+    theTut->b_check = true;
+    theTut->CheckerClicked();
+  }
   engine::Destroy(this);
 }
 

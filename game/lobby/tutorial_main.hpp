@@ -14,6 +14,7 @@
 //
 // Button_ClickChecker / Button_ClickChecker_Field: one-shot click listeners that set b_check.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ class Tutorial_Main : public engine::Behaviour {
   void BtnOpenCoroutine();
   void ConditionChecker();
 
+  // A click on the control the script waits for (the checkers call it after setting b_check).
+  void CheckerClicked();
+
   engine::Routine DelayStart();
   engine::Routine TutorialTimings();
   engine::Routine ArrowPetBtnOpen();
@@ -103,6 +107,8 @@ class Tutorial_Main : public engine::Behaviour {
   void Dim() { TutFollowerColor(kDim); }
   void FrameAt(const GO& obj);
   int SavedState() const;
+  // Run at the click itself: the start button takes the lobby (and this script) away at once.
+  std::function<void()> clickAction_;
 };
 
 class Button_ClickChecker : public engine::Behaviour {

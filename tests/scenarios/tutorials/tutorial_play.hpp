@@ -144,3 +144,72 @@ inline bool BreakCore(game_test::GameHarness& g, int* bestStreak = nullptr, int 
 }
 
 }  // namespace tutorial_play
+
+namespace tutorial_play {
+
+inline Tutorial_Main* Lobby() { return engine::FindObjectOfType<Tutorial_Main>(true); }
+
+// The lobby tutorial's text as the text box shows it ("" while the box is hidden).
+inline std::string LobbyText() {
+  AlarmManager* a = AlarmManager::instance;
+  if (!a || !a->TutorialText || !a->TutorialText->gameObject()->activeInHierarchy()) return "";
+  return a->TutorialText->text;
+}
+
+// Waits for the text `id`, then taps the screen `taps` times (on the dimming around the frame).
+inline ::testing::AssertionResult Read(game_test::GameHarness& g, int id, int taps) {
+  if (!g.StepUntil([id] { return LobbyText() == Say(id); }, 60 * 10))
+    return ::testing::AssertionFailure() << "text " << id << " never came; the box shows \"" << LobbyText() << "\"";
+  for (int i = 0; i < taps; ++i) {
+    g.harness().Tap({640, 650});
+    g.step();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Where an object appears on the screen, for overlay and world canvases alike.
+inline engine::Vec2 OnScreen(engine::GameObject* go) {
+  engine::EventSystem::Of(engine::World::Current()).LayoutAll();
+  engine::Vec2 s;
+  engine::RectTransformUtility::WorldToScreenPoint(go->GetComponent<engine::RectTransform>(), go->transform()->position(), &s);
+  return s;
+}
+
+// Waits until the tutorial frames `path` (the frame shown over it), then taps it as a player does.
+inline ::testing::AssertionResult TapPointed(game_test::GameHarness& g, const std::string& path) {
+  engine::GameObject* target = nullptr;
+  const bool framed = g.StepUntil(
+      [&] {
+        target = g.Find(path);
+        Tutorial_Main* t = Lobby();
+        if (!target || !t || !t->TutTargeting || !t->TutTargeting->activeInHierarchy()) return false;
+        const engine::Vec2 a = OnScreen(target), b = OnScreen(t->TutTargeting.get());
+        return std::abs(a.x - b.x) < 2 && std::abs(a.y - b.y) < 2;
+      },
+      60 * 10);
+  if (!framed) return ::testing::AssertionFailure() << "the frame never came over " << path;
+  g.harness().Tap(OnScreen(target));
+  g.step();
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace tutorial_play
+
+namespace tutorial_play {
+// The battle tutorial played through to the first frames of "Main".
+inline void PlayBattleTutorial(game_test::GameHarness& g) {
+  ToBattleTutorial(g);
+  ASSERT_TRUE(g.StepUntil([] { return Manager()->movingPoint->activeSelf(); }, 60 * 7));
+  ASSERT_TRUE(WalkToGoal(g));
+  for (int core = 0; core < 3; ++core) {
+    ASSERT_TRUE(g.StepUntil(
+        [] { return Core()->gameObject()->activeSelf() && !Core()->death && campaign::State() == BattleState::Battle &&
+                    Manager()->BowPan->activeSelf(); },
+        60 * 15))
+        << "core " << core + 1;
+    ASSERT_TRUE(BreakCore(g)) << "core " << core + 1;
+  }
+  ASSERT_TRUE(g.StepUntilScene("Main", 60 * 8));
+  g.step();
+}
+}  // namespace tutorial_play
