@@ -349,6 +349,9 @@ engine::Routine Tutorial_Main::TutorialTimings() {
     engine::LogInfo("_______________________________tutorial 3 end");
     co_return;
   }
+  // Back from a battle the stage map may still be open over the lobby: the framed controls of this
+  // part would lie under it, out of the player's reach.
+  Show(Maps, false);
   bool craft = true;
   if (theDB->BowData && theDB->BowData->Index == kCraftedBow) {
     // Crafted before the restart: the crafting steps are skipped. The arrow inventory comes back

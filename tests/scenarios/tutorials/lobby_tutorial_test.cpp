@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/enemies/enemy_center_manager.hpp"
+#include "game/battle/enemies/wave_enemies.hpp"
+#include "engine/physics/collider_2d.hpp"
 #include "game/collections/arrow_info.hpp"
 #include "game/collections/arrow_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
@@ -111,6 +113,122 @@ void PlayPartOne(GameHarness& g) {
   EXPECT_EQ(Saved()->Tutorial_State, 2) << "saved at the stage start";
 }
 
+
+// The nearest enemy's head ahead of the archer, else the standing wave base.
+std::optional<engine::Vec2> StageTarget() {
+  EnemyCenterManager* dir = engine::FindObjectOfType<EnemyCenterManager>(true);
+  bowAndArrow* bow = bowAndArrow::instance;
+  if (!dir || !bow) return std::nullopt;
+  const float fromX = bow->transform()->position().x;
+  std::optional<engine::Vec2> best;
+  float bestDx = 1e9f;
+  for (const auto& e : dir->EnemyList) {
+    if (!e || !e->activeInHierarchy()) continue;
+    engine::GameObject* head = wave_enemies::HeadOf(e.get());
+    if (!head) continue;
+    auto* col = head->GetComponent<engine::Collider2D>();
+    if (!col || !col->enabled()) continue;
+    const engine::Vec3 p = head->transform()->position();
+    if (p.x - fromX <= 1 || p.x - fromX >= bestDx) continue;
+    bestDx = p.x - fromX;
+    best = engine::Vec2{p.x, p.y};
+  }
+  if (best) return best;
+  if (dir->EnemyCenter && dir->EnemyCenter->activeInHierarchy()) {
+    const engine::Vec3 p = dir->EnemyCenter->transform()->position();
+    return engine::Vec2{p.x, p.y + 2.5f};
+  }
+  return std::nullopt;
+}
+
+// Plays the stage on the screen until it is won; false when it is not won in time.
+bool WinStage(GameHarness& g) {
+  int gap = 0;
+  const bool ended = g.StepUntil(
+      [&] {
+        if (campaign::Ended()) return true;
+        if (gap > 0 && --gap > 0) return false;
+        if (campaign::State() != BattleState::Battle) return false;
+        if (auto t = StageTarget(); t && ShootAt(g, *t)) gap = 8;
+        return campaign::Ended();
+      },
+      60 * 300);
+  return ended && campaign::State() == BattleState::Victory;
+}
+
+// Taps the screen `taps` times once the script has had `frames` frames to reach its wait.
+void TapAfter(GameHarness& g, int frames, int taps) {
+  g.step(frames);
+  for (int i = 0; i < taps; ++i) {
+    g.harness().Tap({640, 650});
+    g.step();
+  }
+}
+
+// Part 2: stage 1 won on the screen, back in the lobby (state 3).
+void PlayPartTwo(GameHarness& g, int64_t* stonesBack = nullptr) {
+  ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 60 * 5));
+  ASSERT_TRUE(WinStage(g)) << "stage 1 is won";
+  EXPECT_EQ(State(), 2);
+  ASSERT_TRUE(g.StepUntil([&] { return g.Shows("GameWindow/Battlefield/ResultUI/VictoryUI/Return"); }, 60 * 5));
+  EXPECT_FALSE(g.Shows("GameWindow/Battlefield/ResultUI/VictoryUI/Next")) << "hidden until the tutorial's end";
+  if (stonesBack) *stonesBack = CoinManager::instance->TotalCommbiStone;
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
+  ASSERT_TRUE(g.StepUntil([] { return State() == 3; }, 60 * 3));
+  ASSERT_TRUE(Saved().has_value());
+  EXPECT_EQ(Saved()->Tutorial_State, 3) << "saved back in the lobby";
+}
+
+// Part 3 from its first text to the end (state 4). `crafted`: the bow of the recipe is already
+// equipped (a restart after the crafting), so the crafting is skipped.
+void PlayPartThree(GameHarness& g, bool crafted = false) {
+  if (crafted) {
+    ASSERT_TRUE(Read(g, 12023, 1));
+    EXPECT_TRUE(g.Shows("MainUI/ArrowBoard/ArrowBoxBtn")) << "the arrow inventory stays in reach";
+  } else {
+    ASSERT_TRUE(Read(g, 12015, 2));
+    for (int id : {12016, 12017, 12018}) ASSERT_TRUE(Read(g, id, 2));
+    ASSERT_TRUE(TapPointed(g, "MainUI/LobbyCanvas/BowButton"));
+    g.step();
+    ASSERT_TRUE(g.Shows("MainUI/BowCanvas/BowPanel")) << "the bow window opens";
+    ASSERT_TRUE(TapPointed(g, "MainUI/BowCanvas/BowPanel/Grid/Bow7"));
+    TapAfter(g, 40, 2);
+    ASSERT_TRUE(Read(g, 12019, 2));
+    ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12040); }, 60 * 2));
+    ASSERT_TRUE(Read(g, 12021, 2));
+    ASSERT_TRUE(TapPointed(g, "MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/Craft"));
+    ASSERT_TRUE(g.StepUntil([&] { return g.Shows("MainUI/BowCanvas/MergeAni"); }, 30));
+    TapAfter(g, 70, 1);  // the result
+    TapAfter(g, 10, 1);  // the window closes
+    ASSERT_TRUE(Read(g, 12022, 2));
+    ASSERT_TRUE(TapPointed(g, "MainUI/BowCanvas/BowPanel/SelectUI/BowCombinationSlot/Equip"));
+    ASSERT_TRUE(Read(g, 12023, 2));
+    ASSERT_NE(DataBaseManager::instance->BowData, nullptr);
+    EXPECT_EQ(DataBaseManager::instance->BowData->Index, Tutorial_Main::kCraftedBow);
+  }
+  ASSERT_TRUE(Read(g, 12024, 2));
+  ASSERT_TRUE(Read(g, 12032, 2));
+  TapAfter(g, 45, 2);  // the shop (this lobby has none yet)
+  for (int id : {12033, 12034}) ASSERT_TRUE(Read(g, id, 2));
+  for (int id : {12036, 12037, 12038, 12039}) ASSERT_TRUE(Read(g, id, 2));
+  TapAfter(g, 5, 2);
+  for (int id : {12025, 12026, 12027, 12028}) ASSERT_TRUE(Read(g, id, 2));
+  ASSERT_TRUE(Read(g, 12029, 2));
+  for (const char* b : {"UpgradeButton", "SkinButton", "PetButton", "SpecialPowerButton", "BowButton", "StageButton"})
+    EXPECT_TRUE(g.Shows(std::string("MainUI/LobbyCanvas/") + b)) << b;
+  ASSERT_TRUE(Read(g, 12030, 1));
+  ASSERT_TRUE(g.StepUntil([&] { return g.Shows("PopupAlarm"); }, 30));
+  EXPECT_TRUE(g.Shows("MainUI/LobbyCanvas/BossButton"));
+  EXPECT_TRUE(g.Shows("MainUI/ArrowBoard/MakeArrowBtn"));
+  ClosePopups(g);  // the first tap
+  TapAfter(g, 1, 1);
+  EXPECT_EQ(State(), 3);
+  ASSERT_TRUE(TapPointed(g, "MainUI/LobbyCanvas/UpgradeButton"));
+  ASSERT_TRUE(g.StepUntil([] { return State() == 4; }, 10));
+  ASSERT_TRUE(Saved().has_value());
+  EXPECT_EQ(Saved()->Tutorial_State, 4) << "saved at the end";
+}
+
 }  // namespace
 
 TEST(LobbyTutorial, PartOneFromTheFirstLobbyToTheFirstStage) {
@@ -120,4 +238,18 @@ TEST(LobbyTutorial, PartOneFromTheFirstLobbyToTheFirstStage) {
   ASSERT_TRUE(Saved().has_value());
   EXPECT_EQ(Saved()->Tutorial_State, 1);
   PlayPartOne(g);
+}
+
+TEST(LobbyTutorial, AFirstLaunchFromTheLanguageToTheEndOfTheLobbyTutorial) {
+  GameHarness g;
+  PlayBattleTutorial(g);
+  PlayPartOne(g);
+  int64_t stones = 0;
+  PlayPartTwo(g, &stones);
+  const int64_t souls = CoinManager::instance->TotalSoul;
+  ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12015); }, 60));
+  EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1) << "a combination stone for the first victory";
+  PlayPartThree(g);
+  EXPECT_EQ(CoinManager::instance->TotalSoul, souls + 1) << "a soul stone for the first box";
+  EXPECT_EQ(Saved()->TotalSoul, CoinManager::instance->TotalSoul);
 }

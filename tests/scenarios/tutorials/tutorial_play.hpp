@@ -187,7 +187,16 @@ inline ::testing::AssertionResult TapPointed(game_test::GameHarness& g, const st
         return std::abs(a.x - b.x) < 2 && std::abs(a.y - b.y) < 2;
       },
       60 * 10);
-  if (!framed) return ::testing::AssertionFailure() << "the frame never came over " << path;
+  if (!framed) {
+    Tutorial_Main* t = Lobby();
+    auto r = ::testing::AssertionFailure() << "the frame never came over " << path;
+    if (target && t && t->TutTargeting) {
+      const engine::Vec2 a = OnScreen(target), b = OnScreen(t->TutTargeting.get());
+      r << " (it is at " << b.x << "," << b.y << (t->TutTargeting->activeInHierarchy() ? "" : ", hidden") << "; the control at "
+        << a.x << "," << a.y << "; the text \"" << LobbyText() << "\")";
+    }
+    return r;
+  }
   g.harness().Tap(OnScreen(target));
   g.step();
   return ::testing::AssertionSuccess();
