@@ -1,6 +1,7 @@
 #include "game/lobby/tutorial_main.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
@@ -23,9 +24,22 @@ void Show(const Tutorial_Main::GO& go, bool on) {
 }
 bool Active(const Tutorial_Main::GO& go) { return go && go->activeInHierarchy(); }
 
-// The grants of steps 45 and 86 are paid once per session: a lobby that loads again (after each
-// battle) passes those steps again and must not pay again.
-bool stoneGranted = false, soulGranted = false;
+// What this session of the game has done once: the grants of steps 45 and 86 (a lobby that loads
+// again after each battle passes those steps again and must not pay again) and the two review
+// prompts. A session is the life of the blackboard (DataBaseManager), which a restart makes anew.
+struct SessionMarks {
+  std::weak_ptr<char> session;
+  bool stone = false, soul = false, review[2] = {false, false};
+};
+SessionMarks& Marks() {
+  static SessionMarks marks;
+  DataBaseManager* db = DataBaseManager::instance;
+  if (db && (marks.session.expired() || marks.session.lock() != db->lifeToken())) {
+    marks = {};
+    marks.session = db->lifeToken();
+  }
+  return marks;
+}
 
 // The checker last added by the script: a new one replaces it, so that a click on a control the
 // script pointed at earlier can never satisfy a later step's wait.
@@ -59,8 +73,6 @@ void FrameOver(engine::GameObject* frame, engine::GameObject* obj, bool resize, 
   dst->SetSizeDelta({(hi.x - lo.x) * scale / perUnit, (hi.y - lo.y) * scale / perUnit});
 }
 }  // namespace
-
-bool Tutorial_Main::reviewShown[2] = {false, false};
 
 int Tutorial_Main::SavedState() const {
   return SaveNLoad::instance ? SaveNLoad::instance->myData.Tutorial_State : 0;
@@ -365,9 +377,9 @@ engine::Routine Tutorial_Main::TutorialTimings() {
     craft = false;
   }
   if (craft) {
-    if (!stoneGranted && CoinManager::instance) {
+    if (!Marks().stone && CoinManager::instance) {
       CoinManager::instance->ChargeStone(1);
-      stoneGranted = true;
+      Marks().stone = true;
     }
     Show(Btn_ArrowInvenOn, true);
     Show(Btn_ArrowBook, true);
@@ -457,9 +469,9 @@ engine::Routine Tutorial_Main::TutorialTimings() {
     Text(id);
     co_await Taps(2);
   }
-  if (!soulGranted && CoinManager::instance) {
+  if (!Marks().soul && CoinManager::instance) {
     CoinManager::instance->ChargeSoul(1);
-    soulGranted = true;
+    Marks().soul = true;
   }
   Text(12035);
   Point(Btn_gacha1, tutorialType::dir5);
@@ -516,14 +528,14 @@ engine::Routine Tutorial_Main::ArrowPetBtnOpen() {
   co_await engine::WaitUntil([] { return DataBaseManager::instance && DataBaseManager::instance->BestArrowLevel_UserInfo > 6; });
   co_await engine::WaitForSeconds(1);
   DataBaseManager* db = DataBaseManager::instance;
-  if (db && db->BestArrowLevel_UserInfo <= 8 && !reviewShown[0] && AlarmManager::instance) {
-    reviewShown[0] = true;
+  if (db && db->BestArrowLevel_UserInfo <= 8 && !Marks().review[0] && AlarmManager::instance) {
+    Marks().review[0] = true;
     AlarmManager::instance->PopupReview();
   }
   co_await engine::WaitUntil([] { return DataBaseManager::instance && DataBaseManager::instance->BestArrowLevel_UserInfo > 9; });
   db = DataBaseManager::instance;
-  if (db && db->BestArrowLevel_UserInfo <= 11 && !reviewShown[1] && AlarmManager::instance) {
-    reviewShown[1] = true;
+  if (db && db->BestArrowLevel_UserInfo <= 11 && !Marks().review[1] && AlarmManager::instance) {
+    Marks().review[1] = true;
     AlarmManager::instance->PopupReview();
   }
   Show(BlockBTn_Pet, false);

@@ -71,9 +71,6 @@ class Tutorial_Main : public engine::Behaviour {
   engine::Vec3 movePos{};
   std::string TutStr;
 
-  // The review prompts shown in this session (one each at most, however often the lobby loads).
-  static bool reviewShown[2];
-
   void OnEnable() override;
   void Start() override {}
 

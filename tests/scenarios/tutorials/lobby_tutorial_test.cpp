@@ -10,6 +10,7 @@
 #include "game/collections/arrow_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/foundation/useful_canvas.hpp"
 #include "tutorial_play.hpp"
 
 using namespace tutorial_play;
@@ -181,7 +182,7 @@ void PlayPartTwo(GameHarness& g, int64_t* stonesBack = nullptr) {
 
 // Part 3 from its first text to the end (state 4). `crafted`: the bow of the recipe is already
 // equipped (a restart after the crafting), so the crafting is skipped.
-void PlayPartThree(GameHarness& g, bool crafted = false) {
+void PlayPartThree(GameHarness& g, bool crafted = false, bool stopAfterCrafting = false, bool stopAfterSoul = false) {
   if (crafted) {
     ASSERT_TRUE(Read(g, 12023, 1));
     EXPECT_TRUE(g.Shows("MainUI/ArrowBoard/ArrowBoxBtn")) << "the arrow inventory stays in reach";
@@ -205,11 +206,16 @@ void PlayPartThree(GameHarness& g, bool crafted = false) {
     ASSERT_TRUE(Read(g, 12023, 2));
     ASSERT_NE(DataBaseManager::instance->BowData, nullptr);
     EXPECT_EQ(DataBaseManager::instance->BowData->Index, Tutorial_Main::kCraftedBow);
+    if (stopAfterCrafting) return;
   }
   ASSERT_TRUE(Read(g, 12024, 2));
   ASSERT_TRUE(Read(g, 12032, 2));
   TapAfter(g, 45, 2);  // the shop (this lobby has none yet)
   for (int id : {12033, 12034}) ASSERT_TRUE(Read(g, id, 2));
+  if (stopAfterSoul) {
+    ASSERT_TRUE(Read(g, 12036, 0));
+    return;
+  }
   for (int id : {12036, 12037, 12038, 12039}) ASSERT_TRUE(Read(g, id, 2));
   TapAfter(g, 5, 2);
   for (int id : {12025, 12026, 12027, 12028}) ASSERT_TRUE(Read(g, id, 2));
@@ -252,4 +258,87 @@ TEST(LobbyTutorial, AFirstLaunchFromTheLanguageToTheEndOfTheLobbyTutorial) {
   PlayPartThree(g);
   EXPECT_EQ(CoinManager::instance->TotalSoul, souls + 1) << "a soul stone for the first box";
   EXPECT_EQ(Saved()->TotalSoul, CoinManager::instance->TotalSoul);
+}
+
+// Quitting at a step of each part and starting again: the tutorial starts again at the beginning
+// of the saved part, with the lobby's buttons hidden again; the stones of steps 45 and 86 are
+// granted again after such a restart.
+TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
+  Data saved;
+  auto relaunch = [&](std::unique_ptr<GameHarness>& g) {
+    ASSERT_TRUE(Saved().has_value());
+    saved = *Saved();
+    g.reset();
+    g = std::make_unique<GameHarness>(game_test::GameHarnessOptions{.saveFile = saved});
+    ASSERT_TRUE(g->StepToLobby());
+    g->step();
+  };
+  auto g = std::make_unique<GameHarness>();
+  PlayBattleTutorial(*g);
+  ASSERT_TRUE(Read(*g, 12000, 2));
+  ASSERT_TRUE(Read(*g, 12001, 2));
+
+  // Part 1, quit at its third text: it starts again at its first.
+  relaunch(g);
+  EXPECT_EQ(saved.Tutorial_State, 1);
+  EXPECT_EQ(State(), 1);
+  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/StageButton"));
+  PlayPartOne(*g);
+
+  // Part 2, quit during stage 1: the lobby shows its first buttons, no text, and waits for the win.
+  ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 60 * 5));
+  g->step(60);
+  relaunch(g);
+  EXPECT_EQ(State(), 2);
+  g->step(5);
+  EXPECT_EQ(LobbyText(), "");
+  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/StageButton"));
+  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/ArrowBookButton"));
+  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/BowButton"));
+  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
+  ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
+  int64_t stones = 0;
+  PlayPartTwo(*g, &stones);
+  ASSERT_TRUE(Read(*g, 12015, 0));
+  EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1);
+
+  // Part 3 before the crafting: the stone comes again with its text.
+  relaunch(g);
+  EXPECT_EQ(State(), 3);
+  stones = CoinManager::instance->TotalCommbiStone;
+  ASSERT_TRUE(Read(*g, 12015, 0));
+  EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1) << "granted again after a restart";
+  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/BowButton"));
+  // "Main" loaded again in the same session (as the language switch does): the part starts
+  // again, without a second stone.
+  stones = CoinManager::instance->TotalCommbiStone;
+  UsefulCanvas::instance->StartButton();
+  ASSERT_TRUE(g->StepUntil([&] { return g->TimesLoaded("Main") == 2; }, 60 * 10));
+  ASSERT_TRUE(Read(*g, 12015, 0));
+  g->step(2);
+  EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones) << "once per session";
+  PlayPartThree(*g, false, /*stopAfterCrafting=*/true);
+
+  // Part 3 after the crafting: the new bow is equipped, the crafting steps are skipped.
+  relaunch(g);
+  const int64_t souls = CoinManager::instance->TotalSoul;
+  PlayPartThree(*g, /*crafted=*/true, false, /*stopAfterSoul=*/true);
+  EXPECT_EQ(CoinManager::instance->TotalSoul, souls + 1);
+
+  // After the soul stone: it comes again.
+  relaunch(g);
+  EXPECT_EQ(State(), 3);
+  const int64_t soulsAgain = CoinManager::instance->TotalSoul;
+  PlayPartThree(*g, /*crafted=*/true);
+  EXPECT_EQ(CoinManager::instance->TotalSoul, soulsAgain + 1) << "granted again after a restart";
+  EXPECT_EQ(State(), 4);
+
+  // Done: nothing is hidden and the script does not run again.
+  relaunch(g);
+  EXPECT_EQ(State(), 4);
+  g->step(30);
+  EXPECT_EQ(LobbyText(), "");
+  for (const char* b : {"StageButton", "BossButton", "BowButton", "UpgradeButton", "SkinButton", "PetButton"})
+    EXPECT_TRUE(g->Shows(std::string("MainUI/LobbyCanvas/") + b)) << b;
+  EXPECT_TRUE(g->Shows("MainUI/TutorialOverlay/PetButtonCover")) << "pets wait for the best arrow level 10";
 }
