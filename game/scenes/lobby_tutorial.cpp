@@ -59,10 +59,14 @@ class ButtonCover : public Behaviour {
 
 constexpr Color kCover{0.05f, 0.05f, 0.08f, 0.85f};
 
-void Cover(GameObject* canvas, GameObject* mainUI, const char* name, const char* target) {
-  GameObject* cover = ui_kit::Rect(canvas, name, {100, 100}, {0, 0});
+// The cover lies in the button's own canvas, drawn just over the lobby's buttons, so that every
+// panel opened over the lobby covers it as it covers the button.
+void Cover(GameObject* mainUI, const char* name, const char* target) {
+  Transform* t = mainUI->transform()->Find(target);
+  if (!t || !t->parent()) return;
+  GameObject* cover = ui_kit::Rect(t->parent()->gameObject(), name, {100, 100}, {0, 0});
   ui_kit::Fill(cover, kCover, true);
-  if (Transform* t = mainUI->transform()->Find(target)) cover->AddComponent<ButtonCover>()->target = t->gameObject();
+  cover->AddComponent<ButtonCover>()->target = t->gameObject();
   cover->SetActive(false);
 }
 }  // namespace
@@ -73,8 +77,8 @@ void BuildLobbyTutorial(GameObject* mainUI, GameObject* gameWindow) {
   GameObject* canvas = ui_kit::Canvas("TutorialOverlay", kOverlayOrder);
   canvas->transform()->SetParent(mainUI->transform(), false);
 
-  Cover(canvas, mainUI, "PetButtonCover", "LobbyCanvas/PetButton");
-  Cover(canvas, mainUI, "SpecialPowerButtonCover", "LobbyCanvas/SpecialPowerButton");
+  Cover(mainUI, "PetButtonCover", "LobbyCanvas/PetButton");
+  Cover(mainUI, "SpecialPowerButtonCover", "LobbyCanvas/SpecialPowerButton");
 
   GameObject* frame = ui_kit::Rect(canvas, "TutTargeting", {200, 100}, {-1000, 0});
   auto* dim = frame->AddComponent<TutorialDimLayout>();

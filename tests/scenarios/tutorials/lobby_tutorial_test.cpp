@@ -340,5 +340,5 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
   EXPECT_EQ(LobbyText(), "");
   for (const char* b : {"StageButton", "BossButton", "BowButton", "UpgradeButton", "SkinButton", "PetButton"})
     EXPECT_TRUE(g->Shows(std::string("MainUI/LobbyCanvas/") + b)) << b;
-  EXPECT_TRUE(g->Shows("MainUI/TutorialOverlay/PetButtonCover")) << "pets wait for the best arrow level 10";
+  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/PetButtonCover")) << "pets wait for the best arrow level 10";
 }
