@@ -96,6 +96,12 @@ engine::Routine Tutorial_Main::DelayStart() {
     co_return;
   }
   if (SavedState() <= 3) {
+    if (Tut_Text)
+      if (engine::Transform* box = Tut_Text->transform()->parent())
+        if (engine::RectTransform* r = engine::RectTransform::Of(box->gameObject())) {
+          r->SetSizeDelta(kTextBoxSize);
+          r->SetAnchoredPosition(kTextBoxAt);
+        }
     tutorial_controls::ReportMissing(*this);
     ActiveFalse_Deactives();
     StartCoroutine(TutorialTimings());

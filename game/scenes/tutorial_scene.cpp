@@ -28,14 +28,14 @@
 using namespace engine;
 
 namespace {
-// The hint box: across the top of the screen under the top row of the HUD, dark with light words.
-constexpr Vec2 kTextBoxSize{980, 120}, kTextBoxAt{0, 200};
+// The hint box: across the sky under the top row of the HUD, dark with light words.
+constexpr Vec2 kTextBoxSize{980, 110}, kTextBoxAt{0, 170};
 constexpr Color kTextBox{0.04f, 0.05f, 0.08f, 0.9f};
 constexpr Color kHand{1, 0.85f, 0.2f, 1};
 constexpr Vec2 kHandSize{90, 90};
 // The hand's places by its "state": 0 the right direction key, 1 the aim panel (drag), 2 the aim
 // panel (tap), 3 the skill button; the hand stands just above what it points at, pointing down.
-constexpr Vec2 kHandPlaces[] = {{-450, -130}, {150, -60}, {250, -60}, {405, -170}};
+constexpr Vec2 kHandPlaces[] = {{-450, -140}, {150, -60}, {250, -60}, {405, -150}};
 // The core stands on the ground: the manager sits 3 units under it (the core's local y is 3).
 constexpr float kManagerY = kGroundY - 3;
 // The core's size: a crystal 5 units high and 3 wide, like the wave base.
@@ -71,7 +71,10 @@ void BuildTutorialScene() {
   BattleFlow flow = BuildBattleFlow(field);
   world.BeginBuild();
   // No stage: the wave director and its base stay off.
-  if (flow.director) flow.director->gameObject()->SetActive(false);
+  if (flow.director) {
+    flow.director->gameObject()->SetActive(false);
+    if (flow.director->StageWaveObj) flow.director->StageWaveObj->SetActive(false);
+  }
 
   Transform* f = field.field->transform();
   GameObject* mngObj = GameObject::Create("TutorialEnemyCenterManager", f);
@@ -136,7 +139,7 @@ void BuildTutorialScene() {
   Image* handImg = ui_kit::Fill(hand, kHand);
   handImg->sprite = Sprites()->Load("Battle", "GuideArrow");
   handImg->preserveAspect = true;
-  hand->transform()->SetLocalRotation(-90);  // pointing down
+  hand->transform()->SetLocalRotation(-135);  // the arrow picture points up and right: now down
   auto* handAni = hand->AddComponent<Animator>("TutorialHand");
   hand->AddComponent<TutorialHandPlace>()->ani = handAni;
   hand->SetActive(false);
