@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "game/battle/archer/arrow_stat.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
@@ -119,4 +121,67 @@ TEST(BattleTutorial, QuittingDuringItStartsItAgainWithNoSaveFile) {
   ASSERT_TRUE(again.StepUntilScene("PreloadScene"));
   again.step();
   EXPECT_TRUE(again.Shows("PreloadScene/SelectLanguage"));
+}
+
+// The core's judgement of an arrow, by the arrow's state at the contact.
+TEST(BattleTutorial, TheCoreJudgesEachArrowByItsFirstContactAndItsBudget) {
+  GameHarness g;
+  ToBattleTutorial(g);
+  ASSERT_TRUE(g.StepUntil([] { return Manager()->movingPoint->activeSelf(); }, 60 * 7));
+  ASSERT_TRUE(WalkToGoal(g));
+  ASSERT_TRUE(g.StepUntil([] { return Core()->gameObject()->activeSelf(); }, 30));
+  TutorialEnemyCenter* core = Core();
+  bowAndArrow* bow = bowAndArrow::instance;
+  engine::GameObject* other = engine::GameObject::Create("Other");
+  auto* otherCol = other->AddComponent<engine::BoxCollider2D>();
+
+  enum class First { None, Core, Other };
+  struct Case {
+    First first;
+    int count;
+    bool triggerShot;
+    int streakRise;   // of the killshot streak
+    int64_t damage;   // taken by the core
+    bool stuck;       // the arrow now rides in the core
+    int countAfter;
+  };
+  const Case cases[] = {
+      {First::None, 0, false, 1, 3, true, -1},
+      {First::Core, 0, false, 1, 3, true, -1},
+      {First::Other, 0, false, 0, 3, true, -1},   // damages, shows the text, keeps the streak as it is
+      {First::None, -1, false, 0, 0, false, -1},  // its budget spent: ignored
+      {First::None, 2, true, 1, 3, false, 1},     // a penetrating arrow passes through with budget left
+      {First::None, 0, true, 1, 3, true, -1},     // and sticks at its last hit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(&c - cases));
+    core->Stat.Hp_cur = core->Stat.Hp_max = 100;
+    core->death = false;
+    engine::GameObject* a = engine::GameObject::Create("Arrow");
+    a->tag = "Arrow";
+    auto* col = a->AddComponent<engine::BoxCollider2D>();
+    col->SetIsTrigger(true);
+    auto* arrow = a->AddComponent<ArrowStat>();
+    arrow->ArrowDamage = 3;
+    arrow->count = c.count;
+    arrow->TriggerShot = c.triggerShot;
+    if (c.first == First::Core) arrow->colliders.emplace_back(core->CenterCol.get());
+    if (c.first == First::Other) arrow->colliders.emplace_back(otherCol);
+    bow->KillshotCountFactor = 4;
+    core->OnTriggerEnter2D(col);
+    EXPECT_EQ(bow->KillshotCountFactor, 4 + c.streakRise);
+    EXPECT_EQ(core->Stat.Hp_cur, 100 - c.damage);
+    EXPECT_EQ(a->transform()->parent() == core->transform(), c.stuck);
+    EXPECT_EQ(arrow->count, c.countAfter);
+    engine::Destroy(a);
+    g.step();
+  }
+  // The hit that leaves it under 1 HP fells it.
+  core->Stat.Hp_cur = 2;
+  engine::GameObject* a = engine::GameObject::Create("Arrow");
+  a->tag = "Arrow";
+  auto* col = a->AddComponent<engine::BoxCollider2D>();
+  a->AddComponent<ArrowStat>()->ArrowDamage = 3;
+  core->OnTriggerEnter2D(col);
+  EXPECT_TRUE(core->death);
 }
