@@ -18,29 +18,6 @@ using game_test::GameHarness;
 
 namespace {
 
-// Closes whatever pop-up covers the lobby (a new arrow's card, a notice).
-void ClosePopups(GameHarness& g) {
-  for (const char* path : {"MainUI/ArrowBoardPopups/NewArrowUI/Close", "MainUI/ArrowBoardPopups/RewardArrowUI/Close"})
-    if (g.Shows(path)) g.harness().Tap(OnScreen(g.Find(path)));
-  if (engine::GameObject* popup = g.Find("PopupAlarm"); popup && popup->activeInHierarchy())
-    g.harness().Tap(ScreenOf(popup->transform()->Find("Window/Close")->gameObject()));
-}
-
-// The lobby archer shoots at the ghosts until `done`.
-bool ShootGhostsUntil(GameHarness& g, const std::function<bool()>& done, int frames = 60 * 120) {
-  int frame = 0;
-  return g.StepUntil(
-      [&] {
-        if (done()) return true;
-        if (++frame % 40 == 0) {
-          ClosePopups(g);
-          g.Tap("MainUI/LobbyCanvas/ShotButton");
-        }
-        return false;
-      },
-      frames);
-}
-
 std::vector<engine::GameObject*> Board() {
   std::vector<engine::GameObject*> out;
   for (const auto& h : ArrowManager::instance->MainArrowList)

@@ -39,5 +39,14 @@ TEST(TutorialScreenshot, Steps) {
   ASSERT_TRUE(Read(g, 12000, 0));
   g.step(5);
   canvas.SavePng(prefix + "_lobby_first.png");
-  ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12000); }, 60));
+  ASSERT_TRUE(Read(g, 12000, 2));
+  ASSERT_TRUE(Read(g, 12001, 2));
+  ASSERT_TRUE(Read(g, 12002, 2));
+  DataBaseManager* db = DataBaseManager::instance;
+  ASSERT_TRUE(ShootGhostsUntil(g, [db] { return db->GhostKillCount > 2; }));
+  ASSERT_TRUE(Read(g, 12004, 4));
+  ASSERT_TRUE(Read(g, 12005, 2));
+  ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12006); }, 60));
+  g.step(5);
+  canvas.SavePng(prefix + "_lobby_framed.png");
 }

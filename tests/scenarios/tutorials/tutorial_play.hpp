@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -221,4 +222,30 @@ inline void PlayBattleTutorial(game_test::GameHarness& g) {
   ASSERT_TRUE(g.StepUntilScene("Main", 60 * 8));
   g.step();
 }
+}  // namespace tutorial_play
+
+namespace tutorial_play {
+// Closes whatever pop-up covers the lobby (a new arrow's card, a notice).
+inline void ClosePopups(game_test::GameHarness& g) {
+  for (const char* path : {"MainUI/ArrowBoardPopups/NewArrowUI/Close", "MainUI/ArrowBoardPopups/RewardArrowUI/Close"})
+    if (g.Shows(path)) g.harness().Tap(OnScreen(g.Find(path)));
+  if (engine::GameObject* popup = g.Find("PopupAlarm"); popup && popup->activeInHierarchy())
+    g.harness().Tap(ScreenOf(popup->transform()->Find("Window/Close")->gameObject()));
+}
+
+// The lobby archer shoots at the ghosts until `done`.
+inline bool ShootGhostsUntil(game_test::GameHarness& g, const std::function<bool()>& done, int frames = 60 * 120) {
+  int frame = 0;
+  return g.StepUntil(
+      [&] {
+        if (done()) return true;
+        if (++frame % 40 == 0) {
+          ClosePopups(g);
+          g.Tap("MainUI/LobbyCanvas/ShotButton");
+        }
+        return false;
+      },
+      frames);
+}
+
 }  // namespace tutorial_play
