@@ -17,9 +17,9 @@
 #include "game/scenes/shop_page.hpp"
 #include "game/scenes/stage_map.hpp"
 #include "game/scenes/lobby_arrows.hpp"
+#include "game/scenes/lobby_tutorial.hpp"
 #include "game/scenes/missions_panel.hpp"
 #include "game/scenes/services_panels.hpp"
-#include "game/scenes/stand_ins/lobby_tutorial_stand_in.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 namespace {
@@ -83,5 +83,5 @@ void BuildMainScene() {
   gameWindow->SetActive(false);  // on only during a battle
   mng->GameWindow = gameWindow;
 
-  engine::GameObject::Create("LobbyTutorial")->AddComponent<LobbyTutorialStandIn>();
+  BuildLobbyTutorial(mng->MainUI.get(), gameWindow);  // the lobby tutorial and its overlay
 }

@@ -9,6 +9,7 @@
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/scene_mng.hpp"
 #include "game/foundation/useful_canvas.hpp"
+#include "scenarios/tutorials/tutorial_play.hpp"
 #include "support/game_harness.hpp"
 
 using game_test::GameHarness;
@@ -39,6 +40,18 @@ TEST(StartupScenario, FirstLaunchChoosesLanguageWatchesStoryAndSavesOnlyInMain) 
   EXPECT_EQ(UsefulCanvas::instance->nextSceneName, "Tutorial");
   ASSERT_TRUE(g.StepUntilScene("Tutorial"));
   EXPECT_FALSE(g.SaveFileExists());  // nothing is written before the battle tutorial is over
+  // The battle tutorial, played: the walk on the direction key and the three cores.
+  g.step();
+  ASSERT_TRUE(g.StepUntil([] { return tutorial_play::Manager()->movingPoint->activeSelf(); }, 60 * 7));
+  ASSERT_TRUE(tutorial_play::WalkToGoal(g));
+  for (int core = 0; core < 3; ++core) {
+    ASSERT_TRUE(g.StepUntil(
+        [] { return tutorial_play::Core()->gameObject()->activeSelf() && !tutorial_play::Core()->death && campaign::State() == BattleState::Battle &&
+                    tutorial_play::Manager()->BowPan->activeSelf(); },
+        60 * 15));
+    ASSERT_TRUE(tutorial_play::BreakCore(g));
+  }
+  EXPECT_FALSE(g.SaveFileExists());
   ASSERT_TRUE(g.StepUntilScene("Main"));
   g.step();
 

@@ -1,0 +1,169 @@
+#include "game/lobby/tutorial_controls.hpp"
+
+#include <map>
+
+#include "engine/core/log.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "game/lobby/tutorial_main.hpp"
+
+namespace tutorial_controls {
+
+namespace {
+
+using GO = Tutorial_Main::GO;
+
+// The tutorial's field of each table name.
+std::map<std::string, GO Tutorial_Main::*> Fields() {
+  return {
+      {"FstoneBtn", &Tutorial_Main::FstoneBtn},
+      {"Victory_Retry", &Tutorial_Main::Victory_Retry},
+      {"Victory_Next", &Tutorial_Main::Victory_Next},
+      {"bowBtn_map", &Tutorial_Main::bowBtn_map},
+      {"DefeatGuideObj", &Tutorial_Main::DefeatGuideObj},
+      {"Maps", &Tutorial_Main::Maps},
+      {"UpperObject", &Tutorial_Main::UpperObject},
+      {"Btn_pet", &Tutorial_Main::Btn_pet},
+      {"BlockBTn_Pet", &Tutorial_Main::BlockBTn_Pet},
+      {"Btn_Enforce", &Tutorial_Main::Btn_Enforce},
+      {"Btn_Quest", &Tutorial_Main::Btn_Quest},
+      {"Btn_Shop", &Tutorial_Main::Btn_Shop},
+      {"Btn_Costume", &Tutorial_Main::Btn_Costume},
+      {"Btn_ArrowForging", &Tutorial_Main::Btn_ArrowForging},
+      {"BlockBTn_ArrowForging", &Tutorial_Main::BlockBTn_ArrowForging},
+      {"Btn_ArrowInvenOn", &Tutorial_Main::Btn_ArrowInvenOn},
+      {"Btn_ArrowBook", &Tutorial_Main::Btn_ArrowBook},
+      {"Btn_AutoMerge", &Tutorial_Main::Btn_AutoMerge},
+      {"Btn_AutoAttack", &Tutorial_Main::Btn_AutoAttack},
+      {"Btn_gacha1", &Tutorial_Main::Btn_gacha1},
+      {"Btn_MakeArrow", &Tutorial_Main::Btn_MakeArrow},
+      {"Btn_GhostShoot", &Tutorial_Main::Btn_GhostShoot},
+      {"Btn_AutoEquip", &Tutorial_Main::Btn_AutoEquip},
+      {"Btn_Battle", &Tutorial_Main::Btn_Battle},
+      {"Btn_Boss", &Tutorial_Main::Btn_Boss},
+      {"Display_Type", &Tutorial_Main::Display_Type},
+      {"Btn_Start", &Tutorial_Main::Btn_Start},
+      {"Btn_BowInven", &Tutorial_Main::Btn_BowInven},
+      {"Btn_Firebow2", &Tutorial_Main::Btn_Firebow2},
+      {"Position_Fstone", &Tutorial_Main::Position_Fstone},
+      {"Btn_Bow_Merge", &Tutorial_Main::Btn_Bow_Merge},
+      {"Btn_Bow_Equip", &Tutorial_Main::Btn_Bow_Equip},
+      {"FstoneUse", &Tutorial_Main::FstoneUse},
+      {"FstoneConfirm", &Tutorial_Main::FstoneConfirm},
+      {"Display_F_stone", &Tutorial_Main::Display_F_stone},
+      {"EnforceBtn", &Tutorial_Main::EnforceBtn},
+      {"MergeAni", &Tutorial_Main::MergeAni},
+      {"GameScene", &Tutorial_Main::GameScene},
+      {"BoxUI", &Tutorial_Main::BoxUI},
+  };
+}
+
+std::map<std::string, GO>& Bound() {
+  static std::map<std::string, GO> bound;
+  return bound;
+}
+
+// The object at `path` below one of the roots (the path's first name is the root's).
+engine::GameObject* At(const std::string& path, const std::vector<engine::GameObject*>& roots) {
+  if (path.empty()) return nullptr;
+  const size_t slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  for (engine::GameObject* r : roots) {
+    if (!r || r->name != head) continue;
+    if (slash == std::string::npos) return r;
+    if (engine::Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<Entry>& Table() {
+  // Controls of the lobby that are not there yet have an empty path: the shop and its first box
+  // (the shop window), the missions button, the upper bar, the stage panel's bow button, the
+  // combination-stone use and the defeat hint. A step that waits for a click on one goes on.
+  static const std::vector<Entry> table = {
+      {"FstoneBtn", ""},
+      {"Victory_Retry", "GameWindow/Battlefield/ResultUI/VictoryUI/Retry"},
+      {"Victory_Next", "GameWindow/Battlefield/ResultUI/VictoryUI/Next"},
+      {"bowBtn_map", ""},
+      {"DefeatGuideObj", ""},
+      {"Maps", "MainUI/StageMapCanvas/MapObj"},
+      {"UpperObject", ""},
+      {"Btn_pet", "MainUI/LobbyCanvas/PetButton"},
+      {"BlockBTn_Pet", "MainUI/LobbyCanvas/PetButtonCover"},
+      {"Btn_Enforce", "MainUI/LobbyCanvas/UpgradeButton"},
+      {"Btn_Quest", ""},
+      {"Btn_Shop", ""},
+      {"Btn_Costume", "MainUI/LobbyCanvas/SkinButton"},
+      {"Btn_ArrowForging", "MainUI/LobbyCanvas/SpecialPowerButton"},
+      {"BlockBTn_ArrowForging", "MainUI/LobbyCanvas/SpecialPowerButtonCover"},
+      {"Btn_ArrowInvenOn", "MainUI/ArrowBoard/ArrowBoxBtn"},
+      {"Btn_ArrowBook", "MainUI/LobbyCanvas/ArrowBookButton"},
+      {"Btn_AutoMerge", "MainUI/ArrowBoard/AutoMergeBtn"},
+      {"Btn_AutoAttack", "MainUI/ArrowBoard/AutoMakeBtn"},
+      {"Btn_gacha1", ""},
+      {"Btn_MakeArrow", "MainUI/ArrowBoard/MakeArrowBtn"},
+      {"Btn_GhostShoot", "MainUI/LobbyCanvas/ShotButton"},
+      {"Btn_AutoEquip", "MainUI/ArrowBoard/AutoEquipBtn"},
+      {"Btn_Battle", "MainUI/LobbyCanvas/StageButton"},
+      {"Btn_Boss", "MainUI/LobbyCanvas/BossButton"},
+      {"Display_Type", "MainUI/StageMapCanvas/MapObj/StagePanel/TypeCheckObj"},
+      {"Btn_Start", "MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"},
+      {"Btn_BowInven", "MainUI/LobbyCanvas/BowButton"},
+      {"Btn_Firebow2", "MainUI/BowCanvas/BowPanel/Grid/Bow7"},
+      {"Position_Fstone", "MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/StoneCost"},
+      {"Btn_Bow_Merge", "MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/Craft"},
+      {"Btn_Bow_Equip", "MainUI/BowCanvas/BowPanel/SelectUI/BowCombinationSlot/Equip"},
+      {"FstoneUse", ""},
+      {"FstoneConfirm", ""},
+      {"Display_F_stone", ""},
+      {"EnforceBtn", ""},
+      {"MergeAni", "MainUI/BowCanvas/MergeAni"},
+      {"GameScene", "GameWindow"},
+      {"BoxUI", ""},
+  };
+  return table;
+}
+
+engine::GameObject* Lookup(const std::string& name) {
+  auto it = Bound().find(name);
+  return it == Bound().end() ? nullptr : it->second.get();
+}
+
+void Bind(Tutorial_Main& tut, engine::GameObject* mainUI, engine::GameObject* gameWindow) {
+  const std::vector<engine::GameObject*> roots = {mainUI, gameWindow};
+  const auto fields = Fields();
+  Bound().clear();
+  for (const Entry& e : Table()) {
+    engine::GameObject* go = At(e.path, roots);
+    if (!e.path[0]) {
+      // not in this lobby
+    } else if (!go) {
+      engine::LogError("The lobby tutorial's control {} is not at {}", e.name, e.path);
+    }
+    Bound()[e.name] = GO(go);
+    if (auto f = fields.find(e.name); f != fields.end()) tut.*(f->second) = GO(go);
+  }
+  if (engine::GameObject* grid = At("MainUI/BowCanvas/BowPanel/Grid", roots))
+    tut.bowWindowScroll = grid->GetComponentInChildren<engine::ScrollRect>(true);
+}
+
+void ReportMissing(const Tutorial_Main&) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::string missing;
+  for (const Entry& e : Table())
+    if (!Lookup(e.name)) missing += std::string(missing.empty() ? "" : ", ") + e.name;
+  if (!missing.empty()) engine::LogInfo("The lobby tutorial runs without these controls: {}", missing);
+}
+
+void CloseLobbyPanels(Tutorial_Main& tut) {
+  // The lobby's panels that the tutorial opened: the bow window and the box window.
+  for (const char* name : {"BoxUI"})
+    if (engine::GameObject* go = Lookup(name)) go->SetActive(false);
+  if (tut.Btn_Firebow2)
+    if (engine::Transform* panel = tut.Btn_Firebow2->transform()->parent()->parent()) panel->gameObject()->SetActive(false);
+}
+
+}  // namespace tutorial_controls

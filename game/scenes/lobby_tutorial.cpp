@@ -1,0 +1,121 @@
+#include "game/scenes/lobby_tutorial.hpp"
+
+#include "engine/render/sprite.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/lobby/tutorial_controls.hpp"
+#include "game/lobby/tutorial_main.hpp"
+#include "game/scenes/ui_kit.hpp"
+
+using namespace engine;
+
+namespace {
+// Over every lobby panel and pop-up of the board (40), under the alarm canvas (100) that holds the
+// tutorial's text box, so the text reads over the dimming.
+constexpr int kOverlayOrder = 90;
+// The dimming images reach this far past the frame on each side: past any screen edge.
+constexpr float kReach = 4000;
+constexpr Color kFrameColor{1, 0.85f, 0.2f, 1};
+constexpr float kFrameLine = 6;
+constexpr Vec2 kHandSize{80, 80};
+
+// Lays the four dimming images around the frame's rectangle every frame: the frame's inside stays
+// clear (a click there reaches the control under it), everything else is dimmed and takes the
+// pointer.
+class TutorialDimLayout : public Behaviour {
+ public:
+  Handle<GameObject> top, bottom, left, right;
+  void LateUpdate() override {
+    RectTransform* r = RectTransform::Of(gameObject());
+    if (!r) return;
+    const Vec2 s = r->sizeDelta();
+    Place(top, {0, s.y / 2 + kReach / 2}, {s.x + 2 * kReach, kReach});
+    Place(bottom, {0, -s.y / 2 - kReach / 2}, {s.x + 2 * kReach, kReach});
+    Place(left, {-s.x / 2 - kReach / 2, 0}, {kReach, s.y});
+    Place(right, {s.x / 2 + kReach / 2, 0}, {kReach, s.y});
+  }
+
+ private:
+  static void Place(const Handle<GameObject>& go, Vec2 at, Vec2 size) {
+    if (!go) return;
+    RectTransform* r = RectTransform::Of(go.get());
+    r->SetSizeDelta(size);
+    r->SetAnchoredPosition(at);
+  }
+};
+// A cover over a lobby button: it follows the button's place and size, and takes the pointer.
+class ButtonCover : public Behaviour {
+ public:
+  Handle<GameObject> target;
+  void LateUpdate() override {
+    if (!target) return;
+    RectTransform* src = RectTransform::Of(target.get());
+    RectTransform* dst = RectTransform::Of(gameObject());
+    if (!src || !dst) return;
+    dst->SetSizeDelta({src->rect().width, src->rect().height});
+    transform()->SetPosition(target->transform()->position());
+  }
+};
+
+constexpr Color kCover{0.05f, 0.05f, 0.08f, 0.85f};
+
+// The cover lies in the button's own canvas, drawn just over the lobby's buttons, so that every
+// panel opened over the lobby covers it as it covers the button.
+void Cover(GameObject* mainUI, const char* name, const char* target) {
+  Transform* t = mainUI->transform()->Find(target);
+  if (!t || !t->parent()) return;
+  GameObject* cover = ui_kit::Rect(t->parent()->gameObject(), name, {100, 100}, {0, 0});
+  ui_kit::Fill(cover, kCover, true);
+  cover->AddComponent<ButtonCover>()->target = t->gameObject();
+  cover->SetActive(false);
+}
+}  // namespace
+
+void BuildLobbyTutorial(GameObject* mainUI, GameObject* gameWindow) {
+  if (!mainUI) return;
+  auto* tut = mainUI->AddComponent<Tutorial_Main>();
+  GameObject* canvas = ui_kit::Canvas("TutorialOverlay", kOverlayOrder);
+  canvas->transform()->SetParent(mainUI->transform(), false);
+
+  Cover(mainUI, "PetButtonCover", "LobbyCanvas/PetButton");
+  Cover(mainUI, "SpecialPowerButtonCover", "LobbyCanvas/SpecialPowerButton");
+
+  GameObject* frame = ui_kit::Rect(canvas, "TutTargeting", {200, 100}, {-1000, 0});
+  auto* dim = frame->AddComponent<TutorialDimLayout>();
+  const char* names[] = {"BlackTop", "BlackBottom", "BlackLeft", "BlackRight"};
+  Handle<GameObject>* slots[] = {&dim->top, &dim->bottom, &dim->left, &dim->right};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* b = ui_kit::Rect(frame, names[i], {10, 10});
+    tut->Blacks.emplace_back(ui_kit::Fill(b, Tutorial_Main::kFollowDim, true));
+    *slots[i] = b;
+  }
+  // The frame's outline: four thin bars along the inside edges (they take no pointer).
+  const char* edges[] = {"EdgeTop", "EdgeBottom", "EdgeLeft", "EdgeRight"};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* e = ui_kit::Rect(frame, edges[i], {kFrameLine, kFrameLine});
+    RectTransform* r = RectTransform::Of(e);
+    const bool horizontal = i < 2;
+    const float side = (i % 2 == 0) ? 1.0f : 0.0f;
+    if (horizontal) {
+      r->SetAnchors({0, side}, {1, side});
+      r->SetSizeDelta({0, kFrameLine});
+    } else {
+      r->SetAnchors({side == 1 ? 0.0f : 1.0f, 0}, {side == 1 ? 0.0f : 1.0f, 1});
+      r->SetSizeDelta({kFrameLine, 0});
+    }
+    r->SetAnchoredPosition({0, 0});
+    ui_kit::Fill(e, kFrameColor);
+  }
+  // The hand at the frame's lower right corner, pointing at its middle.
+  GameObject* handRoot = ui_kit::Rect(frame, "ClickMotion", kHandSize, {0, 0});
+  GameObject* hand = ui_kit::Rect(handRoot, "Hand", kHandSize, {kHandSize.x * 0.9f, -kHandSize.y * 0.9f});
+  Image* img = ui_kit::Fill(hand, kFrameColor);
+  img->sprite = Sprites()->Load("Battle", "GuideArrow");
+  img->preserveAspect = true;
+  hand->transform()->SetLocalRotation(135);
+  tut->TutTargeting = frame;
+  tut->clickMotion = handRoot;
+  frame->SetActive(false);
+
+  tutorial_controls::Bind(*tut, mainUI, gameWindow);
+}

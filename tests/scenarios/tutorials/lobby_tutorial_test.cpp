@@ -1,0 +1,321 @@
+// The lobby tutorial after the battle tutorial of a first launch, played as a player plays it:
+// taps on the dimming to read on, taps on the framed controls, the lobby archer's shots at the
+// ghosts, drags on the arrow board, the first stage won by drags on the aim panel.
+#include <gtest/gtest.h>
+
+#include "game/battle/enemies/enemy_center_manager.hpp"
+#include "game/battle/enemies/wave_enemies.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "game/collections/arrow_info.hpp"
+#include "game/collections/arrow_manager.hpp"
+#include "game/foundation/coin_manager.hpp"
+#include "game/foundation/scene_mng.hpp"
+#include "game/foundation/useful_canvas.hpp"
+#include "tutorial_play.hpp"
+
+using namespace tutorial_play;
+using game_test::GameHarness;
+
+namespace {
+
+std::vector<engine::GameObject*> Board() {
+  std::vector<engine::GameObject*> out;
+  for (const auto& h : ArrowManager::instance->MainArrowList)
+    if (h && h->activeInHierarchy()) out.push_back(h.get());
+  return out;
+}
+
+// Drags one arrow of the board onto another of its level; false when no two share a level.
+bool MergeOnce(GameHarness& g) {
+  auto board = Board();
+  for (size_t i = 0; i < board.size(); ++i)
+    for (size_t j = i + 1; j < board.size(); ++j)
+      if (board[i]->GetComponent<ArrowInfo>()->ArrowNumber == board[j]->GetComponent<ArrowInfo>()->ArrowNumber) {
+        g.harness().Drag(OnScreen(board[j]), OnScreen(board[i]), 6);
+        g.step(3);
+        return true;
+      }
+  return false;
+}
+
+int State() { return DataBaseManager::instance->Tutorial_State; }
+
+// Part 1 of the lobby tutorial from its first text to the stage start (state 2).
+void PlayPartOne(GameHarness& g) {
+  DataBaseManager* db = DataBaseManager::instance;
+  ASSERT_TRUE(Read(g, 12000, 2));
+  EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/StageButton")) << "the lobby's buttons are hidden";
+  EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/BowButton"));
+  ASSERT_TRUE(Read(g, 12001, 2));
+  ASSERT_TRUE(Read(g, 12002, 2));
+  ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12003); }, 60));
+  ASSERT_TRUE(ShootGhostsUntil(g, [db] { return db->GhostKillCount > 2; })) << "the wisps meet three ghosts";
+  ASSERT_TRUE(Read(g, 12004, 4));
+  ASSERT_TRUE(Read(g, 12005, 2));
+  ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12006); }, 60));
+  EXPECT_TRUE(g.Shows("MainUI/LobbyCanvas/ArrowBookButton"));
+  ASSERT_TRUE(TapPointed(g, "MainUI/ArrowBoard/ArrowBoxBtn"));
+  ASSERT_TRUE(Read(g, 12007, 2));
+  // Three merges on the board; more ghosts when no two arrows match.
+  const int merges = db->MergeCount;
+  ASSERT_TRUE(ShootGhostsUntil(g, [&] {
+    if (db->MergeCount - merges >= 3 || db->MergeCount > 2) return true;
+    ClosePopups(g);
+    MergeOnce(g);
+    return db->MergeCount > 2;
+  }));
+  ASSERT_TRUE(Read(g, 12008, 2));
+  ASSERT_TRUE(ShootGhostsUntil(g, [&] {
+    if (Board().size() + ArrowManager::instance->EquipArrowList.size() >= 5) {
+      ClosePopups(g);
+      g.harness().Tap(OnScreen(g.Find("MainUI/ArrowBoard/AutoEquipBtn")));
+    }
+    return SceneMng::instance->ArrowAllEquiped();
+  }));
+  ASSERT_TRUE(Read(g, 12009, 2));
+  EXPECT_TRUE(g.Shows("MainUI/LobbyCanvas/StageButton"));
+  ASSERT_TRUE(TapPointed(g, "MainUI/LobbyCanvas/StageButton"));
+  ASSERT_TRUE(g.StepUntil([&] { return g.Shows("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"); }, 60));
+  g.step(70);
+  g.harness().Tap({640, 650});
+  g.step();
+  g.harness().Tap({640, 650});
+  g.step();
+  for (int id : {12010, 12011, 12012, 12013}) ASSERT_TRUE(Read(g, id, 2));
+  ASSERT_TRUE(Read(g, 12014, 1));
+  EXPECT_EQ(State(), 1);
+  ASSERT_TRUE(TapPointed(g, "MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
+  g.step();
+  EXPECT_EQ(State(), 2);
+  ASSERT_TRUE(Saved().has_value());
+  EXPECT_EQ(Saved()->Tutorial_State, 2) << "saved at the stage start";
+}
+
+
+// The nearest enemy's head ahead of the archer, else the standing wave base.
+std::optional<engine::Vec2> StageTarget() {
+  EnemyCenterManager* dir = engine::FindObjectOfType<EnemyCenterManager>(true);
+  bowAndArrow* bow = bowAndArrow::instance;
+  if (!dir || !bow) return std::nullopt;
+  const float fromX = bow->transform()->position().x;
+  std::optional<engine::Vec2> best;
+  float bestDx = 1e9f;
+  for (const auto& e : dir->EnemyList) {
+    if (!e || !e->activeInHierarchy()) continue;
+    engine::GameObject* head = wave_enemies::HeadOf(e.get());
+    if (!head) continue;
+    auto* col = head->GetComponent<engine::Collider2D>();
+    if (!col || !col->enabled()) continue;
+    const engine::Vec3 p = head->transform()->position();
+    if (p.x - fromX <= 1 || p.x - fromX >= bestDx) continue;
+    bestDx = p.x - fromX;
+    best = engine::Vec2{p.x, p.y};
+  }
+  if (best) return best;
+  if (dir->EnemyCenter && dir->EnemyCenter->activeInHierarchy()) {
+    const engine::Vec3 p = dir->EnemyCenter->transform()->position();
+    return engine::Vec2{p.x, p.y + 2.5f};
+  }
+  return std::nullopt;
+}
+
+// Plays the stage on the screen until it is won; false when it is not won in time.
+bool WinStage(GameHarness& g) {
+  int gap = 0;
+  const bool ended = g.StepUntil(
+      [&] {
+        if (campaign::Ended()) return true;
+        if (gap > 0 && --gap > 0) return false;
+        if (campaign::State() != BattleState::Battle) return false;
+        if (auto t = StageTarget(); t && ShootAt(g, *t)) gap = 8;
+        return campaign::Ended();
+      },
+      60 * 300);
+  return ended && campaign::State() == BattleState::Victory;
+}
+
+// Taps the screen `taps` times once the script has had `frames` frames to reach its wait.
+void TapAfter(GameHarness& g, int frames, int taps) {
+  g.step(frames);
+  for (int i = 0; i < taps; ++i) {
+    g.harness().Tap({640, 650});
+    g.step();
+  }
+}
+
+// Part 2: stage 1 won on the screen, back in the lobby (state 3).
+void PlayPartTwo(GameHarness& g, int64_t* stonesBack = nullptr) {
+  ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 60 * 5));
+  ASSERT_TRUE(WinStage(g)) << "stage 1 is won";
+  EXPECT_EQ(State(), 2);
+  ASSERT_TRUE(g.StepUntil([&] { return g.Shows("GameWindow/Battlefield/ResultUI/VictoryUI/Return"); }, 60 * 5));
+  EXPECT_FALSE(g.Shows("GameWindow/Battlefield/ResultUI/VictoryUI/Next")) << "hidden until the tutorial's end";
+  if (stonesBack) *stonesBack = CoinManager::instance->TotalCommbiStone;
+  ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
+  ASSERT_TRUE(g.StepUntil([] { return State() == 3; }, 60 * 3));
+  ASSERT_TRUE(Saved().has_value());
+  EXPECT_EQ(Saved()->Tutorial_State, 3) << "saved back in the lobby";
+}
+
+// Part 3 from its first text to the end (state 4). `crafted`: the bow of the recipe is already
+// equipped (a restart after the crafting), so the crafting is skipped.
+void PlayPartThree(GameHarness& g, bool crafted = false, bool stopAfterCrafting = false, bool stopAfterSoul = false) {
+  if (crafted) {
+    ASSERT_TRUE(Read(g, 12023, 1));
+    EXPECT_TRUE(g.Shows("MainUI/ArrowBoard/ArrowBoxBtn")) << "the arrow inventory stays in reach";
+  } else {
+    ASSERT_TRUE(Read(g, 12015, 2));
+    for (int id : {12016, 12017, 12018}) ASSERT_TRUE(Read(g, id, 2));
+    ASSERT_TRUE(TapPointed(g, "MainUI/LobbyCanvas/BowButton"));
+    g.step();
+    ASSERT_TRUE(g.Shows("MainUI/BowCanvas/BowPanel")) << "the bow window opens";
+    ASSERT_TRUE(TapPointed(g, "MainUI/BowCanvas/BowPanel/Grid/Bow7"));
+    TapAfter(g, 40, 2);
+    ASSERT_TRUE(Read(g, 12019, 2));
+    ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12040); }, 60 * 2));
+    ASSERT_TRUE(Read(g, 12021, 2));
+    ASSERT_TRUE(TapPointed(g, "MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/Craft"));
+    ASSERT_TRUE(g.StepUntil([&] { return g.Shows("MainUI/BowCanvas/MergeAni"); }, 30));
+    TapAfter(g, 70, 1);  // the result
+    TapAfter(g, 10, 1);  // the window closes
+    ASSERT_TRUE(Read(g, 12022, 2));
+    ASSERT_TRUE(TapPointed(g, "MainUI/BowCanvas/BowPanel/SelectUI/BowCombinationSlot/Equip"));
+    ASSERT_TRUE(Read(g, 12023, 2));
+    ASSERT_NE(DataBaseManager::instance->BowData, nullptr);
+    EXPECT_EQ(DataBaseManager::instance->BowData->Index, Tutorial_Main::kCraftedBow);
+    if (stopAfterCrafting) return;
+  }
+  ASSERT_TRUE(Read(g, 12024, 2));
+  ASSERT_TRUE(Read(g, 12032, 2));
+  TapAfter(g, 45, 2);  // the shop (this lobby has none yet)
+  for (int id : {12033, 12034}) ASSERT_TRUE(Read(g, id, 2));
+  if (stopAfterSoul) {
+    ASSERT_TRUE(Read(g, 12036, 0));
+    return;
+  }
+  for (int id : {12036, 12037, 12038, 12039}) ASSERT_TRUE(Read(g, id, 2));
+  TapAfter(g, 5, 2);
+  for (int id : {12025, 12026, 12027, 12028}) ASSERT_TRUE(Read(g, id, 2));
+  ASSERT_TRUE(Read(g, 12029, 2));
+  for (const char* b : {"UpgradeButton", "SkinButton", "PetButton", "SpecialPowerButton", "BowButton", "StageButton"})
+    EXPECT_TRUE(g.Shows(std::string("MainUI/LobbyCanvas/") + b)) << b;
+  ASSERT_TRUE(Read(g, 12030, 1));
+  ASSERT_TRUE(g.StepUntil([&] { return g.Shows("PopupAlarm"); }, 30));
+  EXPECT_TRUE(g.Shows("MainUI/LobbyCanvas/BossButton"));
+  EXPECT_TRUE(g.Shows("MainUI/ArrowBoard/MakeArrowBtn"));
+  ClosePopups(g);  // the first tap
+  TapAfter(g, 1, 1);
+  EXPECT_EQ(State(), 3);
+  ASSERT_TRUE(TapPointed(g, "MainUI/LobbyCanvas/UpgradeButton"));
+  ASSERT_TRUE(g.StepUntil([] { return State() == 4; }, 10));
+  ASSERT_TRUE(Saved().has_value());
+  EXPECT_EQ(Saved()->Tutorial_State, 4) << "saved at the end";
+}
+
+}  // namespace
+
+TEST(LobbyTutorial, PartOneFromTheFirstLobbyToTheFirstStage) {
+  GameHarness g;
+  PlayBattleTutorial(g);
+  EXPECT_EQ(State(), 1);
+  ASSERT_TRUE(Saved().has_value());
+  EXPECT_EQ(Saved()->Tutorial_State, 1);
+  PlayPartOne(g);
+}
+
+TEST(LobbyTutorial, AFirstLaunchFromTheLanguageToTheEndOfTheLobbyTutorial) {
+  GameHarness g;
+  PlayBattleTutorial(g);
+  PlayPartOne(g);
+  int64_t stones = 0;
+  PlayPartTwo(g, &stones);
+  const int64_t souls = CoinManager::instance->TotalSoul;
+  ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12015); }, 60));
+  EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1) << "a combination stone for the first victory";
+  PlayPartThree(g);
+  EXPECT_EQ(CoinManager::instance->TotalSoul, souls + 1) << "a soul stone for the first box";
+  EXPECT_EQ(Saved()->TotalSoul, CoinManager::instance->TotalSoul);
+}
+
+// Quitting at a step of each part and starting again: the tutorial starts again at the beginning
+// of the saved part, with the lobby's buttons hidden again; the stones of steps 45 and 86 are
+// granted again after such a restart.
+TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
+  Data saved;
+  auto relaunch = [&](std::unique_ptr<GameHarness>& g) {
+    ASSERT_TRUE(Saved().has_value());
+    saved = *Saved();
+    g.reset();
+    g = std::make_unique<GameHarness>(game_test::GameHarnessOptions{.saveFile = saved});
+    ASSERT_TRUE(g->StepToLobby());
+    g->step();
+  };
+  auto g = std::make_unique<GameHarness>();
+  PlayBattleTutorial(*g);
+  ASSERT_TRUE(Read(*g, 12000, 2));
+  ASSERT_TRUE(Read(*g, 12001, 2));
+
+  // Part 1, quit at its third text: it starts again at its first.
+  relaunch(g);
+  EXPECT_EQ(saved.Tutorial_State, 1);
+  EXPECT_EQ(State(), 1);
+  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/StageButton"));
+  PlayPartOne(*g);
+
+  // Part 2, quit during stage 1: the lobby shows its first buttons, no text, and waits for the win.
+  ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 60 * 5));
+  g->step(60);
+  relaunch(g);
+  EXPECT_EQ(State(), 2);
+  g->step(5);
+  EXPECT_EQ(LobbyText(), "");
+  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/StageButton"));
+  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/ArrowBookButton"));
+  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/BowButton"));
+  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
+  ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
+  int64_t stones = 0;
+  PlayPartTwo(*g, &stones);
+  ASSERT_TRUE(Read(*g, 12015, 0));
+  EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1);
+
+  // Part 3 before the crafting: the stone comes again with its text.
+  relaunch(g);
+  EXPECT_EQ(State(), 3);
+  stones = CoinManager::instance->TotalCommbiStone;
+  ASSERT_TRUE(Read(*g, 12015, 0));
+  EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1) << "granted again after a restart";
+  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/BowButton"));
+  // "Main" loaded again in the same session (as the language switch does): the part starts
+  // again, without a second stone.
+  stones = CoinManager::instance->TotalCommbiStone;
+  UsefulCanvas::instance->StartButton();
+  ASSERT_TRUE(g->StepUntil([&] { return g->TimesLoaded("Main") == 2; }, 60 * 10));
+  ASSERT_TRUE(Read(*g, 12015, 0));
+  g->step(2);
+  EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones) << "once per session";
+  PlayPartThree(*g, false, /*stopAfterCrafting=*/true);
+
+  // Part 3 after the crafting: the new bow is equipped, the crafting steps are skipped.
+  relaunch(g);
+  const int64_t souls = CoinManager::instance->TotalSoul;
+  PlayPartThree(*g, /*crafted=*/true, false, /*stopAfterSoul=*/true);
+  EXPECT_EQ(CoinManager::instance->TotalSoul, souls + 1);
+
+  // After the soul stone: it comes again.
+  relaunch(g);
+  EXPECT_EQ(State(), 3);
+  const int64_t soulsAgain = CoinManager::instance->TotalSoul;
+  PlayPartThree(*g, /*crafted=*/true);
+  EXPECT_EQ(CoinManager::instance->TotalSoul, soulsAgain + 1) << "granted again after a restart";
+  EXPECT_EQ(State(), 4);
+
+  // Done: nothing is hidden and the script does not run again.
+  relaunch(g);
+  EXPECT_EQ(State(), 4);
+  g->step(30);
+  EXPECT_EQ(LobbyText(), "");
+  for (const char* b : {"StageButton", "BossButton", "BowButton", "UpgradeButton", "SkinButton", "PetButton"})
+    EXPECT_TRUE(g->Shows(std::string("MainUI/LobbyCanvas/") + b)) << b;
+  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/PetButtonCover")) << "pets wait for the best arrow level 10";
+}
