@@ -75,6 +75,7 @@ Run RunOnce(const std::vector<std::string>& args, const std::string& display) {
     ::dup2(devnull, 2);
     ::close(fds[0]);
     if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("QUIVER_OFFLINE", "1", 1);  // the measured game reaches nothing outside the machine
     ::execv(cargv[0], cargv.data());
     ::_exit(127);
   }

@@ -14,6 +14,15 @@ bool RunningUnderTests() {
   return v && std::strcmp(v, "1") == 0;
 }
 
+namespace {
+// QUIVER_OFFLINE=1: no web fetch leaves the machine (the game's own processes started by the tests
+// run as a player runs them, but must not reach outside).
+bool OfflineByEnvironment() {
+  const char* v = std::getenv("QUIVER_OFFLINE");
+  return v && std::strcmp(v, "1") == 0;
+}
+}  // namespace
+
 Services::Services(World& world) : world_(world), ads_(world), games_(*this) {
   AdPolicy p;
   p.playSeconds = settings_.advertSeconds;
@@ -50,7 +59,7 @@ bool Services::LoadSettings(const std::filesystem::path& file) {
 
 WebClient& Services::web() {
   if (!web_) {
-    if (RunningUnderTests())
+    if (RunningUnderTests() || OfflineByEnvironment())
       web_ = std::make_shared<FakeWebClient>();
     else
       web_ = std::make_shared<CurlWebClient>();

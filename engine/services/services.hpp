@@ -7,7 +7,8 @@
 // are due and deliver the advert events.
 //
 // In tests (QUIVER_TEST=1, as the test runner sets it) nothing reaches outside by default: the web
-// client is a FakeWebClient with no scripts and links are only logged, never opened.
+// client is a FakeWebClient with no scripts and links are only logged, never opened. QUIVER_OFFLINE=1
+// keeps the web client a FakeWebClient in any run (the tests' own game processes).
 #include <filesystem>
 #include <functional>
 #include <map>

@@ -46,6 +46,7 @@ class Process {
       env.emplace_back(v);
     }
     if (!display.empty()) env.push_back("DISPLAY=" + display);
+    env.push_back("QUIVER_OFFLINE=1");  // nothing of the game reaches outside the machine
     std::vector<char*> cargv, cenv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
