@@ -28,6 +28,19 @@ void BotHand::Drag(engine::Vec2 from, engine::Vec2 to, int moves) {
   });
 }
 
+void BotHand::Hold(engine::Vec2 p, int frames) {
+  ++gestures_;
+  frames_.push_back([p](engine::InputState& in) {
+    in.QueueMouseMove(p);
+    in.QueueMouseButton(0, true);
+  });
+  for (int i = 1; i < frames; ++i) frames_.push_back([p](engine::InputState& in) { in.QueueMouseMove(p); });
+  frames_.push_back([p](engine::InputState& in) {
+    in.QueueMouseMove(p);
+    in.QueueMouseButton(0, false);
+  });
+}
+
 void BotHand::PressKey(engine::KeyCode key) {
   ++gestures_;
   frames_.push_back([key](engine::InputState& in) { in.QueueKey(key, true); });

@@ -18,6 +18,8 @@ class BotHand {
   void Tap(engine::Vec2 p);
   // Down at `from`, `moves` frames of movement to `to`, then up at `to`.
   void Drag(engine::Vec2 from, engine::Vec2 to, int moves);
+  // Down at p, held there for `frames` frames, then up (a finger on an on-screen key).
+  void Hold(engine::Vec2 p, int frames);
   // Key down, then up a frame later.
   void PressKey(engine::KeyCode key);
   // Key held down for `frames` frames, then up.

@@ -30,11 +30,26 @@ std::optional<engine::Vec2> BotView::ScreenCentre(engine::GameObject* go) {
   return screen;
 }
 
-bool BotView::Tap(engine::GameObject* widget) {
-  if (!widget) return false;
-  if (auto* b = widget->GetComponent<engine::Button>(); b && !b->IsInteractable()) return false;
+std::optional<engine::Vec2> BotView::OnScreen(engine::GameObject* go) {
+  if (!go) return std::nullopt;
+  engine::EventSystem::Of(world_).LayoutAll();
+  auto* rt = go->GetComponent<engine::RectTransform>();
+  engine::Vec2 s;
+  if (!rt || !engine::RectTransformUtility::WorldToScreenPoint(rt, go->transform()->position(), &s)) return std::nullopt;
+  return s;
+}
+
+bool BotView::TapAt(engine::Vec2 p) {
+  if (!engine::EventSystem::Of(world_).RaycastTop(p)) return false;
+  hand_.Tap(p);
+  return true;
+}
+
+std::optional<engine::Vec2> BotView::Reach(engine::GameObject* widget) {
+  if (!widget || !widget->activeInHierarchy()) return std::nullopt;
+  if (auto* b = widget->GetComponent<engine::Button>(); b && !b->IsInteractable()) return std::nullopt;
   const std::optional<engine::Vec2> p = ScreenCentre(widget);
-  if (!p) return false;
+  if (!p) return std::nullopt;
   engine::GameObject* top = engine::EventSystem::Of(world_).RaycastTop(*p);
   bool reaches = false;
   for (engine::Transform* t = top ? top->transform() : nullptr; t; t = t->parent())
@@ -44,8 +59,14 @@ bool BotView::Tap(engine::GameObject* widget) {
     if (reported_.insert(what).second)
       engine::LogWarn("bot: cannot tap {}: the point ({:.0f}, {:.0f}) reaches {}", widget->name, p->x, p->y,
                       top ? top->name : std::string("nothing"));
-    return false;
+    return std::nullopt;
   }
+  return p;
+}
+
+bool BotView::Tap(engine::GameObject* widget) {
+  const std::optional<engine::Vec2> p = Reach(widget);
+  if (!p) return false;
   hand_.Tap(*p);
   return true;
 }

@@ -29,6 +29,13 @@ class BotView {
   // the console the first time, when something covers it.
   bool Tap(engine::GameObject* widget);
   bool Tap(const std::string& path) { return Tap(Shown(path)); }
+  // Where a UI object (of an overlay or a world canvas) appears on the screen.
+  std::optional<engine::Vec2> OnScreen(engine::GameObject* go);
+  // The point where a shown widget takes a tap (its centre, nothing covering it), else nothing.
+  std::optional<engine::Vec2> Reach(engine::GameObject* widget);
+  // Taps the screen at `p` when an object there takes the pointer (the topmost object under it),
+  // as a player taps what the screen shows there: a framed control or the dimming around it.
+  bool TapAt(engine::Vec2 p);
 
  private:
   engine::World& world_;

@@ -17,6 +17,13 @@
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/battle/archer/player_manager.hpp"
+#include "game/collections/arrow_info.hpp"
+#include "game/lobby/tutorial_battle.hpp"
+#include "game/lobby/tutorial_main.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include <cmath>
 
 namespace {
 
@@ -35,6 +42,31 @@ const char* ModeName(StageMode m) {
 }
 
 BattleState State() { return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready; }
+
+// The lobby tutorial's texts that ask for something other than a tap on the screen.
+constexpr int32_t kTextShootGhosts = 12003, kTextMerge = 12007, kTextEquip = 12008;
+// Where the bot taps the screen to read on: the dimming above the lobby's middle.
+constexpr engine::Vec2 kReadPoint{640, 650};
+// Frames the frame must stand still before its control is tapped (it glides to its place).
+constexpr int kFrameStill = 6;
+// Frames with neither a text nor a frame before the bot taps the screen to go on.
+constexpr int kTutorialIdle = 45;
+
+std::string Say(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : ""; }
+
+// The lobby tutorial's text as the text box shows it ("" while the box is hidden).
+std::string LobbyText() {
+  AlarmManager* a = AlarmManager::instance;
+  if (!a || !a->TutorialText || !a->TutorialText->gameObject()->activeInHierarchy()) return "";
+  return a->TutorialText->text;
+}
+
+// Whether `go` is (or lies inside) a button: a tap there would press it.
+bool OnAButton(engine::GameObject* go) {
+  for (engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+    if (t->gameObject()->GetComponent<engine::Button>()) return true;
+  return false;
+}
 
 bool BattleShown() {
   SceneMng* mng = SceneMng::instance;
@@ -76,9 +108,11 @@ void PlayerBot::Tick(long long framesRun) {
   if (!hand_.busy() && !quitting_) {
     if (CloseNotices() || StartScreens()) {
       hand_.Wait(options_.thinkFrames);
+    } else if (world_.activeScene().name == "Tutorial") {
+      BattleTutorial();
     } else if (world_.activeScene().name == "Main") {
       if (!BattleShown()) {
-        Lobby();
+        if (!LobbyTutorial()) Lobby();
       } else if (!Results()) {
         Battle();
       }
@@ -149,12 +183,18 @@ void PlayerBot::Battle() {
 bool PlayerBot::Shoot() {
   bowAndArrow* bow = bowAndArrow::instance;
   BowPan* pan = BowPan::instance;
-  engine::Camera* cam = engine::Camera::main();
-  if (!bow || !pan || !cam || !bow->nocked() || bow->arrowCount <= 0) return false;
+  if (!bow || !pan) return false;
   auto* director = engine::FindObjectOfType<EnemyCenterManager>(true);
   const std::optional<engine::Vec2> target = bot_aim::PickTarget(director, bow->transform()->position());
   if (!target) return false;
-  const std::optional<engine::Vec2> pull = bot_aim::PullFor(*bow, *target);
+  return ShootAt(*target, pan->gameObject());
+}
+
+bool PlayerBot::ShootAt(engine::Vec2 target, engine::GameObject* pan) {
+  bowAndArrow* bow = bowAndArrow::instance;
+  engine::Camera* cam = engine::Camera::main();
+  if (!bow || !pan || !cam || !bow->nocked() || bow->arrowCount <= 0) return false;
+  const std::optional<engine::Vec2> pull = bot_aim::PullFor(*bow, target);
   if (!pull) return false;
   // The bow reads the pointer in world units relative to the camera: a unit is this many pixels.
   const engine::Vec3 at = cam->transform()->position();
@@ -165,12 +205,126 @@ bool PlayerBot::Shoot() {
     const engine::Vec2 release = press + *pull * pixelsPerUnit;
     if (release.x < 0 || release.y < 0 || release.x > 1280 || release.y > 720) continue;
     engine::GameObject* top = events.RaycastTop(press);
-    if (top != pan->gameObject()) continue;
+    if (top != pan) continue;
     hand_.Drag(press, release, kDragMoves);
     ++shots_;
     return true;
   }
   return false;
+}
+
+// ---- the battle tutorial of the first launch
+
+void PlayerBot::BattleTutorial() {
+  auto* tut = engine::FindObjectOfType<TutorialEnemyCenterManager>(true);
+  PlayerManager* archer = PlayerManager::instance;
+  if (!tut || !archer) return;
+  // The walk: a finger on the right key until the archer stands at the goal.
+  if (tut->movingPoint && tut->movingPoint->activeInHierarchy() &&
+      archer->transform()->position().x < tut->walkGoalX) {
+    if (const auto at = view_.Reach(view_.Shown("GameWindow/Battlefield/BattleUI/RightKey"))) hand_.Hold(*at, 10);
+    return;
+  }
+  // The skill button, once, when the hand points at it.
+  if (!skillTapped_ && archer->skillBtn && tut->FingerAni && tut->FingerAni->gameObject()->activeInHierarchy() &&
+      view_.Tap(archer->skillBtn->gameObject())) {
+    skillTapped_ = true;
+    hand_.Wait(options_.thinkFrames);
+    return;
+  }
+  if (cooldown_ > 0 || State() != BattleState::Battle || !tut->BowPan || !tut->BowPan->activeInHierarchy()) return;
+  auto* core = engine::FindObjectOfType<TutorialEnemyCenter>(true);
+  if (!core || !core->gameObject()->activeInHierarchy() || core->death) return;
+  const engine::Vec3 p = core->transform()->position();
+  if (ShootAt({p.x, p.y + 2.5f}, tut->BowPan.get())) cooldown_ = options_.shotGap;
+  else cooldown_ = 5;
+}
+
+// ---- the lobby tutorial: the text box and the frame lead, the bot follows
+
+bool PlayerBot::MergeOnce() {
+  ArrowManager* board = ArrowManager::instance;
+  if (!board) return false;
+  std::vector<engine::GameObject*> arrows;
+  for (const auto& h : board->MainArrowList)
+    if (h && h->activeInHierarchy() && h->GetComponent<ArrowInfo>()) arrows.push_back(h.get());
+  engine::EventSystem& events = engine::EventSystem::Of(world_);
+  auto reaches = [&](engine::GameObject* arrow, engine::Vec2 p) {
+    for (engine::Transform* t = events.RaycastTop(p) ? events.RaycastTop(p)->transform() : nullptr; t; t = t->parent())
+      if (t->gameObject() == arrow) return true;
+    return false;
+  };
+  for (size_t i = 0; i < arrows.size(); ++i)
+    for (size_t j = i + 1; j < arrows.size(); ++j) {
+      if (arrows[i]->GetComponent<ArrowInfo>()->ArrowNumber != arrows[j]->GetComponent<ArrowInfo>()->ArrowNumber)
+        continue;
+      const auto to = view_.OnScreen(arrows[i]), from = view_.OnScreen(arrows[j]);
+      if (!to || !from || !reaches(arrows[j], *from)) continue;
+      hand_.Drag(*from, *to, kDragMoves);
+      return true;
+    }
+  return false;
+}
+
+bool PlayerBot::LobbyTutorial() {
+  DataBaseManager* db = DataBaseManager::instance;
+  auto* tut = engine::FindObjectOfType<Tutorial_Main>(true);
+  if (!db || !tut || !tut->gameObject()->activeInHierarchy() || (db->Tutorial_State != 1 && db->Tutorial_State != 3))
+    return false;
+  // A notice of the board (a new arrow) first: it covers what the tutorial points at.
+  if (LobbySteps().front().act(view_)) {
+    hand_.Wait(options_.thinkFrames);
+    return true;
+  }
+  // The frame, when it stands on the screen (between two controls it waits off to the side): once
+  // it stands still, the control under it.
+  const std::optional<engine::Vec2> at =
+      tut->TutTargeting && tut->TutTargeting->activeInHierarchy() ? view_.OnScreen(tut->TutTargeting.get()) : std::nullopt;
+  if (at && at->x >= 0 && at->y >= 0 && at->x <= 1280 && at->y <= 720) {
+    tutIdle_ = 0;
+    if (std::abs(at->x - framePos_.x) < 1 && std::abs(at->y - framePos_.y) < 1) ++frameStill_;
+    else frameStill_ = 0;
+    framePos_ = *at;
+    if (frameStill_ >= kFrameStill && view_.TapAt(*at)) {
+      frameStill_ = 0;
+      hand_.Wait(options_.lookFrames);
+    }
+    return true;
+  }
+  framePos_ = {-1, -1};
+  const std::string text = LobbyText();
+  auto shootGhosts = [&] {
+    if (cooldown_ > 0) return;
+    if (view_.Tap("MainUI/LobbyCanvas/ShotButton")) cooldown_ = 40;
+  };
+  if (!text.empty() && text == Say(kTextShootGhosts)) {
+    shootGhosts();
+    return true;
+  }
+  if (!text.empty() && text == Say(kTextMerge)) {
+    if (MergeOnce()) hand_.Wait(options_.thinkFrames);
+    else shootGhosts();
+    return true;
+  }
+  if (!text.empty() && text == Say(kTextEquip)) {
+    ArrowManager* board = ArrowManager::instance;
+    SceneMng* mng = SceneMng::instance;
+    if (board && mng && !mng->ArrowAllEquiped() && board->MainArrowList.size() + board->EquipArrowList.size() >= 5) {
+      if (cooldown_ == 0 && view_.Tap("MainUI/ArrowBoard/AutoEquipBtn")) cooldown_ = 40;
+    } else {
+      shootGhosts();
+    }
+    return true;
+  }
+  // A text to read, or a pause with nothing asked: a tap on the screen goes on, on the dimming or
+  // on the open lobby (never on a button that happens to lie there).
+  if (text.empty() && ++tutIdle_ < kTutorialIdle) return true;
+  tutIdle_ = 0;
+  engine::GameObject* top = engine::EventSystem::Of(world_).RaycastTop(kReadPoint);
+  if (OnAButton(top)) return true;
+  hand_.Tap(kReadPoint);
+  hand_.Wait(options_.thinkFrames * 2);
+  return true;
 }
 
 // ---- the result panels

@@ -2,7 +2,11 @@
 // The player bot (`quiver --bot`): the game plays itself as a player would, from wherever the save
 // stands. It reads the game's state to decide and acts only through pointer and key input on the
 // real widgets and the battlefield (BotHand), so it walks the path a player walks:
-//   start screens   the language (English), the story's Skip, the start button; the tutorial
+//   start screens   the language (English), the story's Skip, the start button
+//   battle tutorial the right key held to the walk goal, the cores shot down from the aim panel,
+//                   the skill button once the hand points at it
+//   lobby tutorial  the text box read on with taps on the screen, the control under the frame
+//                   tapped, the ghosts shot, arrows merged and equipped when the text asks
 //   lobby           the steps of lobby_steps.cpp (equip arrows, the stage panel)
 //   battle          aimed shots by drags on the battlefield (battle_aim.hpp)
 //   results         Next after a victory, Retry after a defeat (twice), then the lobby
@@ -77,6 +81,11 @@ class PlayerBot {
   void TrackBattle();
   void EndBattle(const std::string& result);
   bool Shoot();
+  bool ShootAt(engine::Vec2 target, engine::GameObject* pan);
+  void BattleTutorial();
+  // True while the lobby tutorial runs (it then has the turn).
+  bool LobbyTutorial();
+  bool MergeOnce();
 
   engine::World& world_;
   PlayerBotOptions options_;
@@ -94,5 +103,10 @@ class PlayerBot {
   static constexpr double kStartPatience = 5;  // seconds before the start button is tapped again
   double startTappedAt_ = -kStartPatience;
   std::string scene_;
+  // The lobby tutorial: the frame's place and how long it has stood there, frames with nothing
+  // asked, and the frames since the last shot at the ghosts.
+  engine::Vec2 framePos_{-1, -1};
+  int frameStill_ = 0, tutIdle_ = 0;
+  bool skillTapped_ = false;
   long long lastGestures_ = 0, lastGestureFrame_ = 0;
 };
