@@ -249,9 +249,16 @@ bool PlayerBot::MergeOnce() {
   for (const auto& h : board->MainArrowList)
     if (h && h->activeInHierarchy() && h->GetComponent<ArrowInfo>()) arrows.push_back(h.get());
   engine::EventSystem& events = engine::EventSystem::Of(world_);
+  // The board's arrows are picked by the board itself: nothing of the UI may lie over the press.
   auto reaches = [&](engine::GameObject* arrow, engine::Vec2 p) {
-    for (engine::Transform* t = events.RaycastTop(p) ? events.RaycastTop(p)->transform() : nullptr; t; t = t->parent())
+    engine::GameObject* top = events.RaycastTop(p);
+    if (!top) return true;
+    for (engine::Transform* t = top->transform(); t; t = t->parent())
       if (t->gameObject() == arrow) return true;
+    // The tutorial's dimming lets the board's own drags through.
+    if (auto* tut = engine::FindObjectOfType<Tutorial_Main>(true))
+      for (const auto& b : tut->Blacks)
+        if (b && b->gameObject() == top) return true;
     return false;
   };
   for (size_t i = 0; i < arrows.size(); ++i)
