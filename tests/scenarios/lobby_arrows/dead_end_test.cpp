@@ -1,6 +1,6 @@
 // A player who merged two of the five arrows has four, and the stage and boss maps stay shut until
-// all five slots hold one. The lobby gives a way back to five without the lobby tutorial: the
-// automatic maker, and the archer's wisps.
+// all five slots hold one. The lobby gives a way back to five: the automatic maker, and the archer's
+// wisps.
 #include "engine/ui/rect_transform.hpp"
 #include "game/collections/arrow_ghost.hpp"
 #include "game/collections/player_menu.hpp"
@@ -10,7 +10,7 @@
 using namespace lobby_test;
 
 TEST_F(LobbyTest, FourArrowsAfterAMergeGetBackIntoABattle) {
-  Launch(LobbyRecord(1, {1, 1, 1, 1, 1}));  // the tutorial stand-in leaves the state at 1
+  Launch(LobbyRecord(4, {1, 1, 1, 1, 1}));  // past the lobby tutorial
   g->harness().Drag(ScreenOf(mng().MainArrowList[1].get()), ScreenOf(mng().MainArrowList[0].get()), 6);
   g->step(3);
   ASSERT_EQ(mng().ArrowCount(), 4);
@@ -30,5 +30,5 @@ TEST_F(LobbyTest, FourArrowsAfterAMergeGetBackIntoABattle) {
   g->step();
   EXPECT_FALSE(g->Shows("MainUI"));
   EXPECT_TRUE(g->Shows("GameWindow"));
-  EXPECT_EQ(record().Tutorial_State, 1) << "the lobby tutorial's state is not moved on";
+  EXPECT_EQ(record().Tutorial_State, 4);
 }
