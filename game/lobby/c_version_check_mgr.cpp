@@ -1,7 +1,5 @@
 #include "game/lobby/c_version_check_mgr.hpp"
 
-#include "game/lobby/ad_manager.hpp"
-
 #include <memory>
 
 #include "engine/core/log.hpp"
@@ -9,6 +7,7 @@
 #include "engine/services/services.hpp"
 #include "engine/services/web_client.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/lobby/ad_manager.hpp"
 
 CVersionCheckMgr* CVersionCheckMgr::instance = nullptr;
 
