@@ -53,7 +53,7 @@ constexpr Color kFrameColor{0.16f, 0.20f, 0.32f, 1};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kTipColor{0.04f, 0.05f, 0.09f, 0.85f};
 constexpr Color kTipText{1, 0.93f, 0.7f, 1};
-constexpr Color kBackdropTint{0.55f, 0.58f, 0.68f, 1};  // the picture dimmed so the lobby reads over it
+constexpr Color kBackdropTint{0.36f, 0.38f, 0.46f, 1};  // the picture dimmed so the lobby reads over it
 
 const Sprite* Icon(const char* name) { return Sprites()->Load("Icon", name); }
 // A tab's plate while off (Toggle_ImageChange keeps it so).
