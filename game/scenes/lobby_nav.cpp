@@ -250,6 +250,14 @@ MainUIsManager* BuildLobbyNav(GameObject* mainUI, GameObject* lobbyCanvas, const
     }
   }
 
+  // The dialogs that open over a panel close first on the back key.
+  auto over = [](GameObject* panel, const char* path) {
+    if (Transform* t = panel ? panel->transform()->Find(path) : nullptr) Closable(t->gameObject(), 2);
+  };
+  over(p.book, "Panel/SelectArrowUI");
+  over(p.book, "Panel/MergeLockObjectUI");
+  over(p.arrow, "Panel/ConfirmUI");
+
   // The battles: the stage map and the boss list open behind the loading cover.
   IdButton(lobbyCanvas, "StageButton", kT_Stage, kBattleButtonSize, kStageButton, [nav] { nav->Map_On(); }, "Map");
   IdButton(lobbyCanvas, "BossButton", kT_Boss, kBattleButtonSize, kBossButton, [nav] { nav->Boss_On(); }, "Skull");
