@@ -15,6 +15,7 @@ TEST_F(LobbyTest, FourArrowsAfterAMergeGetBackIntoABattle) {
   g->step(3);
   ASSERT_EQ(mng().ArrowCount(), 4);
   TapLobby("StageButton");
+  g->step(2);  // the stage map opens behind the loading cover
   EXPECT_FALSE(g->Shows("MainUI/StageMapCanvas/MapObj")) << "four arrows cannot fill five slots";
 
   // The automatic maker has no tutorial gate.
@@ -25,6 +26,7 @@ TEST_F(LobbyTest, FourArrowsAfterAMergeGetBackIntoABattle) {
   ASSERT_EQ(mng().EquipArrowList.size(), 5u);
 
   TapLobby("StageButton");
+  g->step(2);  // the stage map opens behind the loading cover
   ASSERT_TRUE(g->Shows("MainUI/StageMapCanvas/MapObj"));
   ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
   g->step();
