@@ -29,7 +29,12 @@ const TabCase kTabs[] = {
 };
 
 TEST_F(NavTest, EachTabOpensItsPanelWithTheAvatarAsItsPanelWantsAndTheBackKeyClosesIt) {
-  Launch();
+  // A player who has found level 10: neither the guidance nor the lobby tutorial's covers hold the
+  // pet and special-power tabs back.
+  Data d = game_test::PlayedRecord(4);
+  d.ArrowBestLevel = 10;
+  for (size_t i = 0; i < d.newArrow.size() && i < 10; ++i) d.newArrow[i] = 0;
+  Launch(d);
   ASSERT_TRUE(avatar()->activeSelf());
   EXPECT_FLOAT_EQ(avatarScale(), 0.5f);
   for (const TabCase& c : kTabs) {
