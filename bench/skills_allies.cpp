@@ -258,7 +258,7 @@ bool Boot(World& world, const std::function<void()>& step) {
 const ElementType kElements[] = {ElementType::Fire,  ElementType::Wood, ElementType::Earth,
                                  ElementType::Thunder, ElementType::Ice, ElementType::Wind};
 
-int Headless() {
+int Headless(int lastStage) {
   SetConsoleLogLevel(LogLevel::Error);
   testkit::Harness h;
   WriteSave();
@@ -270,7 +270,7 @@ int Headless() {
   long long frames = 0;
   double wall = 0;
   int wins = 0, sevens = 0;
-  for (int stage = kFirstStage; stage <= kLastStage; ++stage) {
+  for (int stage = kFirstStage; stage <= lastStage; ++stage) {
     EquipBow(kElements[(stage - 1) % 6]);
     EnterStage(stage);
     Player p;
@@ -296,7 +296,7 @@ int Headless() {
   }
   const double simulated = static_cast<double>(frames) / 60.0;
   std::printf("skills_allies: %d of %d won, %d with seven allies; %lld frames (%.0f s of game time) in %.2f s\n", wins,
-              kLastStage - kFirstStage + 1, sevens, frames, simulated, wall);
+              lastStage - kFirstStage + 1, sevens, frames, simulated, wall);
   std::printf("simulated seconds per wall second: %.0f (target >= 300)\n", simulated / wall);
   std::printf("frame cost: median %.3f ms, 99th percentile %.3f ms (target <= 1)\n", Percentile(frameMs, 0.5),
               Percentile(frameMs, 0.99));
@@ -398,5 +398,8 @@ int Windowed() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--window") == 0) return Windowed();
-  return Headless();
+  // --stages N: only stages 1 to N (a short run, for profiling under callgrind).
+  int lastStage = kLastStage;
+  if (argc > 2 && std::strcmp(argv[1], "--stages") == 0) lastStage = std::clamp(std::atoi(argv[2]), kFirstStage, kLastStage);
+  return Headless(lastStage);
 }

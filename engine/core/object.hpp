@@ -124,9 +124,12 @@ class Behaviour {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine's own FixedUpdate/Update/LateUpdate are empty and note that they ran: the type does
+  // not override that step, so the frame loop leaves the behaviour out of it from then on. (An
+  // override has nothing to gain from calling these, and must not.)
+  virtual void FixedUpdate() { noFixedUpdate_ = true; }
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -177,6 +180,8 @@ class Behaviour {
   bool enableDelivered_ = false;
   bool pendingBuild_ = false;
   bool destroyed_ = false;
+  bool registered_ = false;  // in the world's behaviour lists
+  bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
   std::unordered_map<std::string, std::function<void()>> methods_;
 };
 

@@ -60,7 +60,14 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::OnComponentAdded(Behaviour* b) {
-  if (std::find(behaviours_.begin(), behaviours_.end(), b) == behaviours_.end()) behaviours_.push_back(b);
+  if (!b->registered_) {
+    b->registered_ = true;
+    behaviours_.push_back(b);
+    unstarted_.push_back(b);
+    fixedList_.push_back(b);
+    updateList_.push_back(b);
+    lateList_.push_back(b);
+  }
   if (buildDepth_ > 0) {
     if (!b->pendingBuild_) {
       b->pendingBuild_ = true;
@@ -224,8 +231,14 @@ void World::FlushDestroyed() {
     }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->running || s->finished; }),
                   routines_.end());
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b->destroyed_; }),
-                    behaviours_.end());
+  auto drop = [](std::vector<Behaviour*>& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](Behaviour* b) { return b->destroyed_; }), v.end());
+  };
+  drop(behaviours_);
+  drop(unstarted_);
+  drop(fixedList_);
+  drop(updateList_);
+  drop(lateList_);
   for (auto& o : objects_) {
     auto& c = o->components_;
     c.erase(std::remove_if(c.begin(), c.end(), [](auto& b) { return b->destroyed_; }), c.end());
@@ -383,13 +396,33 @@ void World::RunInvokes() {
 }
 
 void World::RunStarts() {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  const size_t n = unstarted_.size();
+  bool any = false;
+  for (size_t i = 0; i < n && i < unstarted_.size(); ++i) {
+    Behaviour* b = unstarted_[i];
     if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
+    any = true;
     b->Start();
   }
+  if (any)
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Behaviour* b) { return b->started_; }),
+                     unstarted_.end());
+}
+
+// Behaviours are freed only at the end of the frame (FlushDestroyed), never during a pass, and
+// the lists only grow during one, so indexing stays valid; ones added during the pass wait for
+// their Start anyway.
+void World::RunPass(std::vector<Behaviour*>& list, void (Behaviour::*step)(), bool Behaviour::*skip) {
+  const size_t n = list.size();
+  bool prune = false;
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (!b->started_ || !b->isActiveAndEnabled()) continue;
+    (b->*step)();
+    if (b->*skip) prune = true;
+  }
+  if (prune) list.erase(std::remove_if(list.begin(), list.end(), [skip](Behaviour* b) { return b->*skip; }), list.end());
 }
 
 // ---------------------------------------------------------------- frame
@@ -419,31 +452,15 @@ void World::Step(double dt) {
       break;
     }
     fixedAccumulator_ -= options_.fixedDeltaTime;
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
-    }
+    RunPass(fixedList_, &Behaviour::FixedUpdate, &Behaviour::noFixedUpdate_);
     ForEachSubsystem([&](Subsystem* s) { s->FixedStep(static_cast<float>(options_.fixedDeltaTime)); });
   }
 
-  {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->started_ && b->isActiveAndEnabled()) b->Update();
-    }
-  }
+  RunPass(updateList_, &Behaviour::Update, &Behaviour::noUpdate_);
   ForEachSubsystem([&](Subsystem* s) { s->AfterUpdate(); });
   RunRoutines();
   RunInvokes();
-  {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
-    }
-  }
+  RunPass(lateList_, &Behaviour::LateUpdate, &Behaviour::noLateUpdate_);
   ForEachSubsystem([&](Subsystem* s) { s->Render(); });
   FlushDestroyed();
   ApplyPendingLoad();

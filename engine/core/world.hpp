@@ -168,6 +168,9 @@ class World {
   void Activate(Behaviour* b);
   void Deactivate(Behaviour* b);
   void RunStarts();
+  // One of the FixedUpdate/Update/LateUpdate passes over `list`, in creation order; behaviours
+  // found not to override the step (`skip` set) leave the list after the pass.
+  void RunPass(std::vector<Behaviour*>& list, void (Behaviour::*step)(), bool Behaviour::*skip);
   void RunRoutines();
   void RunInvokes();
   void FlushDestroyed();
@@ -181,6 +184,9 @@ class World {
   WorldOptions options_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  // Subsequences of behaviours_ (creation order) that the frame loop walks: the ones not started
+  // yet, and per step the ones not known to leave that step empty.
+  std::vector<Behaviour*> unstarted_, fixedList_, updateList_, lateList_;
   std::vector<Behaviour*> pendingBuild_;
   int buildDepth_ = 0;
   std::vector<Handle<GameObject>> pendingDestroy_;

@@ -41,12 +41,15 @@ void InputState::QueueText(const std::string& utf8) {
   queue_.push_back(e);
 }
 
+void InputState::QueueScroll(Vec2 delta) { queue_.push_back(MakeEvent<Event>(Event::Scroll, delta)); }
+
 void InputState::BeginFrame() {
   down_.fill(false);
   up_.fill(false);
   keyDown_.fill(false);
   keyUp_.fill(false);
   text_.clear();
+  scroll_ = {};
   // Touches that ended last frame are gone; the others become stationary until they move.
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
@@ -58,6 +61,7 @@ void InputState::BeginFrame() {
   for (const Event& e : queue_) {
     switch (e.kind) {
       case Event::Move: mouse_ = e.pos; break;
+      case Event::Scroll: scroll_ += e.pos; break;
       case Event::Button:
         if (!valid(e.code)) break;
         if (e.down && !held_[e.code]) down_[e.code] = true;

@@ -37,6 +37,8 @@ class InputState {
   void QueueKey(KeyCode key, bool down);
   void QueueTouch(int fingerId, Vec2 screen, TouchPhase phase);
   void QueueText(const std::string& utf8);
+  // A mouse wheel turn: +y away from the user (scrolls up), +x to the right; in wheel steps.
+  void QueueScroll(Vec2 delta);
   // Applies queued events and computes this frame's edges.
   void BeginFrame();
 
@@ -45,6 +47,7 @@ class InputState {
   bool GetMouseButton(int b) const { return valid(b) && held_[b]; }
   bool GetMouseButtonUp(int b) const { return valid(b) && up_[b]; }
   Vec2 mousePosition() const { return mouse_; }
+  Vec2 mouseScrollDelta() const { return scroll_; }  // this frame's wheel steps
   int touchCount() const { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
   bool GetKeyDown(KeyCode k) const { return keyDown_[idx(k)]; }
@@ -61,7 +64,7 @@ class InputState {
   static bool valid(int b) { return b >= 0 && b < 3; }
   static size_t idx(KeyCode k) { return static_cast<size_t>(k); }
   struct Event {
-    enum Kind { Move, Button, Key, TouchEv, Text } kind = Move;
+    enum Kind { Move, Button, Key, TouchEv, Text, Scroll } kind = Move;
     Vec2 pos;
     int code = 0;
     bool down = false;
@@ -72,6 +75,7 @@ class InputState {
   std::array<bool, 3> down_{}, held_{}, up_{};
   std::array<bool, static_cast<size_t>(KeyCode::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
   Vec2 mouse_;
+  Vec2 scroll_;
   std::vector<Touch> touches_;
   std::string text_;
 };

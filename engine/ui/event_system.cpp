@@ -152,6 +152,10 @@ void EventSystem::BeginFrame() {
       m.position = mp;
     }
     ProcessPointer(m, mp, mouseDown, mouseUp, false);
+    // The wheel goes to the nearest scroll handler under the pointer.
+    m.scrollDelta = in.mouseScrollDelta();
+    if (!(m.scrollDelta == Vec2{}))
+      if (GameObject* hit = RaycastTop(mp)) ExecuteEvents::ExecuteHierarchy<IScrollHandler>(hit, m, &IScrollHandler::OnScroll);
   }
 
   std::vector<int> seen;

@@ -48,6 +48,7 @@ class PointerEventData : public BaseEventData {
   InputButton button = InputButton::Left;
   Vec2 position;       // screen pixels, origin bottom-left
   Vec2 delta;          // movement since the last frame
+  Vec2 scrollDelta;    // the mouse wheel this frame, in wheel steps
   Vec2 pressPosition;
   float clickTime = 0;  // unscaled time of the last press
   int clickCount = 0;   // presses in a row on the same object, each within 0.3 s of the last
@@ -110,6 +111,11 @@ class IEndDragHandler : public virtual IEventSystemHandler {
 class IDropHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnDrop(PointerEventData& e) = 0;
+};
+// The mouse wheel over an object (its scrollDelta is in wheel steps, +y away from the user).
+class IScrollHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnScroll(PointerEventData& e) = 0;
 };
 class ISelectHandler : public virtual IEventSystemHandler {
  public:

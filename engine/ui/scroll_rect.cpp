@@ -213,6 +213,19 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   SetContentAnchoredPosition(pos);
 }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+  RectTransform* c = content.get();
+  if (!c || !isActiveAndEnabled()) return;
+  Vec2 d = e.scrollDelta;
+  d.y = -d.y;  // a wheel turned away from the user shows what lies above: the content goes down
+  if (vertical && !horizontal && std::fabs(d.x) > std::fabs(d.y)) d = {0, d.x};
+  if (horizontal && !vertical && std::fabs(d.y) > std::fabs(d.x)) d = {d.y, 0};
+  Vec2 pos = c->anchoredPosition() + d * scrollSensitivity;
+  if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - c->anchoredPosition());
+  velocity_ = {};
+  SetContentAnchoredPosition(pos);
+}
+
 void ScrollRect::OnEndDrag(PointerEventData& e) {
   if (e.button == PointerEventData::InputButton::Left) dragging_ = false;
 }

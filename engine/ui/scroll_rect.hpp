@@ -10,7 +10,7 @@ namespace engine {
 
 class Scrollbar;
 
-class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -22,6 +22,7 @@ class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, pub
   float elasticity = 0.1f;  // seconds the content takes to spring back
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept per second
+  float scrollSensitivity = 40;     // canvas pixels per wheel step
   Event<Vec2> onValueChanged;  // the normalized position
 
   void SetHorizontalScrollbar(Scrollbar* s);
@@ -47,6 +48,8 @@ class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, pub
   void OnInitializePotentialDrag(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
+  // The wheel moves the content (vertical first; a horizontal-only view takes the wheel sideways).
+  void OnScroll(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
 
  private:

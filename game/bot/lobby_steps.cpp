@@ -37,9 +37,10 @@ bool MakeArrows(BotView& v) {
   return v.Tap("MainUI/ArrowBoard/AutoMakeBtn");
 }
 
-// The windows a stage reward opens: the bow pick (the first card) and the box (its cards are
-// already given: close it).
+// The windows a stage reward opens: the reward pop-up, the bow pick (the first card) and the box
+// (its cards are already given: close it).
 bool RewardWindows(BotView& v) {
+  if (v.Tap("MainUI/RewardPopupCanvas/RewardUI/Window/Close")) return true;  // the reward pop-up: read, closed
   if (v.Tap("MainUI/BowCanvas/SelectBowUI/Cards/Pick1")) return true;
   return v.Tap("MainUI/BowCanvas/BoxUI/Ok");
 }

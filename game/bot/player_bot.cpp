@@ -416,6 +416,11 @@ void PlayerBot::Quit(long long framesRun) {
     return;
   }
   if (hand_.busy()) return;
+  // An advert playing covers everything: a player leaving closes it first.
+  if (view_.Tap("AdOverlay/AdControls/Close")) {
+    hand_.Wait(2);
+    return;
+  }
   const std::string where = Where();
   if (view_.Tap("AlarmManager/AlarmCanvas/ExitAlarm/Window/Yes")) {
     if (inBattle_) EndBattle("unfinished");

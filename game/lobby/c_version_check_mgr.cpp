@@ -7,6 +7,7 @@
 #include "engine/services/services.hpp"
 #include "engine/services/web_client.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/lobby/ad_manager.hpp"
 
 CVersionCheckMgr* CVersionCheckMgr::instance = nullptr;
 
@@ -20,7 +21,10 @@ CVersionCheckMgr::~CVersionCheckMgr() {
 }
 
 void CVersionCheckMgr::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    AdManager::WhenInternetUnConnect = nullptr;
+  }
 }
 
 CVersionCheckMgr* CVersionCheckMgr::GetInstance() {
@@ -46,6 +50,14 @@ std::optional<std::string> CVersionCheckMgr::PublishedVersion(std::string_view p
 
 void CVersionCheckMgr::Start() {
   if (!instance) instance = this;
+  // The advert manager tells an offline player through this manager's notice.
+  AdManager::WhenInternetUnConnect = [] {
+    CVersionCheckMgr* m = CVersionCheckMgr::GetInstance();
+    engine::GameObject* notice = m ? m->_WhenInternetUnConnect.get() : nullptr;
+    if (!notice) return false;
+    notice->SetActive(true);
+    return true;
+  };
   if (isTestMode)
     isSamePlayStoreVersion = true;
   else

@@ -10,6 +10,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/foundation/translator.hpp"
 #include "game/collections/arrow_manager.hpp"
 #include "game/collections/arrow_manager_slot.hpp"
 #include "game/collections/arrow_slot.hpp"
@@ -82,7 +83,10 @@ GameObject* MakePopup(GameObject* canvas, const char* name, Text** title, Image*
   if (line2) *line2 = l2;
   for (Text* t : {*title, *line1, l2})
     if (t) t->color = kPopupTextColor;
-  ui_parts::MakeButton(panel, "Close", "OK", {120, 44}, {0, -132}, [panel] { ClosePopup(panel); });
+  Translate(ui_parts::MakeButton(panel, "Close", "", {120, 44}, {0, -132}, [panel] { ClosePopup(panel); })
+                ->gameObject()
+                ->GetComponentInChildren<Text>(true),
+            16820);  // "OK"
   panel->SetActive(false);
   return panel;
 }
@@ -148,7 +152,7 @@ ArrowBoardObjects BuildArrowBoard(Transform* lobbyRoot) {
                                              [mng] { mng->AutoMergeOnOff_Btn(); });
   GameObject* mergeButton = out.autoMergeButton->gameObject();
   Text* caption = mergeButton->GetComponentInChildren<Text>(true);
-  caption->text = "AUTO";
+  Translate(caption, 16827);  // "AUTO MERGE"
   caption->fontSize = 18;
   caption->alignment = TextAnchor::UpperCenter;
   mng->AutoOnOff_Text = ui_parts::AddLabel(ui_parts::Box(mergeButton, "OnOff", {140, 28}, {0, -10}), "", 22);
@@ -161,8 +165,9 @@ ArrowBoardObjects BuildArrowBoard(Transform* lobbyRoot) {
   mng->AutoMergeBar.Bar_object = bar;
   mng->AutoMergeBar.fillImg = fill;
 
-  out.autoEquipButton = ui_parts::MakeButton(panel, "AutoEquipBtn", "EQUIP", kButtonSize, FromCentre(kAutoEquipButton),
+  out.autoEquipButton = ui_parts::MakeButton(panel, "AutoEquipBtn", "", kButtonSize, FromCentre(kAutoEquipButton),
                                              [mng] { mng->AutoEquip(); });
+  Translate(out.autoEquipButton->gameObject()->GetComponentInChildren<Text>(true), 16828);  // "EQUIP"
 
   // The pop-ups.
   GameObject* popups = GameObject::Create("ArrowBoardPopups", lobbyRoot);

@@ -270,7 +270,7 @@ void BuildMergeAnimation(GameObject* canvas, BowInventory* inv) {
 
 }  // namespace
 
-BowInventory* BuildBowPanel(GameObject* mainUI, GameObject* lobbyCanvas) {
+BowInventory* BuildBowPanel(GameObject* mainUI) {
   using namespace bow_panel_layout;
   GameObject* canvas = ui_kit::Canvas("BowCanvas", kCanvasOrder);
   canvas->transform()->SetParent(mainUI->transform(), false);
@@ -305,15 +305,6 @@ BowInventory* BuildBowPanel(GameObject* mainUI, GameObject* lobbyCanvas) {
   BuildPickWindow(canvas, inv);
   BuildMergeAnimation(canvas, inv);
 
-  // The lobby button, with the equipped bow on it.
-  GameObject* open = ui_kit::Button(lobbyCanvas, "BowButton", T(kT_BowPanelButton), {kButtonW, kButtonH}, {kButtonX, kButtonY},
-                                    [panel] {
-                                      PlayOn();
-                                      panel->SetActive(true);
-                                    })
-                         ->gameObject();
-  if (Transform* label = open->transform()->Find("Text")) RectTransform::Of(label->gameObject())->SetOffsetMin({44, 0});
-  inv->BowSkinImg = Picture(open, "EquippedBow", {48, 48}, {-46, 0});
   // The grid, the result cards and the material slots are collected when the inventory starts;
   // the windows that open later start hidden.
   panel->SetActive(false);

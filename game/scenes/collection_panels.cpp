@@ -28,9 +28,6 @@ using ui_kit::Panel;
 namespace {
 
 // ---- scene values
-// Lobby buttons (150 x 64) in the collections' row of the lobby's left half.
-constexpr Vec2 kLobbyButtonSize{150, 64};
-constexpr Vec2 kPetButton{-560, 110}, kUpgradeButton{-400, 110}, kSkinButton{-240, 110};
 // The panels cover the screen, above the arrow board (10) and below its pop-ups (40).
 constexpr int kPanelCanvasOrder = 20;
 constexpr Vec2 kPanelSize{1280, 720};
@@ -57,10 +54,6 @@ std::string T(int32_t id) { return DataBaseManager::instance ? DataBaseManager::
 void Sound(SoundNumber n, float volume) {
   if (SoundManager::instance) SoundManager::instance->OneShotEffectSound(n, volume, SoundStyle::EffectSound);
 }
-void Open(GameObject* panel) {
-  Sound(SoundNumber::BtnOn, 0.3f);
-  panel->SetActive(true);
-}
 void Close(GameObject* panel) {
   Sound(SoundNumber::BtnOff, 0.5f);
   panel->SetActive(false);
@@ -85,9 +78,8 @@ GameObject* Window(GameObject* canvas, const std::string& name, const std::strin
 
 // ---------------------------------------------------------------- pets
 
-void BuildPetPanel(GameObject* canvas, GameObject* models, GameObject* lobby) {
+void BuildPetPanel(GameObject* canvas, GameObject* models) {
   GameObject* panel = Window(canvas, "PetPanel", T(kT_Pets));
-  ui_kit::Button(lobby, "PetButton", T(kT_Pets), kLobbyButtonSize, kPetButton, [panel] { Open(panel); });
 
   auto* inv = models->AddComponent<PetInventory>();
   GameObject* cards = ui_kit::Rect(panel, "Cards", {1200, 300}, {0, 80});
@@ -164,9 +156,8 @@ GameObject* SlotGrid(GameObject* page, int first, int last) {
   return grid;
 }
 
-void BuildUpgradePanel(GameObject* canvas, GameObject* models, GameObject* lobby) {
+void BuildUpgradePanel(GameObject* canvas, GameObject* models) {
   GameObject* panel = Window(canvas, "UpgradePanel", T(kT_Upgrades));
-  ui_kit::Button(lobby, "UpgradeButton", T(kT_Upgrades), kLobbyButtonSize, kUpgradeButton, [panel] { Open(panel); });
 
   GameObject* pages[3];
   const int32_t names[3] = {kT_Archer, kT_Allies, kT_Items};
@@ -284,9 +275,8 @@ GameObject* Confirm(GameObject* panel, const std::string& name, Handle<Text>* qu
   return modal;
 }
 
-void BuildSkinPanel(GameObject* canvas, GameObject* models, GameObject* lobby) {
+void BuildSkinPanel(GameObject* canvas, GameObject* models) {
   GameObject* panel = Window(canvas, "SkinPanel", T(kT_Skins));
-  ui_kit::Button(lobby, "SkinButton", T(kT_Skins), kLobbyButtonSize, kSkinButton, [panel] { Open(panel); });
   auto* inv = models->AddComponent<SkinInventory>();
   Avatar(panel, inv);
   Label(panel, "TotalAttackTitle", T(kT_TotalAttack), 22, {300, 32}, {-470, 250});
@@ -326,11 +316,11 @@ void BuildSkinPanel(GameObject* canvas, GameObject* models, GameObject* lobby) {
 
 }  // namespace
 
-void BuildCollectionPanels(GameObject* mainUI, GameObject* lobbyCanvas) {
+void BuildCollectionPanels(GameObject* mainUI) {
   GameObject* models = GameObject::Create("Collections", mainUI->transform());
   GameObject* canvas = ui_kit::Canvas("CollectionCanvas", kPanelCanvasOrder);
   canvas->transform()->SetParent(mainUI->transform(), false);
-  BuildPetPanel(canvas, models, lobbyCanvas);
-  BuildUpgradePanel(canvas, models, lobbyCanvas);
-  BuildSkinPanel(canvas, models, lobbyCanvas);
+  BuildPetPanel(canvas, models);
+  BuildUpgradePanel(canvas, models);
+  BuildSkinPanel(canvas, models);
 }

@@ -22,7 +22,9 @@ void FadeCover::Apply(float a) {
   alpha_ = a;
   if (engine::Image* img = image.get()) {
     img->color.a = a;
-    img->raycastTarget = a > 0.0f;
+    // A fade-out holds taps back while it darkens (the scene is about to go); a fade-in is only a
+    // look and lets the player tap the scene it reveals at once.
+    img->raycastTarget = a > 0.0f && toAlpha > fromAlpha;
   }
 }
 

@@ -64,12 +64,10 @@ constexpr float kSlide = 220;
 constexpr float kSlidePerSecond = 6;  // share of the way per second
 
 // ---- the lobby canvas (origin at the centre)
-constexpr Vec2 kBookButton{-560, 200};
-constexpr Vec2 kPowerButton{-400, 200};
-constexpr Vec2 kLobbyButtonSize{150, 64};
-constexpr Vec2 kShotButton{-420, -282};
-constexpr Vec2 kShotBar{-420, -326};
-constexpr Vec2 kShotCount{-420, -342};
+// Right of the archer, above the lobby's tab bar.
+constexpr Vec2 kShotButton{-420, -205};
+constexpr Vec2 kShotBar{-420, -245};
+constexpr Vec2 kShotCount{-420, -259};
 constexpr int kPanelOrder = 30;  // over the board (10), under the board's pop-ups (40)
 
 constexpr Color kBarBack{0.1f, 0.1f, 0.1f, 0.85f};
@@ -339,7 +337,10 @@ void BuildBoardControls(const ArrowBoardObjects& board, LobbyArrowsObjects& out)
 
 void BuildArcher(GameObject* mainUI, GameObject* lobbyCanvas, ArrowManager* mng, LobbyArrowsObjects& out) {
   Transform* root = mainUI->transform();
-  GameObject* archer = Child("LobbyArcher", root, layout::kArcher);
+  // The avatar: the navigator shows, hides and scales this holder (0.5 is the lobby's own look).
+  GameObject* avatar = Child("Avatar", root, layout::kArcher);
+  avatar->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+  GameObject* archer = Child("LobbyArcher", avatar->transform());
   archer->transform()->SetLocalScale({layout::kArcherScale, layout::kArcherScale, 1});
   GameObject* model = Child("Model", archer->transform());
   Picture(model, Art("Character", "Archer"), 1);
@@ -359,6 +360,7 @@ void BuildArcher(GameObject* mainUI, GameObject* lobbyCanvas, ArrowManager* mng,
   player->ArrowPlace = wisps->transform();
   player->theArrowManager = mng;
   out.archer = player;
+  out.avatar = avatar;
 
   // The shot button with the reload bar and the three-step indicator under it.
   Button* shot = ui_kit::Button(lobbyCanvas, "ShotButton", Tr(kText_Shoot), {150, 56}, kShotButton,
@@ -385,7 +387,7 @@ void BuildArcher(GameObject* mainUI, GameObject* lobbyCanvas, ArrowManager* mng,
   wall("WallRight", {layout::kWallRight, midY}, {layout::kWallThickness, height});
 
   // The gold counter beside the shot button: it glows while ghost gold comes in.
-  GameObject* coin = Child("CoinAni", root, {-7.4f, -7.85f, 0});
+  GameObject* coin = Child("CoinAni", root, {-8.9f, -5.7f, 0});
   coin->transform()->SetLocalScale({0.7f, 0.7f, 1});
   Picture(coin, Art("Icon", "Coin"), 4);
   GameObject* glowObject = Child("Glow", coin->transform());
@@ -409,9 +411,6 @@ GameObject* PanelCanvas(GameObject* mainUI, const char* name) {
   return canvas;
 }
 
-void OpenSound() {
-  if (SoundManager::instance) SoundManager::instance->OneShotEffectSound(SoundNumber::BtnOn, 0.3f, SoundStyle::EffectSound);
-}
 void CloseSound() {
   if (SoundManager::instance) SoundManager::instance->OneShotEffectSound(SoundNumber::BtnOff, 0.5f, SoundStyle::EffectSound);
 }
@@ -433,7 +432,7 @@ GameObject* Dialog(GameObject* parent, const char* name, Vec2 size, GameObject**
   return dim;
 }
 
-void BuildBook(GameObject* mainUI, GameObject* lobbyCanvas, ArrowManager* mng, LobbyArrowsObjects& out) {
+void BuildBook(GameObject* mainUI, ArrowManager* mng, LobbyArrowsObjects& out) {
   GameObject* canvas = PanelCanvas(mainUI, "ArrowBookCanvas");
   GameObject* panel = canvas->transform()->GetChild(0)->gameObject();
   ui_kit::Label(panel, "Title", Tr(kText_ArrowBook), 40, {600, 60}, {0, 318});
@@ -508,17 +507,10 @@ void BuildBook(GameObject* mainUI, GameObject* lobbyCanvas, ArrowManager* mng, L
   mng->BookSlotParentTrasform = grid->transform();
   mng->BindBook();
 
-  Button* open = ui_kit::Button(lobbyCanvas, "ArrowBookButton", Tr(kText_ArrowBook), kLobbyButtonSize, kBookButton,
-                                [canvas] {
-                                  canvas->SetActive(true);
-                                  OpenSound();
-                                });
-  CaptionOf(open)->fontSize = 20;
-  out.bookButton = open->gameObject();
   out.bookPanel = canvas;
 }
 
-void BuildPowers(GameObject* mainUI, GameObject* lobbyCanvas, LobbyArrowsObjects& out) {
+void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
   GameObject* holder = GameObject::Create("ArrowUpgradeManager", mainUI->transform());
   auto* mng = holder->AddComponent<ArrowUpgradeManager>();
   out.powers = mng;
@@ -636,13 +628,6 @@ void BuildPowers(GameObject* mainUI, GameObject* lobbyCanvas, LobbyArrowsObjects
                  ui_kit::kButtonQuiet, ui_kit::kLabel);
   ui_kit::Button(box, "Take", Tr(kText_TakeNew), {180, 56}, {110, -116}, [mng] { mng->SelectNew(); });
 
-  Button* open = ui_kit::Button(lobbyCanvas, "SpecialPowerButton", Tr(kText_SpecialPowers), kLobbyButtonSize,
-                                kPowerButton, [canvas] {
-                                  canvas->SetActive(true);
-                                  OpenSound();
-                                });
-  CaptionOf(open)->fontSize = 18;
-  out.powerButton = open->gameObject();
   out.powerPanel = canvas;
 }
 
@@ -658,7 +643,7 @@ LobbyArrowsObjects BuildLobbyArrows(GameObject* mainUI, GameObject* lobbyCanvas,
   }
   BuildBoardControls(board, out);
   BuildArcher(mainUI, lobbyCanvas, board.manager, out);
-  BuildBook(mainUI, lobbyCanvas, board.manager, out);
-  BuildPowers(mainUI, lobbyCanvas, out);
+  BuildBook(mainUI, board.manager, out);
+  BuildPowers(mainUI, out);
   return out;
 }

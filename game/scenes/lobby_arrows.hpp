@@ -4,7 +4,7 @@
 //   maker's switch and bar, and the toggle that slides the panel's controls in and out;
 // - in the lobby's left half: the lobby archer (Player_Menu) with its spinning aim, shot button and
 //   bars, the ghost area, the walls that end the wisps' flight and the gold animator;
-// - the arrow book and the special-power panel, each opened by a lobby button of its own;
+// - the arrow book and the special-power panel (the lobby's tab bar opens them);
 // - the lobby pool's wisp (2), ghost (10), floating text (20), burst (101) and card (102).
 //
 //   ArrowBoardObjects board = BuildArrowBoard(mainUI->transform());
@@ -24,10 +24,9 @@ struct LobbyArrowsObjects {
   engine::GameObject* automakeButton = nullptr;
   engine::GameObject* boxToggle = nullptr;
   Player_Menu* archer = nullptr;
+  engine::GameObject* avatar = nullptr;  // the archer's holder, shown and scaled by the navigator
   engine::GameObject* shotButton = nullptr;
-  engine::GameObject* bookButton = nullptr;
   engine::GameObject* bookPanel = nullptr;
-  engine::GameObject* powerButton = nullptr;
   engine::GameObject* powerPanel = nullptr;
   ArrowUpgradeManager* powers = nullptr;
 };
@@ -37,9 +36,10 @@ LobbyArrowsObjects BuildLobbyArrows(engine::GameObject* mainUI, engine::GameObje
 
 // ---- layout of the lobby's left half, in world units (the lobby camera looks at (0, 0), 36 px a unit)
 namespace lobby_arrows_layout {
-// The archer stands below the Boss button, in the bottom-left corner.
-inline constexpr engine::Vec3 kArcher{-15.6f, -7.6f, 0};
-inline constexpr float kArcherScale = 1.4f;
+// The archer stands in the lower left of the lobby's half, under the ghosts, above the tab bar.
+// Its avatar holder is drawn at scale 0.5 in the lobby, so the archer's own scale is twice the look.
+inline constexpr engine::Vec3 kArcher{-15.6f, -6.2f, 0};
+inline constexpr float kArcherScale = 2.8f;
 // The ghosts' area of -3..12 by -6..6 units, moved to sit over the left half behind the buttons.
 inline constexpr engine::Vec3 kGhostArea{-13.4f, 1.5f, 0};
 // The walls: a frame around the left half; the board's panel starts right of x = 0.

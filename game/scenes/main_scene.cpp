@@ -21,13 +21,14 @@
 #include "game/scenes/missions_panel.hpp"
 #include "game/scenes/services_panels.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/scenes/lobby_nav.hpp"
+#include "game/foundation/translator.hpp"
+#include "engine/core/log.hpp"
 
 namespace {
-// The lobby's own controls sit left of the arrow board, which takes the right half of the screen.
-constexpr engine::Vec2 kTitle{-320, 300};
-constexpr engine::Vec2 kStageButton{-320, -60};
-constexpr engine::Vec2 kBossButton{-320, -170};
-constexpr engine::Vec2 kEventButton{-540, 300};
+// The event button sits under the top bar, over the empty top of the board's half.
+constexpr engine::Vec2 kEventButton{200, 250};
+constexpr int32_t kText_Event = 16802;
 
 engine::GameObject* MakeCamera() {
   engine::GameObject* go = engine::GameObject::Create("Main Camera");
@@ -48,24 +49,42 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
 
   engine::GameObject* canvas = Canvas("LobbyCanvas", 0);
   canvas->transform()->SetParent(mainUI->transform(), false);
-  Label(canvas, "Title", "QUIVER", 56, {500, 80}, kTitle);
-  Button(canvas, "StageButton", "Stage", {280, 90}, kStageButton, [mng] { mng->GameStart(); });
-  Button(canvas, "BossButton", "Boss", {280, 90}, kBossButton, [mng] { mng->BossStart(); });
   mng->BossObj = BuildBossList(canvas);
   mng->MapObj = BuildStageMap(mainUI, mng).map;
 
-  engine::GameObject* events = Rect(canvas, "MainSceneEventManager", {160, 70}, kEventButton);
-  engine::GameObject* eventBtn = Button(events, "EventButton", "Event", {160, 70}, {0, 0}, {})->gameObject();
+  engine::GameObject* events = Rect(canvas, "MainSceneEventManager", {160, 64}, kEventButton);
+  engine::GameObject* eventBtn = Button(events, "EventButton", "", {160, 64}, {0, 0}, {})->gameObject();
+  Translate(eventBtn->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>(), kText_Event);
   events->AddComponent<MainSceneEventManager>()->eventBtnObj = eventBtn;
-  BowInventory* bows = BuildBowPanel(mainUI, canvas);
-  BuildShopPage(mainUI, canvas, bows);  // the shop and its lobby button, until the lobby's tabs take it
-  BuildCollectionPanels(mainUI, canvas);  // pets, stat upgrades, skins
-  BuildLobbyArrows(mainUI, canvas, board);
-  // The currency counters along the top, the reward pop-up and the missions (their own block).
+
+  LobbyPanels panels;
+  panels.bows = BuildBowPanel(mainUI);
+  BuildShopPage(mainUI, canvas, panels.bows);
+  BuildCollectionPanels(mainUI);  // pets, stat upgrades, skins
+  LobbyArrowsObjects arrows = BuildLobbyArrows(mainUI, canvas, board);
+  // The currency counters along the top, the reward pop-up and the missions.
   BuildLobbyTopBar(mainUI);
   BuildMissionsPanel(mainUI, canvas);
   // The outside services: coupon and ranking buttons, the version check, the game-services client.
   BuildServicesPanels(mainUI, canvas);
+  auto panel = [mainUI](const char* path) {
+    engine::Transform* t = mainUI->transform()->Find(path);
+    if (!t) engine::LogError("the lobby has no panel {}", path);
+    return t ? t->gameObject() : nullptr;
+  };
+  panels.bow = panel("BowCanvas/BowPanel");
+  panels.pet = panel("CollectionCanvas/PetPanel");
+  panels.enforce = panel("CollectionCanvas/UpgradePanel");
+  panels.costume = panel("CollectionCanvas/SkinPanel");
+  panels.shop = panel("ShopCanvas/ShopPanel");
+  panels.quest = panel("MissionCanvas/MissionPanel");
+  panels.arrow = arrows.powerPanel;
+  panels.book = arrows.bookPanel;
+  panels.map = mng->MapObj.get();
+  panels.boss = mng->BossObj.get();
+  panels.avatar = arrows.avatar;
+  panels.archer = arrows.archer;
+  BuildLobbyNav(mainUI, canvas, panels);
   return mainUI;
 }
 

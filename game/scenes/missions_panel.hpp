@@ -14,9 +14,9 @@ namespace lobby_top_bar {
 // Canvas pixels from the screen's centre.
 inline constexpr engine::Vec2 kCounterSize{200, 46};
 inline constexpr float kCounterY = 330;
-inline constexpr float kCounterX[4] = {-90, 120, 330, 540};  // gold, diamonds, soul stones, combination stones
+inline constexpr float kCounterX[4] = {-160, 50, 260, 470};  // gold, diamonds, soul stones, combination stones
 inline constexpr engine::Vec2 kCounterIcon{-74, 0};          // inside a counter
-inline constexpr engine::Vec2 kMissionButton{-80, 110};
+inline constexpr engine::Vec2 kMissionButton{-20, 60};
 inline constexpr engine::Vec2 kMissionButtonSize{150, 64};
 inline constexpr int kMissionCanvasOrder = 12, kTopBarOrder = 15, kFlyOrder = 16, kPopupOrder = 60;
 inline constexpr int kFlyInsPerKind = 4;

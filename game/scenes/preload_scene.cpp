@@ -4,6 +4,7 @@
 #include "game/scenes/scene_builders.hpp"
 #include "game/scenes/story_timeline.hpp"
 #include "game/scenes/ui_kit.hpp"
+#include "game/foundation/translator.hpp"
 
 namespace {
 // The narration of the story, one text id per line, and how long each line stays: long enough to
@@ -16,8 +17,7 @@ constexpr float kStorySecondsPerLine = 3.0f;
 constexpr const char* kLabel_English = "English";
 constexpr const char* kLabel_Korean = "한국어";
 constexpr const char* kLabel_ChooseLanguage = "Language / 언어";
-constexpr const char* kLabel_Start = "TOUCH TO START";
-constexpr const char* kLabel_Skip = "Skip";
+constexpr int32_t kText_Start = 16823, kText_Skip = 16824;
 }  // namespace
 
 void BuildPreloadScene() {
@@ -30,7 +30,8 @@ void BuildPreloadScene() {
   // The start button's canvas.
   engine::GameObject* start = Stretch(root, "PreloaderCanvas");
   Label(start, "Title", "QUIVER", 120, {900, 180}, {0, 110});
-  Button(start, "StartButton", kLabel_Start, {460, 96}, {0, -150}, [script] { script->StartButton(); });
+  engine::Button* startButton = Button(start, "StartButton", "", {460, 96}, {0, -150}, [script] { script->StartButton(); });
+  Translate(startButton->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>(), kText_Start);
 
   // The language panel.
   engine::GameObject* language = Panel(root, "SelectLanguage", {640, 320}, {0, 0}, kPanel);
@@ -44,8 +45,9 @@ void BuildPreloadScene() {
   auto* translate = story->AddComponent<StoryTranslate>();
   translate->naration_text = Label(story, "Narration", "", 40, {1100, 240}, {0, 40});
   translate->preloadCanvas = start;
-  Button(story, "SkipButton", kLabel_Skip, {180, 72}, {520, -300}, [translate] { translate->SkipAni(); },
-         kButtonQuiet, kLabel);
+  engine::Button* skip = Button(story, "SkipButton", "", {180, 72}, {520, -300}, [translate] { translate->SkipAni(); },
+                                kButtonQuiet, kLabel);
+  Translate(skip->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>(), kText_Skip);
   auto* timeline = story->AddComponent<StoryTimeline>();
   timeline->lines = kStoryLines;
   timeline->secondsPerLine = kStorySecondsPerLine;

@@ -24,8 +24,8 @@ enum : int32_t {
 };
 
 // The two lobby buttons, at the left edge between the tab buttons and the lobby archer.
-constexpr Vec2 kCouponButton{-560, 20};
-constexpr Vec2 kRankingButton{-560, -60};
+constexpr Vec2 kCouponButton{-180, -30};
+constexpr Vec2 kRankingButton{-20, -30};
 constexpr Vec2 kLobbyButtonSize{150, 60};
 constexpr Vec2 kVersionText{525, -340};  // right-aligned, 10 px from the right edge
 constexpr Vec2 kOfflineNotice{300, 300};

@@ -8,7 +8,7 @@ class BowInventory;
 
 namespace shop_page_layout {
 // The lobby button (centre, canvas pixels from the screen centre), beside the bow panel's.
-inline constexpr float kButtonX = -80, kButtonY = 200;
+inline constexpr float kButtonX = -180, kButtonY = 60;
 inline constexpr float kButtonW = 150, kButtonH = 64;
 // Under the bow panel's canvas (50), so the box window shows over the shop.
 inline constexpr int kCanvasOrder = 45;

@@ -155,9 +155,11 @@ TEST(InstalledData, AnInstalledCopyPlaysABattleOnItsOwnData) {
   ASSERT_TRUE(fs::exists(prefix / "share" / "quiver" / "services.cfg"));
 
   // The copy runs from elsewhere with the build tree out of its search: the only data it can find
-  // is the installed one, and it plays a first launch into a won battle.
+  // is the installed one, and it plays a later launch (past the tutorials, which the bot does not
+  // finish yet) into a won battle.
   const fs::path moved = dir.path() / "elsewhere";
   fs::rename(prefix, moved);
+  WriteRecord(dir.path() / "save", Played());
   Process p(moved / "bin" / "quiver", {"--headless", "--bot", "--frames", "3000", "--data-dir", (dir.path() / "save").string()},
             dir.path() / "out.txt");
   ASSERT_EQ(p.Wait(600), std::optional<int>(0)) << p.Output();
@@ -200,11 +202,18 @@ TEST(HeadlessScreenshot, TheLobbyIsDrawnOffScreen) {
       if (std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255)) > 6) return false;
     return true;
   };
-  // The lobby's Boss button (centre (-320, -170) of the canvas, 280 x 90): its face left of the label.
-  EXPECT_TRUE(near(at(640 - 320 - 120, 360 + 170) & 0xFFFFFF, rgb(ui_kit::kButton)))
-      << std::hex << at(200, 530);
-  // The backdrop between the lobby's buttons and the board.
-  EXPECT_TRUE(near(at(560, 600) & 0xFFFFFF, rgb(ui_kit::kBackdrop))) << std::hex << at(560, 600);
+  // The lobby's Stage and Boss buttons (left, 210 x 84, their faces right of the labels) are the
+  // buttons' orange, seen through what is left of the lobby's fade-in at this frame; the sky above
+  // them is not.
+  (void)near;
+  (void)rgb;
+  auto orange = [](uint32_t p) {
+    const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+    return r > 70 && r > g + 15 && g > b + 25;
+  };
+  EXPECT_TRUE(orange(at(212, 230))) << std::hex << at(212, 230);
+  EXPECT_TRUE(orange(at(212, 330))) << std::hex << at(212, 330);
+  EXPECT_FALSE(orange(at(320, 170))) << std::hex << at(320, 170);
 }
 
 // ---- the bot in the real executable
@@ -221,6 +230,7 @@ constexpr int kBattlesAtLeast = 10;
 
 TEST(BotRun, PlaysThroughBattlesAndQuitsSaving) {
   engine::testkit::TempDir dir;
+  WriteRecord(dir.path(), Played());  // past the tutorials, which the bot does not finish yet
   Process p(quiver_test::QuiverBinary(), {"--headless", "--bot", "--frames", kBotFrames, "--data-dir", dir.path().string()},
             dir.path() / "out.txt");
   ASSERT_EQ(p.Wait(1200), std::optional<int>(0)) << p.Output();

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/foundation/alarm_manager.hpp"
+#include "game/foundation/translator.hpp"
 #include "game/foundation/useful_manager.hpp"
 #include "game/foundation/widgets/actve_script.hpp"
 #include "game/scenes/templates/ui_parts.hpp"
@@ -36,6 +37,15 @@ void AlarmToastAnimation::Update() {
 }
 
 namespace {
+
+// The notices' own words (ids of the language table).
+constexpr int32_t kText_Quit = 16817, kText_Yes = 16818, kText_No = 16819, kText_Ok = 16820, kText_ReviewAsk = 16821,
+                  kText_Later = 16822, kText_Review = 16815;
+
+// Fills a button's caption from a text id (again whenever the language has changed as it shows).
+void Said(Button* b, int32_t id) {
+  if (b) Translate(b->gameObject()->GetComponentInChildren<Text>(true), id);
+}
 // Why these: the dim keeps the game visible but clearly behind the notice; the window is the
 // lobby panels' slate blue; a window of half the screen's width holds three lines of size-28 text
 // above its buttons, which are large enough for a thumb.
@@ -93,26 +103,26 @@ GameObject* AlarmManagerObject() {
 
   Text* popupText = nullptr;
   GameObject* popup = Popup(canvasGo, "PopupAlarm", &popupText);
-  MakeButton(WindowOf(popup), "Close", "OK", kButtonSize, {0, -100}, [popup] {
+  Said(MakeButton(WindowOf(popup), "Close", "OK", kButtonSize, {0, -100}, [popup] {
     if (AlarmManager* m = Manager()) m->ActiveFalse(popup);
-  });
+  }), kText_Ok);
 
   Text* battleText = nullptr;
   GameObject* battle = Popup(canvasGo, "PopupAlarm_Battle", &battleText);
-  MakeButton(WindowOf(battle), "Close", "OK", kButtonSize, {0, -100}, [] {
+  Said(MakeButton(WindowOf(battle), "Close", "OK", kButtonSize, {0, -100}, [] {
     if (AlarmManager* m = Manager()) m->PopupBattleAlarmOff();
-  });
+  }), kText_Ok);
 
   Text* reviewText = nullptr;
   GameObject* review = Popup(canvasGo, "ReviewObj", &reviewText);
-  reviewText->text = "Enjoying Quiver? Leave a review in the store.";
-  MakeButton(WindowOf(review), "Review", "Review", kButtonSize, {-110, -100}, [review] {
+  Translate(reviewText, kText_ReviewAsk);
+  Said(MakeButton(WindowOf(review), "Review", "Review", kButtonSize, {-110, -100}, [review] {
     if (UsefulManager* u = UsefulManager::instance) u->LinkUrl("review");
     review->SetActive(false);
-  });
-  MakeButton(WindowOf(review), "Later", "Later", kButtonSize, {110, -100}, [review] {
+  }), kText_Review);
+  Said(MakeButton(WindowOf(review), "Later", "Later", kButtonSize, {110, -100}, [review] {
     if (AlarmManager* m = Manager()) m->ActiveFalse(review);
-  });
+  }), kText_Later);
 
   GameObject* loading = Fill(canvasGo, "LoadingObj");
   AddImage(loading, kCover);
@@ -121,13 +131,13 @@ GameObject* AlarmManagerObject() {
 
   Text* exitText = nullptr;
   GameObject* exitDialog = Popup(canvasGo, "ExitAlarm", &exitText);
-  exitText->text = "Quit the game?";
-  MakeButton(WindowOf(exitDialog), "Yes", "Yes", kButtonSize, {-110, -100}, [] {
+  Translate(exitText, kText_Quit);
+  Said(MakeButton(WindowOf(exitDialog), "Yes", "Yes", kButtonSize, {-110, -100}, [] {
     if (AlarmManager* m = Manager()) m->GameExit();
-  });
-  MakeButton(WindowOf(exitDialog), "No", "No", kButtonSize, {110, -100}, [exitDialog] {
+  }), kText_Yes);
+  Said(MakeButton(WindowOf(exitDialog), "No", "No", kButtonSize, {110, -100}, [exitDialog] {
     if (AlarmManager* m = Manager()) m->ActiveFalse(exitDialog);
-  });
+  }), kText_No);
 
   auto* m = root->AddComponent<AlarmManager>();
   m->ExitAlarm = exitDialog;

@@ -321,4 +321,26 @@ TEST_F(UiTest, DraggingAListScrollsItInsteadOfClickingARow) {
 }
 
 }  // namespace
+TEST_F(UiTest, TheMouseWheelScrollsTheListUnderThePointerAndStopsAtItsEnds) {
+  GameObject* cv = MakeCanvas();
+  ListView list = MakeList(*this, cv);
+  list.scroll->scrollSensitivity = 40;
+  h.step();
+  auto wheel = [&](Vec2 at, float steps) {
+    h.world().input().QueueMouseMove(at);
+    h.world().input().QueueScroll({0, steps});
+    h.step();
+  };
+  wheel({150, 150}, -2);  // towards the user: further down the list
+  EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, 80);
+  wheel({150, 150}, 1);
+  EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, 40);
+  wheel({150, 150}, 5);  // past the top: clamped
+  EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, 0);
+  wheel({150, 150}, -50);  // past the bottom
+  EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, 400);
+  wheel({500, 500}, 3);  // not over the list
+  EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, 400);
+}
+
 }  // namespace uitest

@@ -55,6 +55,7 @@ TEST(ArrowBoardInTheGame, MergedAndEquippedArrowsGoIntoTheBattle) {
   EXPECT_EQ(Levels(mng->EquipArrowList), (std::vector<int>{6, 5, 4, 3, 2}));
 
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/StageButton"));
+  g.step(2);  // the stage map opens behind the loading cover
   ASSERT_TRUE(g.Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
   g.step();
   DataBaseManager* db = DataBaseManager::instance;

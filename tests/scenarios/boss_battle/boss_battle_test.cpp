@@ -25,6 +25,7 @@ class BossBattle : public boss_test::Lobby {};
 TEST_F(BossBattle, TheFirstBossIsFoughtFromTheListWonAndCoolsDownWhileTheSecondOpens) {
   // A new game's list: the first boss is open and ready, the others locked.
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/BossButton"));
+  g.step();  // the boss list opens behind the loading cover
   ASSERT_TRUE(g.Shows(kList));
   g.step(2);
   EXPECT_FALSE(g.Shows(Row(0) + "/Locked"));
@@ -130,6 +131,7 @@ TEST_F(BossBattle, RetrySpawnsAFreshSetAndLeavingPaysAndCoolsNothing) {
 
 TEST_F(BossBattle, ReplayingAnEarlierBossOnlyStartsItsCooldownAndTheBestLevelFollowsTheUnlocks) {
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/BossButton"));
+  g.step();  // the boss list opens behind the loading cover
   g.step();
   BossSlotManager* list = BossSlotManager::instance;
   ASSERT_NE(list, nullptr);
@@ -159,6 +161,7 @@ TEST_F(BossBattle, Screenshot) {
   OffscreenCanvas canvas(g.world());
   ASSERT_TRUE(canvas.ok());
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/BossButton"));
+  g.step();  // the boss list opens behind the loading cover
   db->BossMonsterList[1]->Lock = 0;
   clock().BossWaitTime[1] = 725;
   g.harness().seconds(1.1);
@@ -211,6 +214,7 @@ TEST(BossCooldown, ACooldownOutlivesARelaunchAndTimeAwayComesOffIt) {
     } game(RecordWithCooldown(300, wall.DateIn(-c.away)));
     game.SetUp();
     ASSERT_TRUE(game.g.Tap("MainUI/LobbyCanvas/BossButton"));
+    game.g.step();  // the boss list opens behind the loading cover
     game.g.step(2);
     EXPECT_FALSE(game.g.Shows(Row(1) + "/Locked")) << "the saved best level opens the second boss";
     const int32_t left = PlayTime::instance->BossWaitTime[0];
@@ -239,6 +243,7 @@ TEST(BossList, ARecordWithoutABestLevelStillOpensTheFirstBoss) {
   } game(d);
   game.SetUp();
   ASSERT_TRUE(game.g.Tap("MainUI/LobbyCanvas/BossButton"));
+  game.g.step();  // the boss list opens behind the loading cover
   game.g.step();
   EXPECT_EQ(game.db->BossBestLevel, 1);
   EXPECT_FALSE(game.g.Shows(Row(0) + "/Locked"));

@@ -73,6 +73,7 @@ class Lobby : public ::testing::Test {
   void PressFight(int i) {
     if (!g.Shows(kList)) {
       ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/BossButton"));
+      g.step();  // the boss list opens behind the loading cover
     }
     ASSERT_TRUE(g.Shows(kList));
     ASSERT_TRUE(g.Tap(Row(i) + "/Fight"));

@@ -117,6 +117,7 @@ class Bows : public ::testing::Test {
       ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Close"));
     }
     ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
+    g->step(2);  // the stage map opens behind the loading cover
     ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
     g->step();
   }

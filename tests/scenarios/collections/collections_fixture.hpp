@@ -71,7 +71,9 @@ class LobbyGame : public ::testing::Test {
 
   // Through the lobby's stage button and the stage panel, until the battle state is Battle.
   bool EnterStage() {
-    if (!Tap(InLobby("StageButton")) || !Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton")) return false;
+    if (!Tap(InLobby("StageButton"))) return false;
+    g.step(2);  // the stage map opens behind the loading cover
+    if (!Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton")) return false;
     return g.StepUntil([] { return BattleManager::instance && BattleManager::instance->state == BattleState::Battle; },
                        240);
   }

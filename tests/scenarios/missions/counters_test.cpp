@@ -174,7 +174,7 @@ TEST_F(Counters, TheTwoWaitingRoutinesSetTheNumberAfterTheirPauses) {
 
 TEST_F(Counters, AStageRewardShowsThePopUpAndCreditsTheWalletOnce) {
   ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
-  g->step();
+  g->step(2);  // the stage map opens behind the loading cover
   const std::string claim = "MainUI/StageMapCanvas/MapObj/StageList/Content/Stage1/RewardAcceptBtn";
   ASSERT_TRUE(g->Tap(claim));
   g->step();

@@ -18,6 +18,7 @@
 #include "game/foundation/play_time.hpp"
 #include "game/foundation/useful_manager.hpp"
 #include "game/lobby/ad_manager.hpp"
+#include "game/lobby/c_version_check_mgr.hpp"
 #include "game/lobby/gacha_box.hpp"
 #include "game/lobby/selected_stage.hpp"
 #include "game/lobby/shop_card.hpp"
@@ -452,7 +453,10 @@ TEST_F(Shop, OfflineTheAdvertButtonTellsSoAndGivesNothing) {
   g->step(5);
   EXPECT_FALSE(ads().showing());
   EXPECT_EQ(wallet().TotalDia, dia);
-  EXPECT_EQ(Notices::LastToast(), T(AdManager::kText_Offline));
+  // The lobby's version manager shows its offline notice (a toast only where there is none).
+  CVersionCheckMgr* version = CVersionCheckMgr::GetInstance();
+  ASSERT_NE(version, nullptr);
+  EXPECT_TRUE(version->_WhenInternetUnConnect->activeSelf());
   EXPECT_EQ(manager().rwType, rewardType_AD::AD_Dia10);
   Services::Current().setReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }

@@ -67,6 +67,7 @@ class Launch {
   // From the lobby's stage button into stage 1, as far as the battle.
   void EnterStageOne() {
     ASSERT_TRUE(g_.Tap("MainUI/LobbyCanvas/StageButton"));
+    g_.step(2);  // the stage map opens behind the loading cover
     g_.step();
     // The map opens on the newest stage; the player picks stage 1 from the list.
     ASSERT_TRUE(g_.Tap("MainUI/StageMapCanvas/MapObj/StageList/Content/Stage1"));

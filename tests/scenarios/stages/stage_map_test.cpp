@@ -70,6 +70,7 @@ class StageMap : public ::testing::Test {
   }
   void OpenMap() {
     ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
+    g->step(2);  // the stage map opens behind the loading cover
     g->step();
     ASSERT_TRUE(g->Shows(kMap));
     panel = SelectedStage::instance;

@@ -124,6 +124,7 @@ TEST_F(SceneMngScenario, MainMenuReturnsToTheLobbyAndItsMusic) {
 
 TEST_F(SceneMngScenario, TheLobbyButtonsReachTheBattleAndBack) {
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/StageButton"));
+  g.step(2);  // the stage map opens behind the loading cover
   ASSERT_TRUE(g.Shows("MainUI/StageMapCanvas/MapObj"));
   ASSERT_TRUE(g.Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
   EXPECT_TRUE(mng->GameWindow->activeSelf());

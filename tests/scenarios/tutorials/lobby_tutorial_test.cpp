@@ -273,6 +273,7 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
   EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/ArrowBookButton"));
   EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/BowButton"));
   ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
+  g->step(2);  // the stage map opens behind the loading cover
   ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
   int64_t stones = 0;
   PlayPartTwo(*g, &stones);

@@ -47,11 +47,11 @@ class PowersTest : public ProductionTest {
     const engine::Rect r = engine::RectTransform::Of(go)->worldRect();
     h.Tap({r.x + r.width / 2, r.y + r.height / 2});
   }
-  // Opens the panel from its lobby button and picks the entry of `level`.
+  // Opens the panel (the lobby's arrow tab does that in the whole lobby; the navigation scenarios
+  // tap it) and picks the entry of `level`.
   void OpenAndPick(int level) {
-    engine::EventSystem::Of(h.world()).LayoutAll();
-    const engine::Rect r = engine::RectTransform::Of(lobby.powerButton)->worldRect();
-    h.Tap({r.x + r.width / 2, r.y + r.height / 2});
+    lobby.powerPanel->SetActive(true);
+    h.step();
     ASSERT_TRUE(lobby.powerPanel->activeInHierarchy());
     TapUi("Panel/Entries/Entry" + std::to_string(level));
     ASSERT_EQ(powers().SelectedArrow, &rec(level));
