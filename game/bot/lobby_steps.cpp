@@ -3,6 +3,7 @@
 #include "game/collections/arrow_manager.hpp"
 #include "game/foundation/content_records.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/lobby/main_uis_manager.hpp"
 #include "game/lobby/stage_manager.hpp"
 #include "game/lobby/stage_slot.hpp"
 
@@ -62,6 +63,30 @@ bool ClaimStageRewards(BotView& v) {
   return false;
 }
 
+// The first shown object of that name below `root` (depth first), else null.
+engine::GameObject* ShownBelow(engine::GameObject* root, const std::string& name) {
+  if (!root || !root->activeInHierarchy()) return nullptr;
+  for (int i = 0; i < root->transform()->childCount(); ++i) {
+    engine::GameObject* child = root->transform()->GetChild(i)->gameObject();
+    if (!child->activeInHierarchy()) continue;
+    if (child->name == name) return child;
+    if (engine::GameObject* below = ShownBelow(child, name)) return below;
+  }
+  return nullptr;
+}
+
+// A lobby panel the bot has no use for (an upgrade panel the lobby tutorial's last click opened, a
+// shop left open): closed with its own close button. The stage map stays: the bot starts there.
+bool CloseUnusedPanels(BotView& v) {
+  MainUIsManager* nav = MainUIsManager::instance;
+  if (!nav) return false;
+  const BaseUI& ui = nav->theBaseUI;
+  for (const auto* panel : {&ui.UI_Enforce, &ui.UI_Bow, &ui.UI_Pet, &ui.UI_Arrow, &ui.UI_Costume, &ui.UI_Shop,
+                            &ui.UI_Quest, &ui.UI_Book, &ui.UI_Boss, &ui.UI_Setting})
+    if (v.Tap(ShownBelow(panel->get(), "Close"))) return true;
+  return false;
+}
+
 // The stage map opens on the newest unlocked stage: open it, then start.
 bool EnterStage(BotView& v) {
   if (v.Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton")) return true;
@@ -72,8 +97,9 @@ bool EnterStage(BotView& v) {
 
 const std::vector<LobbyStep>& LobbySteps() {
   static const std::vector<LobbyStep> steps = {
-      {"board notices", CloseBoardNotices},
-      {"reward windows", RewardWindows},
+      {"board notices", CloseBoardNotices, true},
+      {"reward windows", RewardWindows, true},
+      {"unused panels", CloseUnusedPanels},
       {"make arrows", MakeArrows},
       {"equip arrows", EquipArrows},
       {"stage rewards", ClaimStageRewards},

@@ -10,6 +10,9 @@ struct LobbyStep {
   const char* name;
   // Acts (taps something) and returns true, or returns false when there is nothing to do for it.
   bool (*act)(BotView& view);
+  // Also while the lobby tutorial leads: notices and windows that cover what it points at, or that
+  // it waits to see closed.
+  bool duringTutorial = false;
 };
 
 const std::vector<LobbyStep>& LobbySteps();

@@ -22,6 +22,9 @@
 #include "game/lobby/tutorial_battle.hpp"
 #include "game/lobby/tutorial_main.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/toggle.hpp"
+#include "engine/anim/animator.hpp"
+#include "game/collections/player_menu.hpp"
 #include "engine/ui/text.hpp"
 #include <cmath>
 
@@ -45,12 +48,18 @@ BattleState State() { return BattleManager::instance ? BattleManager::instance->
 
 // The lobby tutorial's texts that ask for something other than a tap on the screen.
 constexpr int32_t kTextShootGhosts = 12003, kTextMerge = 12007, kTextEquip = 12008;
-// Where the bot taps the screen to read on: the dimming above the lobby's middle.
-constexpr engine::Vec2 kReadPoint{640, 650};
+// Where the bot taps the screen to read on, the first that holds no control: the dimming above the
+// lobby's middle, or the open lobby.
+constexpr engine::Vec2 kReadPoints[] = {{640, 650}, {640, 360}, {900, 620}, {380, 620}, {640, 120}};
 // Frames the frame must stand still before its control is tapped (it glides to its place).
 constexpr int kFrameStill = 6;
 // Frames with neither a text nor a frame before the bot taps the screen to go on.
 constexpr int kTutorialIdle = 45;
+// Frames a frame stays on a control after its tap before the bot reads on, and the taps to read on
+// before it taps the control again.
+constexpr int kFrameAgain = 30, kReadsOnFrame = 3;
+// Frames between two shots at the ghosts: the spin stands still 0.3 s after a shot.
+constexpr int kGhostShotGap = 20;
 
 std::string Say(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : ""; }
 
@@ -61,10 +70,10 @@ std::string LobbyText() {
   return a->TutorialText->text;
 }
 
-// Whether `go` is (or lies inside) a button: a tap there would press it.
-bool OnAButton(engine::GameObject* go) {
+// Whether `go` is (or lies inside) a control: a tap there would press a button or flip a toggle.
+bool OnAControl(engine::GameObject* go) {
   for (engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-    if (t->gameObject()->GetComponent<engine::Button>()) return true;
+    if (t->gameObject()->GetComponent<engine::Button>() || t->gameObject()->GetComponent<engine::Toggle>()) return true;
   return false;
 }
 
@@ -112,7 +121,7 @@ void PlayerBot::Tick(long long framesRun) {
       BattleTutorial();
     } else if (world_.activeScene().name == "Main") {
       if (!BattleShown()) {
-        if (!LobbyTutorial()) Lobby();
+        if (!LobbyTutorial(framesRun)) Lobby();
       } else if (!Results()) {
         Battle();
       }
@@ -273,37 +282,54 @@ bool PlayerBot::MergeOnce() {
   return false;
 }
 
-bool PlayerBot::LobbyTutorial() {
+bool PlayerBot::LobbyTutorial(long long framesRun) {
   DataBaseManager* db = DataBaseManager::instance;
   auto* tut = engine::FindObjectOfType<Tutorial_Main>(true);
   if (!db || !tut || !tut->gameObject()->activeInHierarchy() || (db->Tutorial_State != 1 && db->Tutorial_State != 3))
     return false;
-  // A notice of the board (a new arrow) first: it covers what the tutorial points at.
-  if (LobbySteps().front().act(view_)) {
-    hand_.Wait(options_.thinkFrames);
-    return true;
-  }
+  // Notices of the board (a new arrow) first: they cover what the tutorial points at. Then the
+  // windows it waits to see closed (a box opened), with their own buttons.
+  for (const LobbyStep& step : LobbySteps())
+    if (step.duringTutorial && step.act(view_)) {
+      hand_.Wait(options_.thinkFrames);
+      return true;
+    }
   // The frame, when it stands on the screen (between two controls it waits off to the side): once
-  // it stands still, the control under it.
+  // it stands still, the control under it, once. A frame that stays on the control after its tap
+  // waits for something else (taps, a window closed): the screen is tapped to read on, and after a
+  // few such taps the control is tapped again (the first tap went astray).
   const std::optional<engine::Vec2> at =
       tut->TutTargeting && tut->TutTargeting->activeInHierarchy() ? view_.OnScreen(tut->TutTargeting.get()) : std::nullopt;
   if (at && at->x >= 0 && at->y >= 0 && at->x <= 1280 && at->y <= 720) {
     tutIdle_ = 0;
-    if (std::abs(at->x - framePos_.x) < 1 && std::abs(at->y - framePos_.y) < 1) ++frameStill_;
-    else frameStill_ = 0;
+    const bool still = std::abs(at->x - framePos_.x) < 1 && std::abs(at->y - framePos_.y) < 1;
+    frameStill_ = still ? frameStill_ + 1 : 0;
+    if (!still) framedTapped_ = false, readsOnFrame_ = 0;
     framePos_ = *at;
-    if (frameStill_ >= kFrameStill && view_.TapAt(*at)) {
-      frameStill_ = 0;
-      hand_.Wait(options_.lookFrames);
+    if (frameStill_ < kFrameStill) return true;
+    if (!framedTapped_) {
+      if (view_.TapAt(*at)) {
+        framedTapped_ = true;
+        frameStill_ = 0;
+        hand_.Wait(options_.lookFrames);
+      }
+      return true;
     }
+    if (frameStill_ < kFrameAgain) return true;
+    frameStill_ = 0;
+    if (++readsOnFrame_ > kReadsOnFrame) {
+      framedTapped_ = false;
+      readsOnFrame_ = 0;
+      return true;
+    }
+    ReadOn();
     return true;
   }
   framePos_ = {-1, -1};
+  framedTapped_ = false;
+  readsOnFrame_ = 0;
   const std::string text = LobbyText();
-  auto shootGhosts = [&] {
-    if (cooldown_ > 0) return;
-    if (view_.Tap("MainUI/LobbyCanvas/ShotButton")) cooldown_ = 40;
-  };
+  auto shootGhosts = [&] { ShootGhosts(framesRun); };
   if (!text.empty() && text == Say(kTextShootGhosts)) {
     shootGhosts();
     return true;
@@ -323,15 +349,38 @@ bool PlayerBot::LobbyTutorial() {
     }
     return true;
   }
-  // A text to read, or a pause with nothing asked: a tap on the screen goes on, on the dimming or
-  // on the open lobby (never on a button that happens to lie there).
+  // A text to read, or a pause with nothing asked: a tap on the screen goes on.
   if (text.empty() && ++tutIdle_ < kTutorialIdle) return true;
   tutIdle_ = 0;
-  engine::GameObject* top = engine::EventSystem::Of(world_).RaycastTop(kReadPoint);
-  if (OnAButton(top)) return true;
-  hand_.Tap(kReadPoint);
-  hand_.Wait(options_.thinkFrames * 2);
+  ReadOn();
   return true;
+}
+
+void PlayerBot::ReadOn() {
+  // On the dimming, or on the open lobby where no control lies (never on a button that happens to
+  // be there).
+  engine::EventSystem& events = engine::EventSystem::Of(world_);
+  for (const engine::Vec2 p : kReadPoints) {
+    if (OnAControl(events.RaycastTop(p))) continue;
+    hand_.Tap(p);
+    hand_.Wait(options_.thinkFrames * 2);
+    return;
+  }
+}
+
+void PlayerBot::ShootGhosts(long long framesRun) {
+  auto* archer = engine::FindObjectOfType<Player_Menu>();
+  ArrowManager* board = ArrowManager::instance;
+  engine::GameObject* button = view_.Shown("MainUI/LobbyCanvas/ShotButton");
+  if (!archer || !board || !button) return;
+  // The aim is followed every frame the bot looks, so that the spin's pace is known.
+  const bool aligned = ghostAim_.Aligned(*archer, *board, framesRun);
+  if (cooldown_ > 0) return;
+  engine::Animator* ani = archer->ani.get();
+  const bool spinning = ani && ani->GetInteger("state") == Player_Menu::kStateShooting;
+  // The first tap sets the archer spinning; then a tap when it points at a ghost.
+  if (spinning && (archer->arrowCount <= 0 || !aligned)) return;
+  if (view_.Tap(button)) cooldown_ = spinning ? kGhostShotGap : options_.thinkFrames;
 }
 
 // ---- the result panels

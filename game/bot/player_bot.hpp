@@ -25,6 +25,7 @@
 #include "engine/core/world.hpp"
 #include "game/bot/bot_hand.hpp"
 #include "game/bot/bot_view.hpp"
+#include "game/bot/ghost_aim.hpp"
 #include "game/foundation/enums.hpp"
 
 struct PlayerBotOptions {
@@ -84,7 +85,11 @@ class PlayerBot {
   bool ShootAt(engine::Vec2 target, engine::GameObject* pan);
   void BattleTutorial();
   // True while the lobby tutorial runs (it then has the turn).
-  bool LobbyTutorial();
+  bool LobbyTutorial(long long framesRun);
+  // A tap on the screen where no control lies, to read on.
+  void ReadOn();
+  // The lobby archer's shots, timed to its spin.
+  void ShootGhosts(long long framesRun);
   bool MergeOnce();
 
   engine::World& world_;
@@ -103,10 +108,14 @@ class PlayerBot {
   static constexpr double kStartPatience = 5;  // seconds before the start button is tapped again
   double startTappedAt_ = -kStartPatience;
   std::string scene_;
-  // The lobby tutorial: the frame's place and how long it has stood there, frames with nothing
-  // asked, and the frames since the last shot at the ghosts.
+  // The lobby tutorial: the frame's place and how long it has stood there, and the frames with
+  // nothing asked.
   engine::Vec2 framePos_{-1, -1};
   int frameStill_ = 0, tutIdle_ = 0;
+  // Whether the control under the frame's place was tapped, and the taps to read on since.
+  bool framedTapped_ = false;
+  int readsOnFrame_ = 0;
+  GhostAim ghostAim_;  // the lobby archer's aim at the ghosts
   bool skillTapped_ = false;
   long long lastGestures_ = 0, lastGestureFrame_ = 0;
 };
