@@ -1,7 +1,8 @@
 // The real executable as a player and an operator meet it: SIGTERM and SIGINT quit with the quit
 // save, headless and in a window; a second copy on one data folder says so and leaves; a copy
 // without its data folder names where it looked; a headless screenshot is drawn off-screen; the
-// bot plays battles and quits saving; an installed copy plays on its own data.
+// bot plays a first launch through both tutorials and on through battles, and quits saving; an
+// installed copy plays a first launch on its own data.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -155,12 +156,11 @@ TEST(InstalledData, AnInstalledCopyPlaysABattleOnItsOwnData) {
   ASSERT_TRUE(fs::exists(prefix / "share" / "quiver" / "services.cfg"));
 
   // The copy runs from elsewhere with the build tree out of its search: the only data it can find
-  // is the installed one, and it plays a later launch (past the tutorials, which the bot does not
-  // finish yet) into a won battle.
+  // is the installed one, and it plays a first launch through the battle tutorial and the lobby
+  // tutorial's stage 1 into a won battle.
   const fs::path moved = dir.path() / "elsewhere";
   fs::rename(prefix, moved);
-  WriteRecord(dir.path() / "save", Played());
-  Process p(moved / "bin" / "quiver", {"--headless", "--bot", "--frames", "3000", "--data-dir", (dir.path() / "save").string()},
+  Process p(moved / "bin" / "quiver", {"--headless", "--bot", "--frames", "7000", "--data-dir", (dir.path() / "save").string()},
             dir.path() / "out.txt");
   ASSERT_EQ(p.Wait(600), std::optional<int>(0)) << p.Output();
   const std::string out = p.Output();
@@ -228,9 +228,8 @@ constexpr const char* kBotFrames = "100000";
 constexpr int kBattlesAtLeast = 10;
 #endif
 
-TEST(BotRun, PlaysThroughBattlesAndQuitsSaving) {
-  engine::testkit::TempDir dir;
-  WriteRecord(dir.path(), Played());  // past the tutorials, which the bot does not finish yet
+TEST(BotRun, PlaysAFirstLaunchThroughBattlesAndQuitsSaving) {
+  engine::testkit::TempDir dir;  // empty: a first launch, both tutorials first
   Process p(quiver_test::QuiverBinary(), {"--headless", "--bot", "--frames", kBotFrames, "--data-dir", dir.path().string()},
             dir.path() / "out.txt");
   ASSERT_EQ(p.Wait(1200), std::optional<int>(0)) << p.Output();
@@ -250,6 +249,7 @@ TEST(BotRun, PlaysThroughBattlesAndQuitsSaving) {
   std::optional<Data> saved = ReadRecord(dir.path());
   ASSERT_TRUE(saved);
   EXPECT_NE(saved->EndDate, kNeverQuit);
+  EXPECT_EQ(saved->Tutorial_State, 4) << "both tutorials played to their end";
   EXPECT_GE(saved->MyLastStage, highest) << "the progress reached the save";
 }
 
