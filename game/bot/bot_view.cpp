@@ -39,12 +39,6 @@ std::optional<engine::Vec2> BotView::OnScreen(engine::GameObject* go) {
   return s;
 }
 
-bool BotView::TapAt(engine::Vec2 p) {
-  if (!engine::EventSystem::Of(world_).RaycastTop(p)) return false;
-  hand_.Tap(p);
-  return true;
-}
-
 std::optional<engine::Vec2> BotView::Reach(engine::GameObject* widget) {
   if (!widget || !widget->activeInHierarchy()) return std::nullopt;
   if (auto* b = widget->GetComponent<engine::Button>(); b && !b->IsInteractable()) return std::nullopt;

@@ -33,9 +33,6 @@ class BotView {
   std::optional<engine::Vec2> OnScreen(engine::GameObject* go);
   // The point where a shown widget takes a tap (its centre, nothing covering it), else nothing.
   std::optional<engine::Vec2> Reach(engine::GameObject* widget);
-  // Taps the screen at `p` when an object there takes the pointer (the topmost object under it),
-  // as a player taps what the screen shows there: a framed control or the dimming around it.
-  bool TapAt(engine::Vec2 p);
 
  private:
   engine::World& world_;

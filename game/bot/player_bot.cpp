@@ -55,9 +55,8 @@ constexpr engine::Vec2 kReadPoints[] = {{640, 650}, {640, 360}, {900, 620}, {380
 constexpr int kFrameStill = 6;
 // Frames with neither a text nor a frame before the bot taps the screen to go on.
 constexpr int kTutorialIdle = 45;
-// Frames a frame stays on a control after its tap before the bot reads on, and the taps to read on
-// before it taps the control again.
-constexpr int kFrameAgain = 30, kReadsOnFrame = 3;
+// Frames a frame stays on a display (or on a control already pressed) before the bot reads on.
+constexpr int kFrameAgain = 30;
 // Frames between two shots at the ghosts: the spin stands still 0.3 s after a shot.
 constexpr int kGhostShotGap = 20;
 
@@ -121,7 +120,8 @@ void PlayerBot::Tick(long long framesRun) {
       BattleTutorial();
     } else if (world_.activeScene().name == "Main") {
       if (!BattleShown()) {
-        if (!LobbyTutorial(framesRun)) Lobby();
+        if (LobbyTutorial(framesRun)) lastGestureFrame_ = framesRun;  // the tutorial has its own watch
+        else Lobby();
       } else if (!Results()) {
         Battle();
       }
@@ -295,21 +295,24 @@ bool PlayerBot::LobbyTutorial(long long framesRun) {
       return true;
     }
   // The frame, when it stands on the screen (between two controls it waits off to the side): once
-  // it stands still, the control under it, once. A frame that stays on the control after its tap
-  // waits for something else (taps, a window closed): the screen is tapped to read on, and after a
-  // few such taps the control is tapped again (the first tap went astray).
+  // it stands still, the control the tutorial waits a click on (the one carrying its click
+  // checker). A frame over a display, or over a control already pressed, waits for taps or for a
+  // window to close: the screen is tapped to read on.
   const std::optional<engine::Vec2> at =
       tut->TutTargeting && tut->TutTargeting->activeInHierarchy() ? view_.OnScreen(tut->TutTargeting.get()) : std::nullopt;
+  auto* checker = engine::FindObjectOfType<Button_ClickChecker_Field>();
+  engine::GameObject* asked = checker ? checker->gameObject() : nullptr;
+  const std::string text = LobbyText();
+  WatchTutorial(text, at, asked, framesRun);
   if (at && at->x >= 0 && at->y >= 0 && at->x <= 1280 && at->y <= 720) {
     tutIdle_ = 0;
     const bool still = std::abs(at->x - framePos_.x) < 1 && std::abs(at->y - framePos_.y) < 1;
     frameStill_ = still ? frameStill_ + 1 : 0;
-    if (!still) framedTapped_ = false, readsOnFrame_ = 0;
     framePos_ = *at;
     if (frameStill_ < kFrameStill) return true;
-    if (!framedTapped_) {
-      if (view_.TapAt(*at)) {
-        framedTapped_ = true;
+    if (asked) {
+      // Out of reach (covered, or not shown): BotView says what covers it, the watch says stuck.
+      if (view_.Tap(asked)) {
         frameStill_ = 0;
         hand_.Wait(options_.lookFrames);
       }
@@ -317,18 +320,10 @@ bool PlayerBot::LobbyTutorial(long long framesRun) {
     }
     if (frameStill_ < kFrameAgain) return true;
     frameStill_ = 0;
-    if (++readsOnFrame_ > kReadsOnFrame) {
-      framedTapped_ = false;
-      readsOnFrame_ = 0;
-      return true;
-    }
     ReadOn();
     return true;
   }
   framePos_ = {-1, -1};
-  framedTapped_ = false;
-  readsOnFrame_ = 0;
-  const std::string text = LobbyText();
   auto shootGhosts = [&] { ShootGhosts(framesRun); };
   if (!text.empty() && text == Say(kTextShootGhosts)) {
     shootGhosts();
@@ -354,6 +349,27 @@ bool PlayerBot::LobbyTutorial(long long framesRun) {
   tutIdle_ = 0;
   ReadOn();
   return true;
+}
+
+void PlayerBot::WatchTutorial(const std::string& text, std::optional<engine::Vec2> frame, engine::GameObject* asked,
+                              long long framesRun) {
+  std::string seen = text + "|";
+  if (frame) seen += std::to_string(static_cast<int>(frame->x)) + "," + std::to_string(static_cast<int>(frame->y));
+  seen += "|" + (asked ? asked->name : std::string());
+  if (DataBaseManager* db = DataBaseManager::instance)
+    seen += "|" + std::to_string(db->Tutorial_State) + "|" + std::to_string(db->GhostKillCount) + "|" +
+            std::to_string(db->MergeCount);
+  if (seen != tutSeen_) {
+    tutSeen_ = seen;
+    tutSeenFrame_ = framesRun;
+    return;
+  }
+  if (framesRun - tutSeenFrame_ < options_.idleFrames) return;
+  tutSeenFrame_ = framesRun;
+  std::string line = "bot: stuck in the lobby tutorial for " + std::to_string(options_.idleFrames / 60) + " s";
+  if (asked) line += ": it waits for a click on " + asked->name + (asked->activeInHierarchy() ? "" : ", which is hidden");
+  else if (!text.empty()) line += " at the text \"" + text + "\"";
+  Print(line);
 }
 
 void PlayerBot::ReadOn() {

@@ -5,15 +5,18 @@
 //   start screens   the language (English), the story's Skip, the start button
 //   battle tutorial the right key held to the walk goal, the cores shot down from the aim panel,
 //                   the skill button once the hand points at it
-//   lobby tutorial  the text box read on with taps on the screen, the control under the frame
-//                   tapped, the ghosts shot, arrows merged and equipped when the text asks
-//   lobby           the steps of lobby_steps.cpp (equip arrows, the stage panel)
+//   lobby tutorial  the text box read on with taps on the screen, the control the frame points at
+//                   tapped (the one the tutorial listens on), the windows it opens closed, the
+//                   ghosts shot when the archer points at one, arrows merged and equipped when the
+//                   text asks
+//   lobby           the steps of lobby_steps.cpp (equip arrows, the stage panel, closing panels)
 //   battle          aimed shots by drags on the battlefield (battle_aim.hpp)
 //   results         Next after a victory, Retry after a defeat (twice), then the lobby
 // Notices that stop play (pop-ups, a stray exit dialog) are closed with their buttons.
 // One line per battle; with a frame budget it quits through the exit dialog at the budget's end. A
-// minute with nothing to tap or shoot gets a "bot: stuck" line naming the screen (a fault on the
-// player's path, such as a control that cannot be reached).
+// minute with nothing to tap or shoot (or a lobby tutorial that stands still) gets a "bot: stuck"
+// line naming the screen or the control waited for (a fault on the player's path, such as a
+// control that cannot be reached; the log says what covers it).
 //
 //   PlayerBot bot(world, {.frameBudget = 6000});
 //   run.beforeFrame = [&](long long n) { bot.Tick(n); };
@@ -86,6 +89,10 @@ class PlayerBot {
   void BattleTutorial();
   // True while the lobby tutorial runs (it then has the turn).
   bool LobbyTutorial(long long framesRun);
+  // A lobby tutorial that shows and asks the same for a minute gets a "bot: stuck" line naming the
+  // control it waits for.
+  void WatchTutorial(const std::string& text, std::optional<engine::Vec2> frame, engine::GameObject* asked,
+                     long long framesRun);
   // A tap on the screen where no control lies, to read on.
   void ReadOn();
   // The lobby archer's shots, timed to its spin.
@@ -112,9 +119,9 @@ class PlayerBot {
   // nothing asked.
   engine::Vec2 framePos_{-1, -1};
   int frameStill_ = 0, tutIdle_ = 0;
-  // Whether the control under the frame's place was tapped, and the taps to read on since.
-  bool framedTapped_ = false;
-  int readsOnFrame_ = 0;
+  // What the lobby tutorial showed and asked when the bot last saw it change, and that frame.
+  std::string tutSeen_;
+  long long tutSeenFrame_ = 0;
   GhostAim ghostAim_;  // the lobby archer's aim at the ghosts
   bool skillTapped_ = false;
   long long lastGestures_ = 0, lastGestureFrame_ = 0;

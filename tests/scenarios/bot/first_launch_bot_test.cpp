@@ -70,7 +70,12 @@ TEST(BotFirstLaunch, PlaysBothTutorialsAndGoesOnToStageTwo) {
   int32_t state = 0;
   long long frame = 0;
   const long long limit = 60LL * 60 * 15;
-  while (!won(2) && frame < limit) {
+  auto stuck = [&] {
+    for (const auto& l : lines)
+      if (l.find("stuck") != std::string::npos) return true;
+    return false;
+  };
+  while (!won(2) && !stuck() && frame < limit) {
     bot.Tick(frame++);
     g.step();
     if (g.activeScene() == "Tutorial") sawTutorialScene = true;
@@ -87,6 +92,7 @@ TEST(BotFirstLaunch, PlaysBothTutorialsAndGoesOnToStageTwo) {
   }
   for (const auto& l : lines) trace += l + "\n";
   EXPECT_TRUE(sawTutorialScene);
+  ASSERT_FALSE(stuck()) << trace;
   ASSERT_TRUE(won(2)) << "after " << frame << " frames, tutorial state " << state << ":\n" << trace;
 
   // Every state was reached in turn, and saved as it was reached.
@@ -106,7 +112,6 @@ TEST(BotFirstLaunch, PlaysBothTutorialsAndGoesOnToStageTwo) {
   ASSERT_GE(bot.battles().size(), 2u);
   EXPECT_EQ(bot.battles()[0].number, 1);
   EXPECT_EQ(lines.size(), bot.battles().size()) << trace;
-  for (const auto& l : lines) EXPECT_EQ(l.find("stuck"), std::string::npos) << l;
   std::optional<Data> saved = SavedRecord();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->Tutorial_State, 4);
