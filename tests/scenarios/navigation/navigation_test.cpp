@@ -46,7 +46,7 @@ TEST_F(NavTest, EachTabOpensItsPanelWithTheAvatarAsItsPanelWantsAndTheBackKeyClo
     if (c.avatarShown) {
       EXPECT_FLOAT_EQ(avatarScale(), c.avatarScale);
     }
-    engine::Toggle* toggle = g->Find(std::string(kLobby) + c.tab)->GetComponent<engine::Toggle>();
+    engine::Toggle* toggle = g->Find(game_test::LobbyPath(c.tab))->GetComponent<engine::Toggle>();
     if (toggle) {
       EXPECT_TRUE(toggle->isOn());
     }

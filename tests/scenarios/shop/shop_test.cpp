@@ -34,7 +34,7 @@ using engine::Services;
 
 constexpr const char* kShop = "MainUI/ShopCanvas/ShopPanel";
 constexpr const char* kBuyAlarm = "MainUI/ShopCanvas/BuyAlarm";
-constexpr const char* kBoxUI = "MainUI/BowCanvas/BoxUI";
+constexpr const char* kBoxUI = "MainUI/BoxCanvas/BoxUI";
 
 std::string In(const std::string& rest) { return std::string(kShop) + "/" + rest; }
 
@@ -52,7 +52,7 @@ class Shop : public bows_test::Bows {
   AdManager& manager() { return *AdManager::Instance(); }
   void OpenShop() {
     if (!g->Shows(kShop)) {
-      ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/ShopButton"));
+      ASSERT_TRUE(g->Tap("MainUI/TabCanvas/ShopButton"));
     }
     ASSERT_TRUE(g->Shows(kShop));
   }
@@ -354,7 +354,7 @@ TEST_F(Shop, TheStagePanelsAndTheSkinsAdvertsPayTheirOpenWindowOnceAndNothingEar
   };
   // A skin's advert (reason 10): one advert less to watch, only for a whole one.
   const std::string skins = "MainUI/CollectionCanvas/SkinPanel";
-  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/SkinButton"));
+  ASSERT_TRUE(g->Tap("MainUI/TabCanvas/SkinButton"));
   ASSERT_TRUE(g->Tap(skins + "/Row0/Skin10003/UnlockButton"));
   auto skinAdvert = [&] {
     if (!g->Shows(skins + "/ConfirmUI_AD")) {
