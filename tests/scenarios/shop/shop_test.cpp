@@ -160,9 +160,9 @@ TEST_F(Shop, TheConfirmWindowShowsTheCardAndALaterCardReplacesThePendingArticle)
   OpenShop();
   SetPurse(purchasing_type::useDia, 5000);
   ASSERT_TRUE(g->Tap(In("Cards/Card21")));
-  EXPECT_EQ(ShopManager::instance->buyString->text, "고급상자 1개");
+  EXPECT_EQ(ShopManager::instance->buyString->text, "Fine box x1");
   EXPECT_EQ(ShopManager::instance->costString->text, "200");
-  EXPECT_EQ(ShopManager::instance->explainString->text, "활 (희귀~전설)\n무기상자");
+  EXPECT_EQ(ShopManager::instance->explainString->text, "Bows (Rare to Legendary)\nWeapon box");
   ASSERT_TRUE(g->Tap(std::string(kBuyAlarm) + "/Box/No"));
   EXPECT_EQ(wallet().TotalDia, 5000) << "no is no";
   ASSERT_TRUE(g->Tap(In("Cards/Card22")));
@@ -257,7 +257,7 @@ TEST_F(Shop, TheShopsAdvertCardsGiveTenDiamondsAndTwoDiamondBoxes) {
   BootShop();
   OpenShop();
   EXPECT_EQ(g->Find(In("Cards/Card1000/Cost"))->GetComponent<engine::Text>()->text, "WATCH");
-  EXPECT_EQ(g->Find(In("Cards/Card1000/Title"))->GetComponent<engine::Text>()->text, "다이아 10개");
+  EXPECT_EQ(g->Find(In("Cards/Card1000/Title"))->GetComponent<engine::Text>()->text, "Diamonds x10");
   const int64_t dia = wallet().TotalDia;
   ASSERT_TRUE(g->Tap(In("Cards/Card1000")));
   WatchToTheEnd();
@@ -566,11 +566,11 @@ TEST_F(Shop, TheOldSkinCardOpensThePlainConfirmWindowUpToItsLimitAndOtherwiseThe
     return c;
   };
   ShopCard_Skin* cheap = card(ShopItem_Name::WeaponBox_SOUL_11);
-  EXPECT_EQ(cheap->item_title_s, "소울박스 10+1개");
+  EXPECT_EQ(cheap->item_title_s, "Soul box 10+1");
   EXPECT_EQ(cheap->cost_i, 1000);
   cheap->myButton->onClick.Invoke();
   EXPECT_TRUE(g->Shows("MainUI/ShopCanvas/BuyAlarm_without_img"));
-  EXPECT_EQ(ShopManager::instance->titleString->text, "소울박스 10+1개" + T(ShopManager::kText_BuyQuestion));
+  EXPECT_EQ(ShopManager::instance->titleString->text, "Soul box 10+1" + T(ShopManager::kText_BuyQuestion));
   ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/BuyAlarm_without_img/Box/No"));
   ShopCard_Skin* dear = card(ShopItem_Name::WeaponBox_DIA_11);
   EXPECT_EQ(dear->cost_i, 2000);
