@@ -18,7 +18,7 @@ const engine::Sprite* CoinIcon(purchasing_type t) {
 bool IsAdvert(purchasing_type t) { return t == purchasing_type::useAds; }
 
 // The shop's words in the player's language (the Korean words when the tables are not loaded).
-constexpr int32_t kText_WeaponBox = 17023, kText_WatchAdvert = 17026;
+constexpr int32_t kText_WeaponBox = 17023, kText_WatchAdvert = 17026, kText_Watch = 17032;
 std::string Words(int32_t id, const char* korean) {
   return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(korean);
 }
@@ -66,13 +66,13 @@ void ShopCard_Normal::SetAdvertArticle() {
     item_title_s = Words(17024, "은상자 2개");
     item_explain_s = Words(kText_WatchAdvert, "광고보기");
     cost_i = 0;
-    if (engine::Text* t = Cost_t.get()) t->text = kWatch;
+    if (engine::Text* t = Cost_t.get()) t->text = Words(kText_Watch, "WATCH");
     myRewardType = rewardType_AD::AD_WeaponBox_Better_2;
   } else if (item_Name == ShopItem_Name::AD_Dia10) {
     item_title_s = Words(17025, "다이아 10개");
     item_explain_s = Words(kText_WatchAdvert, "광고보기");
     cost_i = 0;
-    if (engine::Text* t = Cost_t.get()) t->text = kWatch;
+    if (engine::Text* t = Cost_t.get()) t->text = Words(kText_Watch, "WATCH");
     myRewardType = rewardType_AD::AD_Dia10;
   } else {
     myRewardType = rewardType_AD::Default;
@@ -129,7 +129,7 @@ void ShopCard_Skin::Draw() {
     if (engine::Text* t = Cost_t.get()) {
       engine::RectTransform* r = engine::RectTransform::Of(t->gameObject());
       r->SetAnchoredPosition({0, r->anchoredPosition().y});
-      t->text = kWatch;
+      t->text = Words(kText_Watch, "WATCH");
     }
   } else if (purchasing_type_ == purchasing_type::useDia) {
     static const int32_t kTitles[] = {17028, 17029, 17030, 17031, 17018, 17019};

@@ -105,7 +105,8 @@ TEST_F(NavTest, EveryTextTheScenesShowIsInKoreanForAKoreanPlayer) {
   ASSERT_TRUE(g->StepToLobby());
   g->step(5);
   // Every panel opened once, so its texts have been filled.
-  for (const char* tab : {"BowButton", "PetButton", "SpecialPowerButton", "UpgradeButton", "SkinButton", "ArrowBookButton"}) {
+  for (const char* tab : {"BowButton", "PetButton", "SpecialPowerButton", "UpgradeButton", "SkinButton", "ShopButton",
+                          "ArrowBookButton", "MissionButton"}) {
     TapLobby(tab);
     g->step(3);
     Back();
