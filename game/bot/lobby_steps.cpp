@@ -42,8 +42,8 @@ bool MakeArrows(BotView& v) {
 // (its cards are already given: close it).
 bool RewardWindows(BotView& v) {
   if (v.Tap("MainUI/RewardPopupCanvas/RewardUI/Window/Close")) return true;  // the reward pop-up: read, closed
-  if (v.Tap("MainUI/BowCanvas/SelectBowUI/Cards/Pick1")) return true;
-  return v.Tap("MainUI/BowCanvas/BoxUI/Ok");
+  if (v.Tap("MainUI/BoxCanvas/SelectBowUI/Cards/Pick1")) return true;
+  return v.Tap("MainUI/BoxCanvas/BoxUI/Ok");
 }
 
 // On the stage map, every cleared stage's reward that can be claimed and is in view.

@@ -13,7 +13,6 @@
 
 class ShopCard_Normal : public engine::Behaviour {
  public:
-  static inline const std::string kWatch = "WATCH";
 
   purchasing_type purchasing_type_ = purchasing_type::useDia;
   ShopItem_Name item_Name = ShopItem_Name::WeaponBox_DIA_1;

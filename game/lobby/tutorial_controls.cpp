@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "game/lobby/main_uis_manager.hpp"
 #include "game/lobby/tutorial_main.hpp"
 
 namespace tutorial_controls {
@@ -78,30 +79,30 @@ engine::GameObject* At(const std::string& path, const std::vector<engine::GameOb
 }  // namespace
 
 const std::vector<Entry>& Table() {
-  // Controls of the lobby that are not there yet have an empty path: the shop and its first box
-  // (the shop window), the missions button, the upper bar, the stage panel's bow button, the
-  // combination-stone use and the defeat hint. A step that waits for a click on one goes on.
+  // Controls this lobby does not have are left with an empty path: the stage panel's bow button and
+  // the crafting window's combination-stone booster (crafts never fail, so the window offers no
+  // booster). A step that waits for a click on one goes on.
   static const std::vector<Entry> table = {
       {"FstoneBtn", ""},
       {"Victory_Retry", "GameWindow/Battlefield/ResultUI/VictoryUI/Retry"},
       {"Victory_Next", "GameWindow/Battlefield/ResultUI/VictoryUI/Next"},
       {"bowBtn_map", ""},
-      {"DefeatGuideObj", ""},
+      {"DefeatGuideObj", "GameWindow/Battlefield/ResultUI/GameOverUI/Guide"},
       {"Maps", "MainUI/StageMapCanvas/MapObj"},
-      {"UpperObject", ""},
-      {"Btn_pet", "MainUI/LobbyCanvas/PetButton"},
-      {"BlockBTn_Pet", "MainUI/LobbyCanvas/PetButtonCover"},
-      {"Btn_Enforce", "MainUI/LobbyCanvas/UpgradeButton"},
-      {"Btn_Quest", ""},
-      {"Btn_Shop", ""},
-      {"Btn_Costume", "MainUI/LobbyCanvas/SkinButton"},
-      {"Btn_ArrowForging", "MainUI/LobbyCanvas/SpecialPowerButton"},
-      {"BlockBTn_ArrowForging", "MainUI/LobbyCanvas/SpecialPowerButtonCover"},
+      {"UpperObject", "MainUI/TopBarCanvas/TopBar"},
+      {"Btn_pet", "MainUI/TabCanvas/PetButton"},
+      {"BlockBTn_Pet", "MainUI/TabCanvas/PetButtonCover"},
+      {"Btn_Enforce", "MainUI/TabCanvas/UpgradeButton"},
+      {"Btn_Quest", "MainUI/LobbyCanvas/MissionButton"},
+      {"Btn_Shop", "MainUI/TabCanvas/ShopButton"},
+      {"Btn_Costume", "MainUI/TabCanvas/SkinButton"},
+      {"Btn_ArrowForging", "MainUI/TabCanvas/SpecialPowerButton"},
+      {"BlockBTn_ArrowForging", "MainUI/TabCanvas/SpecialPowerButtonCover"},
       {"Btn_ArrowInvenOn", "MainUI/ArrowBoard/ArrowBoxBtn"},
-      {"Btn_ArrowBook", "MainUI/LobbyCanvas/ArrowBookButton"},
+      {"Btn_ArrowBook", "MainUI/TabCanvas/ArrowBookButton"},
       {"Btn_AutoMerge", "MainUI/ArrowBoard/AutoMergeBtn"},
       {"Btn_AutoAttack", "MainUI/ArrowBoard/AutoMakeBtn"},
-      {"Btn_gacha1", ""},
+      {"Btn_gacha1", "MainUI/ShopCanvas/ShopPanel/GachaBox/Soul1/Buy"},
       {"Btn_MakeArrow", "MainUI/ArrowBoard/MakeArrowBtn"},
       {"Btn_GhostShoot", "MainUI/LobbyCanvas/ShotButton"},
       {"Btn_AutoEquip", "MainUI/ArrowBoard/AutoEquipBtn"},
@@ -109,7 +110,7 @@ const std::vector<Entry>& Table() {
       {"Btn_Boss", "MainUI/LobbyCanvas/BossButton"},
       {"Display_Type", "MainUI/StageMapCanvas/MapObj/StagePanel/TypeCheckObj"},
       {"Btn_Start", "MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"},
-      {"Btn_BowInven", "MainUI/LobbyCanvas/BowButton"},
+      {"Btn_BowInven", "MainUI/TabCanvas/BowButton"},
       {"Btn_Firebow2", "MainUI/BowCanvas/BowPanel/Grid/Bow7"},
       {"Position_Fstone", "MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/StoneCost"},
       {"Btn_Bow_Merge", "MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/Craft"},
@@ -120,7 +121,7 @@ const std::vector<Entry>& Table() {
       {"EnforceBtn", ""},
       {"MergeAni", "MainUI/BowCanvas/MergeAni"},
       {"GameScene", "GameWindow"},
-      {"BoxUI", ""},
+      {"BoxUI", "MainUI/BoxCanvas/BoxUI"},
   };
   return table;
 }
@@ -158,12 +159,9 @@ void ReportMissing(const Tutorial_Main&) {
   if (!missing.empty()) engine::LogInfo("The lobby tutorial runs without these controls: {}", missing);
 }
 
-void CloseLobbyPanels(Tutorial_Main& tut) {
-  // The lobby's panels that the tutorial opened: the bow window and the box window.
-  for (const char* name : {"BoxUI"})
-    if (engine::GameObject* go = Lookup(name)) go->SetActive(false);
-  if (tut.Btn_Firebow2)
-    if (engine::Transform* panel = tut.Btn_Firebow2->transform()->parent()->parent()) panel->gameObject()->SetActive(false);
+void CloseLobbyPanels(Tutorial_Main&) {
+  // Every tab off and every panel closed (the shop the tutorial opened, the bow window before it).
+  if (MainUIsManager* nav = MainUIsManager::instance) nav->UI_Shop_ButtonOff();
 }
 
 }  // namespace tutorial_controls

@@ -73,7 +73,7 @@ constexpr Color kKeyOff{1, 1, 1, 0.7f}, kKeyOn{1, 1, 1, 0.95f};
 constexpr int kText_Gold = 10043, kText_Dia = 10044, kText_Soul = 10045, kText_Stone = 10046;
 constexpr int kText_Guard = 16106, kText_Weak = 16107, kText_Victory = 16108, kText_Defeat = 16109,
               kText_Advert = 16110, kText_Retry = 16111, kText_Next = 16112, kText_Lobby = 16113,
-              kText_Paused = 16114, kText_Continue = 16115, kText_Leave = 16116;
+              kText_Paused = 16114, kText_Continue = 16115, kText_Leave = 16116, kText_DefeatGuide = 17100;
 
 std::string Say(int id, const char* fallback) {
   DataBaseManager* db = DataBaseManager::instance;
@@ -246,6 +246,10 @@ void BuildResultPanels(GameObject* canvas, GameOverManager* go) {
                                    ui_kit::kLabelDark);
   Button(lose, "Retry", retry, {220, 70}, {-130, -140}, [go] { go->Retry(); });
   Button(lose, "Return", lobby, {220, 70}, {130, -140}, [go] { go->ToMain(); });
+  // The defeat hint, on its plate under the panel (the lobby tutorial keeps it hidden until its end).
+  GameObject* guide = ui_kit::Panel(lose, "Guide", {kResultPanel.size.x, 60}, {0, -kResultPanel.size.y / 2 - 38}, kClockPlate);
+  Label(guide, "Text", Say(kText_DefeatGuide, "Merge stronger arrows and upgrade your archer, then try again."), 20,
+        {kResultPanel.size.x - 24, 56}, {0, 0}, kAmountName);
   lose->SetActive(false);
   go->GameOverUI = lose;
 

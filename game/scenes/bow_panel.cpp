@@ -95,12 +95,13 @@ class BackStackGuard : public Behaviour {
 // ---------------------------------------------------------------- grid
 
 void BuildGrid(GameObject* panel, BowInventory* inv) {
-  GameObject* grid = ui_kit::Rect(panel, "Grid", {700, 600}, {-270, -20});
+  // Six rows between the title and the lobby's tab bar.
+  GameObject* grid = ui_kit::Rect(panel, "Grid", {700, 560}, {-270, -10});
   inv->SlotParentTrasform = grid;
-  constexpr Vec2 cell{108, 92};
+  constexpr Vec2 cell{108, 84};
   for (int i = 0; i < BowInventory::kBowCount; ++i) {
     const int row = i / 6, col = i % 6;
-    GameObject* go = ui_kit::Rect(grid, "Bow" + std::to_string(i + 1), cell, {-290.f + col * 116.f, 250.f - row * 100.f});
+    GameObject* go = ui_kit::Rect(grid, "Bow" + std::to_string(i + 1), cell, {-290.f + col * 116.f, 230.f - row * 92.f});
     auto* slot = go->AddComponent<BowSlot>();
     GameObject* inner = nullptr;
     slot->BackGround_Img = Frame(go, inner, cell);
@@ -121,7 +122,7 @@ void BuildGrid(GameObject* panel, BowInventory* inv) {
     ui_kit::Label(light, "Mark", "!", 14, {18, 18}, {0, 0}, ui_kit::kLabelDark);
     slot->CombiPossible_Light = light;
     light->SetActive(false);
-    GameObject* lock = ui_kit::Panel(inner, "Lock", {100, 84}, {0, 0}, kLockCover);
+    GameObject* lock = ui_kit::Panel(inner, "Lock", {100, 76}, {0, 0}, kLockCover);
     slot->LockPanel = lock;
     lock->SetActive(false);
   }
@@ -283,7 +284,7 @@ BowInventory* BuildBowPanel(GameObject* mainUI) {
   BuildGrid(panel, inv);
 
   // Right column: the equipped bow, the wallet and the boxes.
-  GameObject* side = ui_kit::Rect(panel, "Side", {520, 620}, {360, -20});
+  GameObject* side = ui_kit::Rect(panel, "Side", {520, 590}, {360, 0});
   ui_kit::Fill(side, kWindowColor);
   auto* summary = side->AddComponent<BowPanelInfo>();
   summary->equippedImg = Picture(side, "EquippedBow", {100, 100}, {-170, 240});
@@ -301,8 +302,10 @@ BowInventory* BuildBowPanel(GameObject* mainUI) {
   }, ui_kit::kButtonQuiet, ui_kit::kLabel);
   BuildDetail(panel, inv);
 
-  BuildBoxWindow(canvas, inv);
-  BuildPickWindow(canvas, inv);
+  GameObject* boxCanvas = ui_kit::Canvas("BoxCanvas", kBoxCanvasOrder);
+  boxCanvas->transform()->SetParent(mainUI->transform(), false);
+  BuildBoxWindow(boxCanvas, inv);
+  BuildPickWindow(boxCanvas, inv);  // a pick that comes after a box shows over it
   BuildMergeAnimation(canvas, inv);
 
   // The grid, the result cards and the material slots are collected when the inventory starts;

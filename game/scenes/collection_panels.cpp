@@ -290,7 +290,7 @@ void BuildSkinPanel(GameObject* canvas, GameObject* models) {
   const int32_t titles[3] = {kT_Hair, kT_Face, kT_Body};
   GameObject* parents[3];
   for (int part = 0; part < 3; ++part) {
-    const float y = 170.0f - 195.0f * static_cast<float>(part);
+    const float y = 180.0f - 182.0f * static_cast<float>(part);  // the last row ends over the tab bar
     Label(panel, "RowTitle" + std::to_string(part), T(titles[part]), 22, {90, 30}, {-300, y});
     GameObject* row = ui_kit::Rect(panel, std::string("Row") + std::to_string(part), {860, 170}, {180, y - 20});
     auto* group = row->AddComponent<ToggleGroup>();

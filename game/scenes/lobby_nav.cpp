@@ -32,17 +32,20 @@ constexpr int32_t kT_Stage = 16800, kT_Boss = 16801, kT_Settings = 16803, kT_Sou
                   kT_English = 16825, kT_Korean = 16826;
 // Tab names the panels' own features already carry.
 constexpr int32_t kT_Bows = 16324, kT_Pets = 16601, kT_Upgrades = 16602, kT_Skins = 16603, kT_Book = 16200,
-                  kT_Powers = 16201;
+                  kT_Powers = 16201, kT_Shop = 17001;
 
 // ---- layout (canvas pixels from the screen's centre)
 constexpr Vec2 kTopBar{0, 328}, kTopBarSize{1280, 64};
 constexpr Vec2 kSettingButton{604, 0}, kSettingButtonSize{56, 52};
 constexpr Vec2 kTabBar{0, -326}, kTabBarSize{1280, 68};
-constexpr Vec2 kTabSize{172, 60};
+constexpr Vec2 kTabSize{156, 60};
 constexpr float kTabGap = 6;
+constexpr float kTabRowX = 0;  // the row's centre
 constexpr Vec2 kStageButton{-520, 110}, kBossButton{-520, 10}, kBattleButtonSize{210, 84};
 constexpr Vec2 kTipBox{-300, 240}, kTipBoxSize{600, 56};
 constexpr int kSettingCanvasOrder = 60;  // over the other panels, under the notices (100)
+// Over the panels the tabs open (20 to 50), under the settings and reward pop-ups (60).
+constexpr int kTabCanvasOrder = 55;
 constexpr Vec2 kSettingWindow{760, 560};
 
 // ---- colours
@@ -210,8 +213,13 @@ MainUIsManager* BuildLobbyNav(GameObject* mainUI, GameObject* lobbyCanvas, const
                                 ui_kit::kButtonQuiet, ui_kit::kLabel);
   ui_kit::Fill(ui_kit::Rect(gear->gameObject(), "Icon", {40, 40}, {0, 0}), Color::white())->sprite = Icon("Gear");
 
-  // The tab bar: one row per tab or panel button. A later panel (shop, missions) is one more row.
-  ui_kit::Fill(ui_kit::Rect(lobbyCanvas, "TabBar", kTabBarSize, kTabBar), kBarColor);
+  // The tab bar, on a canvas of its own over the panels the tabs open, so that one tab leads to
+  // another (turning one on turns the others off): one row per tab or panel button.
+  GameObject* tabs = ui_kit::Canvas("TabCanvas", kTabCanvasOrder);
+  tabs->transform()->SetParent(mainUI->transform(), false);
+  ui_kit::Fill(ui_kit::Rect(tabs, "TabBar", kTabBarSize, kTabBar), kBarColor);
+  auto* group = tabs->AddComponent<ToggleGroup>();
+  group->allowSwitchOff = true;
   struct TabRow {
     const char* name;
     int32_t text;
@@ -227,23 +235,33 @@ MainUIsManager* BuildLobbyNav(GameObject* mainUI, GameObject* lobbyCanvas, const
       {"SpecialPowerButton", kT_Powers, "Arrow", &nav->Toggle_Arrow, &MainUIsManager::UI_Arrow_On, nullptr, p.arrow},
       {"UpgradeButton", kT_Upgrades, "Sword", &nav->Toggle_Enforce, &MainUIsManager::UI_Enforce_On, nullptr, p.enforce},
       {"SkinButton", kT_Skins, "Crown", &nav->Toggle_Costume, &MainUIsManager::UI_Costume_On, nullptr, p.costume},
+      {"ShopButton", kT_Shop, "Shop", &nav->Toggle_Shop, nullptr, nullptr, p.shop},
       {"ArrowBookButton", kT_Book, "Info", nullptr, nullptr, &MainUIsManager::UI_Book_On, p.book},
   };
   const float width = static_cast<float>(rows.size()) * (kTabSize.x + kTabGap) - kTabGap;
   for (size_t i = 0; i < rows.size(); ++i) {
     const TabRow& r = rows[i];
-    const Vec2 at{-width / 2 + kTabSize.x / 2 + static_cast<float>(i) * (kTabSize.x + kTabGap), kTabBar.y};
+    const Vec2 at{kTabRowX - width / 2 + kTabSize.x / 2 + static_cast<float>(i) * (kTabSize.x + kTabGap), kTabBar.y};
     if (r.toggle) {
       Image* icon = nullptr;
-      Toggle* t = Tab(lobbyCanvas, r.name, r.text, r.icon, at, &icon);
+      Toggle* t = Tab(tabs, r.name, r.text, r.icon, at, &icon);
+      t->SetGroup(group);
       *r.toggle = t;
-      auto handler = r.onToggle;
-      t->onValueChanged.AddListener([nav, handler](bool on) { (nav->*handler)(on); });
+      if (auto handler = r.onToggle) {
+        t->onValueChanged.AddListener([nav, handler](bool on) { (nav->*handler)(on); });
+      } else {
+        // The shop's tab: on opens the shop; off (its close button, the back key) closes it as the
+        // other tabs close their panels.
+        t->onValueChanged.AddListener([nav](bool on) {
+          if (on) nav->UI_Shop_On();
+          else nav->UISTEP_Switch(nav->theBaseUI.UI_Shop.get(), false);
+        });
+      }
       Closable(r.panel, 1, t);
       if (r.toggle == &nav->Toggle_Bow && p.bows) p.bows->BowSkinImg = icon;  // the tab shows the equipped bow
     } else {
       auto press = r.onPress;
-      IdButton(lobbyCanvas, r.name, r.text, kTabSize, at, [nav, press] { (nav->*press)(); }, r.icon,
+      IdButton(tabs, r.name, r.text, kTabSize, at, [nav, press] { (nav->*press)(); }, r.icon,
                TabOff(), kTabLabelOff);
       Closable(r.panel, 1);
       if (r.panel) r.panel->AddComponent<AvatarBackOnClose>();
@@ -257,6 +275,13 @@ MainUIsManager* BuildLobbyNav(GameObject* mainUI, GameObject* lobbyCanvas, const
   over(p.book, "Panel/SelectArrowUI");
   over(p.book, "Panel/MergeLockObjectUI");
   over(p.arrow, "Panel/ConfirmUI");
+
+  // The panels opened by buttons of their own: the missions (the archer goes back to its small
+  // size when they close, by the back key too), the coupon and the leaderboards.
+  Closable(p.quest, 1);
+  if (p.quest) p.quest->AddComponent<AvatarBackOnClose>();
+  for (const char* path : {"ServicesCanvas/CouponPanel", "ServicesCanvas/LeaderboardPanel"})
+    if (Transform* t = mainUI->transform()->Find(path)) Closable(t->gameObject(), 1);
 
   // The battles: the stage map and the boss list open behind the loading cover.
   IdButton(lobbyCanvas, "StageButton", kT_Stage, kBattleButtonSize, kStageButton, [nav] { nav->Map_On(); }, "Map");

@@ -1,5 +1,7 @@
 #include "game/scenes/lobby_tutorial.hpp"
 
+#include <vector>
+
 #include "engine/render/sprite.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -59,6 +61,20 @@ class ButtonCover : public Behaviour {
 
 constexpr Color kCover{0.05f, 0.05f, 0.08f, 0.85f};
 
+// Lobby buttons that come and go with the upper bar (the coupon and ranking buttons): hidden while
+// the tutorial hides the bar, shown again with it.
+class ShownWithUpperBar : public Behaviour {
+ public:
+  Handle<GameObject> bar;
+  std::vector<Handle<GameObject>> buttons;
+  void LateUpdate() override {
+    if (!bar) return;
+    const bool on = bar->activeSelf();
+    for (const auto& b : buttons)
+      if (b && b->activeSelf() != on) b->SetActive(on);
+  }
+};
+
 // The cover lies in the button's own canvas, drawn just over the lobby's buttons, so that every
 // panel opened over the lobby covers it as it covers the button.
 void Cover(GameObject* mainUI, const char* name, const char* target) {
@@ -77,8 +93,8 @@ void BuildLobbyTutorial(GameObject* mainUI, GameObject* gameWindow) {
   GameObject* canvas = ui_kit::Canvas("TutorialOverlay", kOverlayOrder);
   canvas->transform()->SetParent(mainUI->transform(), false);
 
-  Cover(mainUI, "PetButtonCover", "LobbyCanvas/PetButton");
-  Cover(mainUI, "SpecialPowerButtonCover", "LobbyCanvas/SpecialPowerButton");
+  Cover(mainUI, "PetButtonCover", "TabCanvas/PetButton");
+  Cover(mainUI, "SpecialPowerButtonCover", "TabCanvas/SpecialPowerButton");
 
   GameObject* frame = ui_kit::Rect(canvas, "TutTargeting", {200, 100}, {-1000, 0});
   auto* dim = frame->AddComponent<TutorialDimLayout>();
@@ -118,4 +134,9 @@ void BuildLobbyTutorial(GameObject* mainUI, GameObject* gameWindow) {
   frame->SetActive(false);
 
   tutorial_controls::Bind(*tut, mainUI, gameWindow);
+
+  auto* follow = mainUI->AddComponent<ShownWithUpperBar>();
+  follow->bar = tut->UpperObject;
+  for (const char* path : {"LobbyCanvas/CouponButton", "LobbyCanvas/RankingButton"})
+    if (Transform* t = mainUI->transform()->Find(path)) follow->buttons.emplace_back(t->gameObject());
 }

@@ -59,7 +59,7 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
 
   LobbyPanels panels;
   panels.bows = BuildBowPanel(mainUI);
-  BuildShopPage(mainUI, canvas, panels.bows);
+  BuildShopPage(mainUI, panels.bows);
   BuildCollectionPanels(mainUI);  // pets, stat upgrades, skins
   LobbyArrowsObjects arrows = BuildLobbyArrows(mainUI, canvas, board);
   // The currency counters along the top, the reward pop-up and the missions.

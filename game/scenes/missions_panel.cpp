@@ -14,6 +14,7 @@
 #include "game/foundation/sound_manager.hpp"
 #include "game/lobby/achievement_manager.hpp"
 #include "game/lobby/achievement_slot.hpp"
+#include "game/lobby/main_uis_manager.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 using namespace engine;
@@ -45,11 +46,12 @@ constexpr Color kClaim{0.30f, 0.85f, 0.45f, 1};
 constexpr Color kCover{0.28f, 0.30f, 0.36f, 1};
 constexpr Color kBadge{0.80f, 0.10f, 0.12f, 1};
 
-// The missions window: under the top bar, clear of it.
-constexpr Vec2 kWindowSize{980, 620};
-constexpr Vec2 kWindowAt{0, -40};
-constexpr Vec2 kRowSize{920, 66};
-constexpr float kFirstRowY = 200, kRowStep = 74;
+// The missions window: between the top bar and the tab bar, clear of both.
+constexpr Vec2 kWindowSize{980, 560};
+constexpr Vec2 kWindowAt{0, -10};
+constexpr float kTitleY = 240;
+constexpr Vec2 kRowSize{920, 62};
+constexpr float kFirstRowY = 180, kRowStep = 68;
 
 const CoinType kCounterTypes[4] = {CoinType::gold, CoinType::dia, CoinType::soul, CoinType::combinationstone};
 const char* const kCounterNames[4] = {"GoldCounter", "DiaCounter", "SoulCounter", "StoneCounter"};
@@ -206,9 +208,9 @@ void BuildMissionsPanel(GameObject* lobbyRoot, GameObject* lobbyCanvas) {
   GameObject* panel = ui_kit::Stretch(canvas, "MissionPanel");
   ui_kit::Fill(panel, kShade, true);  // the lobby under it takes no taps
   GameObject* window = Framed(panel, "Window", kWindowSize, kWindowAt);
-  ui_kit::Label(window, "Title", T(kT_Missions), 36, {500, 50}, {0, 268}, kTitle);
+  ui_kit::Label(window, "Title", T(kT_Missions), 36, {500, 50}, {0, kTitleY}, kTitle);
   GameObject* self = panel;
-  ui_kit::Button(window, "Close", "X", {60, 60}, {450, 268}, [self] {
+  ui_kit::Button(window, "Close", "X", {60, 60}, {450, kTitleY}, [self] {
     PlayUi(SoundNumber::BtnOff, 0.5f);
     self->SetActive(false);
   }, ui_kit::kButtonQuiet, ui_kit::kLabel);
@@ -219,6 +221,10 @@ void BuildMissionsPanel(GameObject* lobbyRoot, GameObject* lobbyCanvas) {
 
   engine::Button* open = ui_kit::Button(lobbyCanvas, "MissionButton", T(kT_Missions), kMissionButtonSize, kMissionButton,
                                         [self] {
+                                          if (MainUIsManager* nav = MainUIsManager::instance) {
+                                            nav->UI_Quest_On();  // the large archer beside the list
+                                            return;
+                                          }
                                           PlayUi(SoundNumber::BtnOn, 0.3f);
                                           self->SetActive(true);
                                         });

@@ -16,7 +16,7 @@ inline constexpr engine::Vec2 kCounterSize{200, 46};
 inline constexpr float kCounterY = 330;
 inline constexpr float kCounterX[4] = {-160, 50, 260, 470};  // gold, diamonds, soul stones, combination stones
 inline constexpr engine::Vec2 kCounterIcon{-74, 0};          // inside a counter
-inline constexpr engine::Vec2 kMissionButton{-20, 60};
+inline constexpr engine::Vec2 kMissionButton{-100, 60};
 inline constexpr engine::Vec2 kMissionButtonSize{150, 64};
 inline constexpr int kMissionCanvasOrder = 12, kTopBarOrder = 15, kFlyOrder = 16, kPopupOrder = 60;
 inline constexpr int kFlyInsPerKind = 4;

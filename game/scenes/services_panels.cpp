@@ -27,7 +27,7 @@ enum : int32_t {
 constexpr Vec2 kCouponButton{-180, -30};
 constexpr Vec2 kRankingButton{-20, -30};
 constexpr Vec2 kLobbyButtonSize{150, 60};
-constexpr Vec2 kVersionText{525, -340};  // right-aligned, 10 px from the right edge
+constexpr Vec2 kVersionText{-530, 338};  // left-aligned, 10 px from the top left corner (the tab bar has the bottom)
 constexpr Vec2 kOfflineNotice{300, 300};
 
 constexpr Color kShade{0.02f, 0.03f, 0.06f, 0.7f};
@@ -132,7 +132,7 @@ void BuildVersionCheck(GameObject* canvas) {
   check->isTestMode = s.Game("version_check_test_mode", "0") == "1";
 
   Text* version = ui_kit::Label(canvas, "VersionText", "", 20, {200, 30}, kVersionText, kMuted);
-  version->alignment = TextAnchor::MiddleRight;
+  version->alignment = TextAnchor::MiddleLeft;
   check->_textVersion = version;
 
   GameObject* offline = ui_kit::Panel(canvas, "OfflineNotice", {440, 56}, kOfflineNotice, kOfflineColor);

@@ -206,7 +206,7 @@ void BuildConfirmWindows(GameObject* canvas, ShopManager* shop) {
 
 }  // namespace
 
-GameObject* BuildShopPage(GameObject* mainUI, GameObject* lobbyCanvas, BowInventory* inv) {
+GameObject* BuildShopPage(GameObject* mainUI, BowInventory* inv) {
   using namespace shop_page_layout;
   ShopManager* shop = ShopManager::instance;
   if (!shop) {
@@ -243,9 +243,5 @@ GameObject* BuildShopPage(GameObject* mainUI, GameObject* lobbyCanvas, BowInvent
     };
   }
 
-  ui_kit::Button(lobbyCanvas, "ShopButton", T(kT_Shop), {kButtonW, kButtonH}, {kButtonX, kButtonY}, [panel] {
-    PlayOn();
-    panel->SetActive(true);
-  });
   return panel;
 }

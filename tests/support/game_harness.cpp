@@ -81,4 +81,14 @@ Data PlayedRecord(int32_t tutorialState) {
   return d;
 }
 
+std::string LobbyPath(const std::string& name) {
+  static const char* const kTabs[] = {"BowButton",   "PetButton",  "SpecialPowerButton", "UpgradeButton",
+                                      "SkinButton",  "ShopButton", "ArrowBookButton",    "TabBar",
+                                      "PetButtonCover", "SpecialPowerButtonCover"};
+  const std::string head = name.substr(0, name.find('/'));
+  for (const char* t : kTabs)
+    if (head == t) return "MainUI/TabCanvas/" + name;
+  return "MainUI/LobbyCanvas/" + name;
+}
+
 }  // namespace game_test

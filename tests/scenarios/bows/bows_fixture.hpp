@@ -102,7 +102,7 @@ class Bows : public ::testing::Test {
   }
   std::string T(int id) { return db->TranslateFunc(id); }
 
-  void OpenPanel() { ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/BowButton")); }
+  void OpenPanel() { ASSERT_TRUE(g->Tap("MainUI/TabCanvas/BowButton")); }
   // Opens the detail window of a bow from the grid.
   void OpenBow(int index) {
     if (!g->Shows(kPanel)) OpenPanel();

@@ -257,24 +257,24 @@ TEST_F(Bows, ABoxOfElevenIsPaidGrantedShownAndWrittenInOneSave) {
   EXPECT_EQ(saved->TotalSoul, 0) << "the price is in the file";
   EXPECT_EQ(Sum(saved->bowCardCount), cardsBefore + 11) << "and every card";
 
-  ASSERT_TRUE(g->Shows("MainUI/BowCanvas/BoxUI"));
+  ASSERT_TRUE(g->Shows("MainUI/BoxCanvas/BoxUI"));
   for (int i = 1; i <= 12; ++i) {
-    const std::string card = "MainUI/BowCanvas/BoxUI/Cards/Card" + std::to_string(i);
+    const std::string card = "MainUI/BoxCanvas/BoxUI/Cards/Card" + std::to_string(i);
     EXPECT_EQ(g->Shows(card), i <= 11) << card;
     if (i <= 11) {
       EXPECT_TRUE(g->Shows(card + "/Back")) << "face down until opened";
     }
   }
-  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BoxUI/OpenAll"));
+  ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/OpenAll"));
   g->harness().seconds(0.6);
   for (ShopBowSlot* s : inv->ShopBowSlots) EXPECT_TRUE(s->opened());
-  EXPECT_FALSE(g->Shows("MainUI/BowCanvas/BoxUI/Cards/Card1/Back"));
+  EXPECT_FALSE(g->Shows("MainUI/BoxCanvas/BoxUI/Cards/Card1/Back"));
   auto* first = inv->ShopBowSlots[0];
   EXPECT_EQ(first->BowInfo->Index, inv->RandomInt[0]);
   EXPECT_EQ(first->BowImg->sprite, bow_view::Icon(bow(inv->RandomInt[0]).bowIcon));
 
   // Too poor for another: the shop's soul-stone pop-up, nothing drawn.
-  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BoxUI/Ok"));
+  ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/Ok"));
   ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Soul1/Buy"));
   EXPECT_EQ(AlarmManager::instance->popUpText->text, T(CoinManager::kText_NotEnoughSoul));
   EXPECT_EQ(writes.Take(), 0);
@@ -308,17 +308,17 @@ TEST_F(Bows, TheRewardPickShowsTheSixBowsOfAGradeAndATapTakesOne) {
   inv->onRewardPicked = [&] { ++picked; };
   SaveWrites writes;
   inv->BowSelect_UI_Up(2, 3);
-  ASSERT_TRUE(g->Shows("MainUI/BowCanvas/SelectBowUI"));
+  ASSERT_TRUE(g->Shows("MainUI/BoxCanvas/SelectBowUI"));
   ASSERT_EQ(inv->RewardSlots.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(inv->RewardSlots[static_cast<size_t>(i)]->BowInfo->Index, 13 + i);
     EXPECT_EQ(inv->RewardSlots[static_cast<size_t>(i)]->CountText->text, "x 3");
   }
   writes.Take();
-  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/SelectBowUI/Cards/Pick2"));
+  ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/SelectBowUI/Cards/Pick2"));
   EXPECT_EQ(bow(14).bowCardCount, 3);
   EXPECT_EQ(picked, 1);
-  EXPECT_FALSE(g->Shows("MainUI/BowCanvas/SelectBowUI"));
+  EXPECT_FALSE(g->Shows("MainUI/BoxCanvas/SelectBowUI"));
   EXPECT_EQ(writes.Take(), 1);
   ASSERT_TRUE(Saved());
   EXPECT_EQ(Saved()->bowCardCount[13], 3);
@@ -567,7 +567,7 @@ TEST_F(Bows, AReloadOfMainWithThePanelOpenBindsTheNewPanel) {
   OpenBow(8);
   EXPECT_EQ(inv->combinationSlot->BowInfo, &bow(8));
   inv->Bow_EpicBox(2);
-  EXPECT_TRUE(g->Shows("MainUI/BowCanvas/BoxUI/Cards/Card2"));
+  EXPECT_TRUE(g->Shows("MainUI/BoxCanvas/BoxUI/Cards/Card2"));
   EXPECT_EQ(inv->ShopBowSlots.size(), 12u);
   EXPECT_EQ(db->BowData, &bow(1));
 }
@@ -660,10 +660,10 @@ TEST_F(Bows, Screenshot) {
   ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Dia11/Buy"));
   g->step();
   canvas.SavePng(std::string(out) + "_box_closed.png");
-  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BoxUI/OpenAll"));
+  ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/OpenAll"));
   g->harness().seconds(0.6);
   canvas.SavePng(std::string(out) + "_box_open.png");
-  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BoxUI/Ok"));
+  ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/Ok"));
   ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/Close"));
   OpenBow(7);
   TapDetail("Right/PercentObjects/Craft");
@@ -676,7 +676,7 @@ TEST_F(Bows, Screenshot) {
   inv->BowSelect_UI_Up(1, 2);
   g->step();
   canvas.SavePng(std::string(out) + "_pick.png");
-  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/SelectBowUI/Cards/Pick1"));
+  ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/SelectBowUI/Cards/Pick1"));
   // The crafted bow on the archer in the next battle.
   EquipArrows();
   EnterStageFromLobby();

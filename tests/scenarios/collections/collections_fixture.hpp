@@ -19,7 +19,7 @@ inline constexpr const char* kPanels = "MainUI/CollectionCanvas/";
 inline constexpr const char* kLobby = "MainUI/LobbyCanvas/";
 
 inline std::string Panel(const std::string& rest) { return std::string(kPanels) + rest; }
-inline std::string InLobby(const std::string& rest) { return std::string(kLobby) + rest; }
+inline std::string InLobby(const std::string& rest) { return game_test::LobbyPath(rest); }
 
 // A record past the tutorials with `board` arrows of level 1..4 on the board and five equipped.
 inline Data Record(int board = 8) {

@@ -68,7 +68,7 @@ class LobbyTest : public ::testing::Test {
     ASSERT_NE(go, nullptr) << name;
     g->harness().Tap(ScreenOf(go));
   }
-  void TapLobby(const std::string& name) { ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/" + name)) << name; }
+  void TapLobby(const std::string& name) { ASSERT_TRUE(g->Tap(game_test::LobbyPath(name))) << name; }
 };
 
 }  // namespace lobby_test

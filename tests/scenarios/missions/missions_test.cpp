@@ -340,7 +340,7 @@ TEST_F(MissionsTest, CraftingBowsCountsTheCraftMission) {
   d.CombinationCount = 5;
   d.CurrentAchievementAmount[MissionSlot::Crafts] = 5;
   Launch(d);
-  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/BowButton"));
+  ASSERT_TRUE(g->Tap("MainUI/TabCanvas/BowButton"));
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BowPanel/Grid/Bow7"));
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/Craft10"));
   g->step();

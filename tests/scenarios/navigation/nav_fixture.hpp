@@ -35,7 +35,7 @@ class NavTest : public ::testing::Test {
   }
   // The back key: down for one frame, then up.
   void Back() { g->harness().PressKey(engine::KeyCode::Escape); }
-  void TapLobby(const std::string& name) { ASSERT_TRUE(g->Tap(kLobby + name)) << name; }
+  void TapLobby(const std::string& name) { ASSERT_TRUE(g->Tap(game_test::LobbyPath(name))) << name; }
   std::string TextAt(const std::string& path) {
     engine::GameObject* go = g->Find(path);
     engine::Text* t = go ? go->GetComponent<engine::Text>() : nullptr;

@@ -26,7 +26,35 @@ const TabCase kTabs[] = {
     {"UpgradeButton", "MainUI/CollectionCanvas/UpgradePanel", true, 1},
     {"SkinButton", "MainUI/CollectionCanvas/SkinPanel", true, 1},
     {"ArrowBookButton", "MainUI/ArrowBookCanvas", false, 0},
+    {"ShopButton", "MainUI/ShopCanvas/ShopPanel", false, 0},
+    {"MissionButton", "MainUI/MissionCanvas/MissionPanel", true, 1},
+    {"CouponButton", "MainUI/ServicesCanvas/CouponPanel", true, 0.5f},
 };
+
+// The tab bar lies over the panels: one tab leads straight to another, the first switching off.
+TEST_F(NavTest, ATabOpenedOverAnotherTabsPanelClosesIt) {
+  Launch();
+  MainUIsManager* nav = MainUIsManager::instance;
+  TapLobby("BowButton");
+  g->step(5);
+  ASSERT_TRUE(g->Shows("MainUI/BowCanvas/BowPanel"));
+  TapLobby("ShopButton");
+  g->step(5);
+  EXPECT_TRUE(g->Shows("MainUI/ShopCanvas/ShopPanel"));
+  EXPECT_FALSE(g->Shows("MainUI/BowCanvas/BowPanel"));
+  EXPECT_TRUE(nav->Toggle_Shop->isOn());
+  EXPECT_FALSE(nav->Toggle_Bow->isOn());
+  TapLobby("UpgradeButton");
+  g->step(60);
+  EXPECT_TRUE(g->Shows("MainUI/CollectionCanvas/UpgradePanel"));
+  EXPECT_FALSE(g->Shows("MainUI/ShopCanvas/ShopPanel"));
+  EXPECT_FLOAT_EQ(avatarScale(), 1) << "the large archer beside the upgrades";
+  ASSERT_TRUE(g->Tap("MainUI/CollectionCanvas/UpgradePanel/Close"));
+  g->step(60);
+  EXPECT_FALSE(nav->Toggle_Enforce->isOn());
+  EXPECT_TRUE(avatar()->activeSelf());
+  EXPECT_FLOAT_EQ(avatarScale(), 0.5f);
+}
 
 TEST_F(NavTest, EachTabOpensItsPanelWithTheAvatarAsItsPanelWantsAndTheBackKeyClosesIt) {
   // A player who has found level 10: neither the guidance nor the lobby tutorial's covers hold the
@@ -46,7 +74,7 @@ TEST_F(NavTest, EachTabOpensItsPanelWithTheAvatarAsItsPanelWantsAndTheBackKeyClo
     if (c.avatarShown) {
       EXPECT_FLOAT_EQ(avatarScale(), c.avatarScale);
     }
-    engine::Toggle* toggle = g->Find(std::string(kLobby) + c.tab)->GetComponent<engine::Toggle>();
+    engine::Toggle* toggle = g->Find(game_test::LobbyPath(c.tab))->GetComponent<engine::Toggle>();
     if (toggle) {
       EXPECT_TRUE(toggle->isOn());
     }

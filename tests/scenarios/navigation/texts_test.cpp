@@ -17,7 +17,7 @@ TEST_F(NavTest, KoreanBeforeAnyGhostIsShotIsStoredAndShowsWhereTextsAreDrawnAgai
   Launch();
   ASSERT_EQ(DataBaseManager::instance->GhostKillCount, 0);
   const int mainLoads = g->TimesLoaded("Main");
-  const std::string bowTab = TextAt(std::string(kLobby) + "BowButton/Text");
+  const std::string bowTab = TextAt(game_test::LobbyPath("BowButton/Text"));
   TapLobby("TopBar/SettingButton");
   g->step();
   ASSERT_TRUE(g->Shows(kSettings));
@@ -28,7 +28,7 @@ TEST_F(NavTest, KoreanBeforeAnyGhostIsShotIsStoredAndShowsWhereTextsAreDrawnAgai
   EXPECT_EQ(SaveNLoad::instance->myData.language, 1);
   EXPECT_FALSE(g->Shows(kSettings)) << "the switch closes the settings";
   EXPECT_EQ(g->TimesLoaded("Main"), mainLoads) << "no reload before the archer has shot a ghost";
-  EXPECT_EQ(TextAt(std::string(kLobby) + "BowButton/Text"), bowTab) << "a text that stays shown keeps its words";
+  EXPECT_EQ(TextAt(game_test::LobbyPath("BowButton/Text")), bowTab) << "a text that stays shown keeps its words";
 
   TapLobby("TopBar/SettingButton");
   g->step();
@@ -49,7 +49,7 @@ TEST_F(NavTest, KoreanAfterAGhostWasShotReloadsMainWithEveryTextAndTheCachedWord
   ASSERT_TRUE(g->StepUntil([&] { return g->TimesLoaded("Main") > mainLoads; }, 600));
   EXPECT_GT(g->TimesLoaded("LoadingScene"), 0) << "through the loading scene";
   g->step(5);
-  EXPECT_EQ(TextAt(std::string(kLobby) + "BowButton/Text"), DataBaseManager::instance->TranslateFunc(16324));
+  EXPECT_EQ(TextAt(game_test::LobbyPath("BowButton/Text")), DataBaseManager::instance->TranslateFunc(16324));
   EXPECT_EQ(TextAt(std::string(kLobby) + "StageButton/Text"), "스테이지");
   EXPECT_EQ(UsefulManager::instance->display_seconds, "초") << "the lobby caches its words again at its start";
   EXPECT_NE(UsefulManager::instance->display_seconds, englishSeconds);
@@ -105,7 +105,8 @@ TEST_F(NavTest, EveryTextTheScenesShowIsInKoreanForAKoreanPlayer) {
   ASSERT_TRUE(g->StepToLobby());
   g->step(5);
   // Every panel opened once, so its texts have been filled.
-  for (const char* tab : {"BowButton", "PetButton", "SpecialPowerButton", "UpgradeButton", "SkinButton", "ArrowBookButton"}) {
+  for (const char* tab : {"BowButton", "PetButton", "SpecialPowerButton", "UpgradeButton", "SkinButton", "ShopButton",
+                          "ArrowBookButton", "MissionButton"}) {
     TapLobby(tab);
     g->step(3);
     Back();

@@ -124,13 +124,13 @@ TEST_F(Coupons, EachCodeOncePerRecordTheSharedMarkAndTheCodesThatReloadMain) {
       g->step();
       EXPECT_EQ(AlarmManager::instance->popUpText->text, T(r.notice));
       ASSERT_TRUE(g->Tap(std::string(kPopup) + "/Window/Close"));
-      EXPECT_TRUE(g->Shows("MainUI/BowCanvas/BoxUI/Cards/Card3"));
-      EXPECT_FALSE(g->Shows("MainUI/BowCanvas/BoxUI/Cards/Card4"));
-      ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BoxUI/OpenAll"));
+      EXPECT_TRUE(g->Shows("MainUI/BoxCanvas/BoxUI/Cards/Card3"));
+      EXPECT_FALSE(g->Shows("MainUI/BoxCanvas/BoxUI/Cards/Card4"));
+      ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/OpenAll"));
       g->step();
-      ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BoxUI/Ok"));
+      ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/Ok"));
       g->step();
-      EXPECT_FALSE(g->Shows("MainUI/BowCanvas/BoxUI"));
+      EXPECT_FALSE(g->Shows("MainUI/BoxCanvas/BoxUI"));
     } else {
       EXPECT_EQ(Redeem(r.input), T(r.notice));
     }

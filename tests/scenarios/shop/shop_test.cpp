@@ -34,7 +34,7 @@ using engine::Services;
 
 constexpr const char* kShop = "MainUI/ShopCanvas/ShopPanel";
 constexpr const char* kBuyAlarm = "MainUI/ShopCanvas/BuyAlarm";
-constexpr const char* kBoxUI = "MainUI/BowCanvas/BoxUI";
+constexpr const char* kBoxUI = "MainUI/BoxCanvas/BoxUI";
 
 std::string In(const std::string& rest) { return std::string(kShop) + "/" + rest; }
 
@@ -52,7 +52,7 @@ class Shop : public bows_test::Bows {
   AdManager& manager() { return *AdManager::Instance(); }
   void OpenShop() {
     if (!g->Shows(kShop)) {
-      ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/ShopButton"));
+      ASSERT_TRUE(g->Tap("MainUI/TabCanvas/ShopButton"));
     }
     ASSERT_TRUE(g->Shows(kShop));
   }
@@ -160,9 +160,9 @@ TEST_F(Shop, TheConfirmWindowShowsTheCardAndALaterCardReplacesThePendingArticle)
   OpenShop();
   SetPurse(purchasing_type::useDia, 5000);
   ASSERT_TRUE(g->Tap(In("Cards/Card21")));
-  EXPECT_EQ(ShopManager::instance->buyString->text, "고급상자 1개");
+  EXPECT_EQ(ShopManager::instance->buyString->text, "Fine box x1");
   EXPECT_EQ(ShopManager::instance->costString->text, "200");
-  EXPECT_EQ(ShopManager::instance->explainString->text, "활 (희귀~전설)\n무기상자");
+  EXPECT_EQ(ShopManager::instance->explainString->text, "Bows (Rare to Legendary)\nWeapon box");
   ASSERT_TRUE(g->Tap(std::string(kBuyAlarm) + "/Box/No"));
   EXPECT_EQ(wallet().TotalDia, 5000) << "no is no";
   ASSERT_TRUE(g->Tap(In("Cards/Card22")));
@@ -257,7 +257,7 @@ TEST_F(Shop, TheShopsAdvertCardsGiveTenDiamondsAndTwoDiamondBoxes) {
   BootShop();
   OpenShop();
   EXPECT_EQ(g->Find(In("Cards/Card1000/Cost"))->GetComponent<engine::Text>()->text, "WATCH");
-  EXPECT_EQ(g->Find(In("Cards/Card1000/Title"))->GetComponent<engine::Text>()->text, "다이아 10개");
+  EXPECT_EQ(g->Find(In("Cards/Card1000/Title"))->GetComponent<engine::Text>()->text, "Diamonds x10");
   const int64_t dia = wallet().TotalDia;
   ASSERT_TRUE(g->Tap(In("Cards/Card1000")));
   WatchToTheEnd();
@@ -354,7 +354,7 @@ TEST_F(Shop, TheStagePanelsAndTheSkinsAdvertsPayTheirOpenWindowOnceAndNothingEar
   };
   // A skin's advert (reason 10): one advert less to watch, only for a whole one.
   const std::string skins = "MainUI/CollectionCanvas/SkinPanel";
-  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/SkinButton"));
+  ASSERT_TRUE(g->Tap("MainUI/TabCanvas/SkinButton"));
   ASSERT_TRUE(g->Tap(skins + "/Row0/Skin10003/UnlockButton"));
   auto skinAdvert = [&] {
     if (!g->Shows(skins + "/ConfirmUI_AD")) {
@@ -566,11 +566,11 @@ TEST_F(Shop, TheOldSkinCardOpensThePlainConfirmWindowUpToItsLimitAndOtherwiseThe
     return c;
   };
   ShopCard_Skin* cheap = card(ShopItem_Name::WeaponBox_SOUL_11);
-  EXPECT_EQ(cheap->item_title_s, "소울박스 10+1개");
+  EXPECT_EQ(cheap->item_title_s, "Soul box 10+1");
   EXPECT_EQ(cheap->cost_i, 1000);
   cheap->myButton->onClick.Invoke();
   EXPECT_TRUE(g->Shows("MainUI/ShopCanvas/BuyAlarm_without_img"));
-  EXPECT_EQ(ShopManager::instance->titleString->text, "소울박스 10+1개" + T(ShopManager::kText_BuyQuestion));
+  EXPECT_EQ(ShopManager::instance->titleString->text, "Soul box 10+1" + T(ShopManager::kText_BuyQuestion));
   ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/BuyAlarm_without_img/Box/No"));
   ShopCard_Skin* dear = card(ShopItem_Name::WeaponBox_DIA_11);
   EXPECT_EQ(dear->cost_i, 2000);

@@ -268,10 +268,10 @@ TEST_F(StageMap, BowArrowAndBoxRewardsGoToTheirFeaturesAndAPickCompletesOnlyOnce
   EXPECT_EQ(slot->StageData->StageRewardAccept, 1);
 
   claim(RewardType::RareBow, 3);
-  ASSERT_TRUE(g->Shows("MainUI/BowCanvas/SelectBowUI"));
+  ASSERT_TRUE(g->Shows("MainUI/BoxCanvas/SelectBowUI"));
   EXPECT_EQ(slot->StageData->StageRewardAccept, 0) << "open until a bow is picked";
   const int64_t beforePick = cards();
-  ASSERT_TRUE(g->Tap("MainUI/BowCanvas/SelectBowUI/Cards/Pick2"));
+  ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/SelectBowUI/Cards/Pick2"));
   g->step();
   EXPECT_EQ(cards(), beforePick + 3);
   EXPECT_EQ(slot->StageData->StageRewardAccept, 1);

@@ -11,6 +11,7 @@
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
 #include "game/foundation/useful_canvas.hpp"
+#include "game/lobby/main_uis_manager.hpp"
 #include "tutorial_play.hpp"
 
 using namespace tutorial_play;
@@ -45,7 +46,7 @@ void PlayPartOne(GameHarness& g) {
   DataBaseManager* db = DataBaseManager::instance;
   ASSERT_TRUE(Read(g, 12000, 2));
   EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/StageButton")) << "the lobby's buttons are hidden";
-  EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/BowButton"));
+  EXPECT_FALSE(g.Shows("MainUI/TabCanvas/BowButton"));
   ASSERT_TRUE(Read(g, 12001, 2));
   ASSERT_TRUE(Read(g, 12002, 2));
   ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12003); }, 60));
@@ -53,7 +54,7 @@ void PlayPartOne(GameHarness& g) {
   ASSERT_TRUE(Read(g, 12004, 4));
   ASSERT_TRUE(Read(g, 12005, 2));
   ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12006); }, 60));
-  EXPECT_TRUE(g.Shows("MainUI/LobbyCanvas/ArrowBookButton"));
+  EXPECT_TRUE(g.Shows("MainUI/TabCanvas/ArrowBookButton"));
   ASSERT_TRUE(TapPointed(g, "MainUI/ArrowBoard/ArrowBoxBtn"));
   ASSERT_TRUE(Read(g, 12007, 2));
   // Three merges on the board; more ghosts when no two arrows match.
@@ -160,13 +161,18 @@ void PlayPartTwo(GameHarness& g, int64_t* stonesBack = nullptr) {
 // Part 3 from its first text to the end (state 4). `crafted`: the bow of the recipe is already
 // equipped (a restart after the crafting), so the crafting is skipped.
 void PlayPartThree(GameHarness& g, bool crafted = false, bool stopAfterCrafting = false, bool stopAfterSoul = false) {
+  g.step(2);
+  EXPECT_FALSE(g.Shows("MainUI/TabCanvas/ShopButton")) << "the shop's tab waits for its text";
+  EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/MissionButton"));
+  EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/CouponButton")) << "hidden with the upper bar";
+  EXPECT_FALSE(g.Shows("MainUI/TopBarCanvas/TopBar"));
   if (crafted) {
     ASSERT_TRUE(Read(g, 12023, 1));
     EXPECT_TRUE(g.Shows("MainUI/ArrowBoard/ArrowBoxBtn")) << "the arrow inventory stays in reach";
   } else {
     ASSERT_TRUE(Read(g, 12015, 2));
     for (int id : {12016, 12017, 12018}) ASSERT_TRUE(Read(g, id, 2));
-    ASSERT_TRUE(TapPointed(g, "MainUI/LobbyCanvas/BowButton"));
+    ASSERT_TRUE(TapPointed(g, "MainUI/TabCanvas/BowButton"));
     g.step();
     ASSERT_TRUE(g.Shows("MainUI/BowCanvas/BowPanel")) << "the bow window opens";
     ASSERT_TRUE(TapPointed(g, "MainUI/BowCanvas/BowPanel/Grid/Bow7"));
@@ -187,18 +193,32 @@ void PlayPartThree(GameHarness& g, bool crafted = false, bool stopAfterCrafting 
   }
   ASSERT_TRUE(Read(g, 12024, 2));
   ASSERT_TRUE(Read(g, 12032, 2));
-  TapAfter(g, 45, 2);  // the shop (this lobby has none yet)
+  EXPECT_TRUE(g.Shows("MainUI/TabCanvas/ShopButton"));
+  ASSERT_TRUE(TapPointed(g, "MainUI/TabCanvas/ShopButton"));
+  ASSERT_TRUE(g.Shows("MainUI/ShopCanvas/ShopPanel")) << "the shop tab opens the shop";
+  TapAfter(g, 5, 2);
+  const int64_t souls = CoinManager::instance->TotalSoul;
   for (int id : {12033, 12034}) ASSERT_TRUE(Read(g, id, 2));
-  if (stopAfterSoul) {
-    ASSERT_TRUE(Read(g, 12036, 0));
-    return;
-  }
+  ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12035); }, 60));
+  EXPECT_EQ(CoinManager::instance->TotalSoul, souls + 1) << "a soul stone for the first box";
+  ASSERT_TRUE(TapPointed(g, "MainUI/ShopCanvas/ShopPanel/GachaBox/Soul1/Buy"));
+  ASSERT_TRUE(g.StepUntil([&] { return g.Shows("MainUI/BoxCanvas/BoxUI/Ok"); }, 60)) << "the first box opens";
+  EXPECT_EQ(CoinManager::instance->TotalSoul, souls) << "the box took the stone";
+  g.step(10);
+  EXPECT_EQ(LobbyText(), "") << "the tutorial waits for the box window to close";
+  if (stopAfterSoul) return;
+  ASSERT_TRUE(g.Tap("MainUI/BoxCanvas/BoxUI/Ok")) << "the box window is over the dimming";
   for (int id : {12036, 12037, 12038, 12039}) ASSERT_TRUE(Read(g, id, 2));
+  g.step(2);
+  EXPECT_FALSE(g.Shows("MainUI/ShopCanvas/ShopPanel")) << "every panel closed";
+  EXPECT_FALSE(MainUIsManager::instance->Toggle_Shop->isOn());
   TapAfter(g, 5, 2);
   for (int id : {12025, 12026, 12027, 12028}) ASSERT_TRUE(Read(g, id, 2));
   ASSERT_TRUE(Read(g, 12029, 2));
-  for (const char* b : {"UpgradeButton", "SkinButton", "PetButton", "SpecialPowerButton", "BowButton", "StageButton"})
-    EXPECT_TRUE(g.Shows(std::string("MainUI/LobbyCanvas/") + b)) << b;
+  for (const char* b : {"UpgradeButton", "SkinButton", "PetButton", "SpecialPowerButton", "BowButton", "StageButton",
+                        "ShopButton", "MissionButton", "CouponButton", "RankingButton"})
+    EXPECT_TRUE(g.Shows(game_test::LobbyPath(b))) << b;
+  EXPECT_TRUE(g.Shows("MainUI/TopBarCanvas/TopBar")) << "the counters";
   ASSERT_TRUE(Read(g, 12030, 1));
   ASSERT_TRUE(g.StepUntil([&] { return g.Shows("PopupAlarm"); }, 30));
   EXPECT_TRUE(g.Shows("MainUI/LobbyCanvas/BossButton"));
@@ -206,7 +226,7 @@ void PlayPartThree(GameHarness& g, bool crafted = false, bool stopAfterCrafting 
   ClosePopups(g);  // the first tap
   TapAfter(g, 1, 1);
   EXPECT_EQ(State(), 3);
-  ASSERT_TRUE(TapPointed(g, "MainUI/LobbyCanvas/UpgradeButton"));
+  ASSERT_TRUE(TapPointed(g, "MainUI/TabCanvas/UpgradeButton"));
   ASSERT_TRUE(g.StepUntil([] { return State() == 4; }, 10));
   ASSERT_TRUE(Saved().has_value());
   EXPECT_EQ(Saved()->Tutorial_State, 4) << "saved at the end";
@@ -233,7 +253,7 @@ TEST(LobbyTutorial, AFirstLaunchFromTheLanguageToTheEndOfTheLobbyTutorial) {
   ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12015); }, 60));
   EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1) << "a combination stone for the first victory";
   PlayPartThree(g);
-  EXPECT_EQ(CoinManager::instance->TotalSoul, souls + 1) << "a soul stone for the first box";
+  EXPECT_EQ(CoinManager::instance->TotalSoul, souls) << "the soul stone it gave paid for the first box";
   EXPECT_EQ(Saved()->TotalSoul, CoinManager::instance->TotalSoul);
 }
 
@@ -270,8 +290,8 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
   g->step(5);
   EXPECT_EQ(LobbyText(), "");
   EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/StageButton"));
-  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/ArrowBookButton"));
-  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/BowButton"));
+  EXPECT_TRUE(g->Shows("MainUI/TabCanvas/ArrowBookButton"));
+  EXPECT_FALSE(g->Shows("MainUI/TabCanvas/BowButton"));
   ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
   g->step(2);  // the stage map opens behind the loading cover
   ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
@@ -286,7 +306,7 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
   stones = CoinManager::instance->TotalCommbiStone;
   ASSERT_TRUE(Read(*g, 12015, 0));
   EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1) << "granted again after a restart";
-  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/BowButton"));
+  EXPECT_FALSE(g->Shows("MainUI/TabCanvas/BowButton"));
   // "Main" loaded again in the same session (as the language switch does): the part starts
   // again, without a second stone.
   stones = CoinManager::instance->TotalCommbiStone;
@@ -301,14 +321,14 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
   relaunch(g);
   const int64_t souls = CoinManager::instance->TotalSoul;
   PlayPartThree(*g, /*crafted=*/true, false, /*stopAfterSoul=*/true);
-  EXPECT_EQ(CoinManager::instance->TotalSoul, souls + 1);
+  EXPECT_EQ(CoinManager::instance->TotalSoul, souls);
 
-  // After the soul stone: it comes again.
+  // After the soul stone and the box: the stone comes again (PlayPartThree checks it at its text).
   relaunch(g);
   EXPECT_EQ(State(), 3);
   const int64_t soulsAgain = CoinManager::instance->TotalSoul;
   PlayPartThree(*g, /*crafted=*/true);
-  EXPECT_EQ(CoinManager::instance->TotalSoul, soulsAgain + 1) << "granted again after a restart";
+  EXPECT_EQ(CoinManager::instance->TotalSoul, soulsAgain) << "granted again after a restart (and spent on the box)";
   EXPECT_EQ(State(), 4);
 
   // Done: nothing is hidden and the script does not run again.
@@ -317,6 +337,6 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
   g->step(30);
   EXPECT_EQ(LobbyText(), "");
   for (const char* b : {"StageButton", "BossButton", "BowButton", "UpgradeButton", "SkinButton", "PetButton"})
-    EXPECT_TRUE(g->Shows(std::string("MainUI/LobbyCanvas/") + b)) << b;
-  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/PetButtonCover")) << "pets wait for the best arrow level 10";
+    EXPECT_TRUE(g->Shows(game_test::LobbyPath(b))) << b;
+  EXPECT_TRUE(g->Shows("MainUI/TabCanvas/PetButtonCover")) << "pets wait for the best arrow level 10";
 }

@@ -40,8 +40,8 @@ TEST(TutorialParts, ReviewPromptsAndTheUnlockFollowTheBestArrowLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     auto g = LobbyAt(4, c.start);
-    EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/PetButtonCover"));
-    EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/SpecialPowerButtonCover"));
+    EXPECT_TRUE(g->Shows("MainUI/TabCanvas/PetButtonCover"));
+    EXPECT_TRUE(g->Shows("MainUI/TabCanvas/SpecialPowerButtonCover"));
     int prompts = 0;
     auto hold = [&](double seconds) {
       for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
@@ -58,7 +58,7 @@ TEST(TutorialParts, ReviewPromptsAndTheUnlockFollowTheBestArrowLevel) {
       hold(2);
     }
     EXPECT_EQ(prompts, c.prompts);
-    EXPECT_EQ(!g->Shows("MainUI/LobbyCanvas/PetButtonCover"), c.unlocked);
+    EXPECT_EQ(!g->Shows("MainUI/TabCanvas/PetButtonCover"), c.unlocked);
     if (c.unlocked) {
       EXPECT_TRUE(g->Shows("PopupAlarm"));
       EXPECT_EQ(AlarmManager::instance->popUpText->text, Say(12063));
@@ -67,7 +67,7 @@ TEST(TutorialParts, ReviewPromptsAndTheUnlockFollowTheBestArrowLevel) {
   // A lobby past level 9 after the tutorial has nothing covered.
   auto g = LobbyAt(4, 12);
   g->step(120);
-  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/PetButtonCover"));
+  EXPECT_FALSE(g->Shows("MainUI/TabCanvas/PetButtonCover"));
   EXPECT_FALSE(ReviewShown());
 }
 
@@ -94,23 +94,23 @@ TEST(TutorialParts, TheHandTurnsAndMirrorsByItsDirection) {
 TEST(TutorialParts, OnlyTheControlPointedAtLastCountsItsClickOnce) {
   auto g = LobbyAt(4, 12);
   Tutorial_Main* t = Lobby();
-  engine::GameObject* book = g->Find("MainUI/LobbyCanvas/ArrowBookButton");
-  engine::GameObject* bow = g->Find("MainUI/LobbyCanvas/BowButton");
+  engine::GameObject* book = g->Find("MainUI/TabCanvas/ArrowBookButton");
+  engine::GameObject* bow = g->Find("MainUI/TabCanvas/BowButton");
   ASSERT_TRUE(book && bow);
   t->TUTBTN_FOLLOWER(book, 0, false);
   g->step();
   // The frame stays off (no dimming): both controls take the player's taps.
   t->TUTBTN_FOLLOWER(bow, 1, false);
   g->step();
-  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/ArrowBookButton"));
+  ASSERT_TRUE(g->Tap("MainUI/TabCanvas/ArrowBookButton"));
   EXPECT_TRUE(g->Shows("MainUI/ArrowBookCanvas/Panel")) << "the tap reached the arrow book";
   EXPECT_FALSE(t->b_check) << "the earlier control's click is not the step's";
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/Close"));
-  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/BowButton"));
+  ASSERT_TRUE(g->Tap("MainUI/TabCanvas/BowButton"));
   EXPECT_TRUE(t->b_check);
   t->b_check = false;
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/BowPanel/Close"));
-  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/BowButton"));
+  ASSERT_TRUE(g->Tap("MainUI/TabCanvas/BowButton"));
   EXPECT_FALSE(t->b_check) << "a checker fires once";
 }
 
