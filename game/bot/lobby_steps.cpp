@@ -1,6 +1,8 @@
 #include "game/bot/lobby_steps.hpp"
 
 #include "game/collections/arrow_manager.hpp"
+#include "game/collections/bow_inventory.hpp"
+#include "game/collections/bow_slots.hpp"
 #include "game/foundation/content_records.hpp"
 #include "game/foundation/scene_mng.hpp"
 #include "game/lobby/main_uis_manager.hpp"
@@ -38,12 +40,28 @@ bool MakeArrows(BotView& v) {
   return v.Tap("MainUI/ArrowBoard/AutoMakeBtn");
 }
 
-// The windows a stage reward opens: the reward pop-up, the bow pick (the first card) and the box
-// (its cards are already given: close it).
+// The box window (a box bought or won): its cards are already given; a player turns them with
+// Open all, looks, and closes the window with OK once they all show.
+bool BoxWindow(BotView& v) {
+  engine::GameObject* box = v.Shown("MainUI/BoxCanvas/BoxUI");
+  BowInventory* inv = BowInventory::instance;
+  if (!box || !inv) return false;
+  size_t cards = 0, backs = 0;
+  for (ShopBowSlot* card : inv->ShopBowSlots) {
+    if (!card || !card->gameObject()->activeInHierarchy()) continue;
+    ++cards;
+    if (card->CardBack && card->CardBack->activeInHierarchy()) ++backs;
+  }
+  if (backs > 0 && backs == cards) return v.Tap(BotView::ShownChild(box, "OpenAll"));
+  if (backs > 0) return false;  // still turning
+  return v.Tap(BotView::ShownChild(box, "Ok"));
+}
+
+// The windows a stage reward opens: the reward pop-up, the bow pick (the first card) and the box.
 bool RewardWindows(BotView& v) {
   if (v.Tap("MainUI/RewardPopupCanvas/RewardUI/Window/Close")) return true;  // the reward pop-up: read, closed
   if (v.Tap("MainUI/BoxCanvas/SelectBowUI/Cards/Pick1")) return true;
-  return v.Tap("MainUI/BoxCanvas/BoxUI/Ok");
+  return BoxWindow(v);
 }
 
 // On the stage map, every cleared stage's reward that can be claimed and is in view.

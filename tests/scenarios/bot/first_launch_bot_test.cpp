@@ -104,7 +104,7 @@ TEST(BotFirstLaunch, PlaysBothTutorialsAndGoesOnToStageTwo) {
   EXPECT_EQ(savedAt[3]->MyLastStage, 2) << "stage 1 cleared";
   // Every text of the three parts showed, in the script's order.
   EXPECT_EQ(texts, Script()) << trace;
-  // The crafted bow is worn, and the first box was opened with the granted soul stone.
+  // The crafted bow is worn.
   DataBaseManager* db = DataBaseManager::instance;
   ASSERT_TRUE(db->BowData);
   EXPECT_EQ(db->BowData->Index, 7);
@@ -116,6 +116,7 @@ TEST(BotFirstLaunch, PlaysBothTutorialsAndGoesOnToStageTwo) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->Tutorial_State, 4);
   EXPECT_EQ(saved->MyLastStage, 3);
+  EXPECT_GE(saved->Gacha_Count, 1) << "the shop's first box was bought";
 }
 
 }  // namespace
