@@ -145,24 +145,15 @@ void EnemyTargetManager::StopAndGoIE_Attack_Two(engine::Routine r) {
 }
 
 void EnemyTargetManager::CenterAttack() {
-  engine::GameObject* shot = wave_schedule::TakeShot(enemyAtkDmg);
-  if (!shot) return;
-  CenterShot = shot;
-  ramdomPower = wave_schedule::Lob(shot, transform()->position());
+  wave_schedule::LobShot(CenterShot, ramdomPower, enemyAtkDmg, transform()->position());
 }
 
 void EnemyTargetManager::Attack_Player() {
-  engine::GameObject* shot = wave_schedule::TakeShot(enemyAtkDmg);
-  if (!shot) return;
-  FirstEnemyShot = shot;
-  wave_schedule::Drop(shot, WarningObj[0].get(), transform()->position());
+  wave_schedule::DropShot(FirstEnemyShot, enemyAtkDmg, WarningObj[0].get(), transform()->position());
 }
 
 void EnemyTargetManager::Attack_Player2() {
-  engine::GameObject* shot = wave_schedule::TakeShot(enemyAtkDmg);
-  if (!shot) return;
-  SecondEnemyShot = shot;
-  wave_schedule::Drop(shot, WarningObj[1].get(), transform()->position());
+  wave_schedule::DropShot(SecondEnemyShot, enemyAtkDmg, WarningObj[1].get(), transform()->position());
 }
 
 engine::Routine EnemyTargetManager::CenterAttackCoroutine() { return wave_schedule::LobCycle(*this); }

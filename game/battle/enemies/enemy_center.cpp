@@ -111,24 +111,15 @@ engine::Routine EnemyCenter::MakeEnemyCoroutine_Stage() { return wave_schedule::
 // ---- attacks: every shot of the base deals the wave's HP value (its own maximum HP / 3)
 
 void EnemyCenter::CenterAttack() {
-  engine::GameObject* shot = wave_schedule::TakeShot(Stat.Hp_max / kHpFactor);
-  if (!shot) return;
-  CenterShot = shot;
-  ramdomPower = wave_schedule::Lob(shot, transform()->position());
+  wave_schedule::LobShot(CenterShot, ramdomPower, Stat.Hp_max / kHpFactor, transform()->position());
 }
 
 void EnemyCenter::Attack_Player() {
-  engine::GameObject* shot = wave_schedule::TakeShot(Stat.Hp_max / kHpFactor);
-  if (!shot) return;
-  FirstEnemyShot = shot;
-  wave_schedule::Drop(shot, WarningObj[0].get(), transform()->position());
+  wave_schedule::DropShot(FirstEnemyShot, Stat.Hp_max / kHpFactor, WarningObj[0].get(), transform()->position());
 }
 
 void EnemyCenter::Attack_Player2() {
-  engine::GameObject* shot = wave_schedule::TakeShot(Stat.Hp_max / kHpFactor);
-  if (!shot) return;
-  SecondEnemyShot = shot;
-  wave_schedule::Drop(shot, WarningObj[1].get(), transform()->position());
+  wave_schedule::DropShot(SecondEnemyShot, Stat.Hp_max / kHpFactor, WarningObj[1].get(), transform()->position());
 }
 
 engine::Routine EnemyCenter::CenterAttackCoroutine() { return wave_schedule::LobCycle(*this); }

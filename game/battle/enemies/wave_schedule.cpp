@@ -120,6 +120,20 @@ void Drop(engine::GameObject* shot, const engine::GameObject* marker, engine::Ve
   shot->SetActive(true);
 }
 
+void LobShot(engine::Handle<engine::GameObject>& slot, float& power, int64_t dmg, engine::Vec3 from) {
+  engine::GameObject* shot = TakeShot(dmg);
+  if (!shot) return;
+  slot = shot;
+  power = Lob(shot, from);
+}
+
+void DropShot(engine::Handle<engine::GameObject>& slot, int64_t dmg, const engine::GameObject* marker, engine::Vec3 owner) {
+  engine::GameObject* shot = TakeShot(dmg);
+  if (!shot) return;
+  slot = shot;
+  Drop(shot, marker, owner);
+}
+
 void ShowMarker(engine::GameObject* marker, float z) {
   // The spot is where the archer stands when the marker shows.
   const float x = PlayerManager::instance ? PlayerManager::instance->transform()->position().x : 0;

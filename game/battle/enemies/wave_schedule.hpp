@@ -81,6 +81,10 @@ float Lob(engine::GameObject* shot, engine::Vec3 from);
 // A warned drop: `shot` falls from kDropHeight above the marker (or `owner`'s x without one), on
 // `owner`'s z.
 void Drop(engine::GameObject* shot, const engine::GameObject* marker, engine::Vec3 owner);
+// A wave's own lob and warned drops, each shot carrying `dmg` and kept in `slot` (the wave's
+// CenterShot, FirstEnemyShot or SecondEnemyShot); nothing when the pool has no shot free.
+void LobShot(engine::Handle<engine::GameObject>& slot, float& power, int64_t dmg, engine::Vec3 from);
+void DropShot(engine::Handle<engine::GameObject>& slot, int64_t dmg, const engine::GameObject* marker, engine::Vec3 owner);
 // The marker of a warned drop, at the archer's x on the ground line at `z`.
 void ShowMarker(engine::GameObject* marker, float z);
 
