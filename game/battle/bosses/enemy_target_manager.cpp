@@ -1,25 +1,13 @@
 #include "game/battle/bosses/enemy_target_manager.hpp"
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
-#include "engine/physics/rigidbody_2d.hpp"
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
-#include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
-#include "game/battle/enemies/set_character_color.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
-#include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/data_base_manager.hpp"
-#include "game/foundation/object_pooler_enemy.hpp"
-#include "game/foundation/object_pooler_game.hpp"
 #include "game/foundation/sound_manager.hpp"
-
-using wave_schedule::State;
 
 void EnemyTargetManager::FindLinks() {
   if (!theDatabase) theDatabase = DataBaseManager::instance;

@@ -1,16 +1,12 @@
 #include "game/battle/enemies/enemy_center.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/physics_2d.hpp"
-#include "engine/physics/rigidbody_2d.hpp"
 #include "game/battle/archer/arrow_stat.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
-#include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
