@@ -14,16 +14,14 @@
 #include "game/battle/enemies/enemy_shot.hpp"
 #include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
-#include "game/foundation/canvas_setting.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
-#include "game/scenes/templates/canvas_bar.hpp"
 
 namespace {
 // The ally's children: the animated body first, the HP bar's anchor second.
-constexpr int kModelChild = 0, kAnchorChild = 1;
+constexpr int kModelChild = 0;
 constexpr engine::Vec3 kBarLocal{0, 0, 90};
 
 engine::GameObject* FromBattlePool(int key) {
@@ -38,25 +36,8 @@ void AllyManager::Awake() {
   Character::Awake();
   theDatabase = DataBaseManager::instance;
   thePlayer = PlayerManager::instance ? PlayerManager::instance : engine::FindObjectOfType<PlayerManager>(true);
+  WireHpCanvas(kBarLocal, UsefulManager::hexToColor(UsefulManager::color_ally));
   engine::Transform* t = transform();
-  auto* setting = gameObject()->GetComponentInChildren<CanvasSetting>(true);
-  if (!setting) {
-    engine::GameObject* bar = world().Instantiate(Canvas_Bar);
-    bar->transform()->SetParent(t, false);
-    bar->transform()->SetLocalPosition(kBarLocal);
-    setting = bar->GetComponent<CanvasSetting>();
-  }
-  if (setting) {
-    TextTransform = setting->FloatingTf;
-    if (TextTransform && t->childCount() > kAnchorChild)
-      TextTransform->transform()->SetPosition(t->GetChild(kAnchorChild)->position());
-    HpBar.fillImg = setting->HpbarFill;
-    if (setting->HpbarFill) setting->HpbarFill->color = UsefulManager::hexToColor(UsefulManager::color_ally);
-    HpBar.EffectBarImg = setting->EffecImgFill;
-    HpBar.Bar_object = setting->HpBarObj;
-    if (HpBar.Bar_object && TextTransform)
-      HpBar.Bar_object->transform()->SetPosition(TextTransform->transform()->position());
-  }
   if (t->childCount() > kModelChild) AniObj = t->GetChild(kModelChild)->gameObject();
 }
 
@@ -205,13 +186,7 @@ void FSM_Character::FindEnemy() { Search(false); }
 
 int FSM_Character::ElemeyTypeCheck(ElementType EnemyElementType) const {
   const ElementType mine = myCharacterBase ? myCharacterBase->Stat.elementType : ElementType::None;
-  if (EnemyElementType == ElementType::None || mine == ElementType::None) return 0;
-  const int a = EnumValue(mine), e = EnumValue(EnemyElementType);
-  switch (EnemyElementType) {
-    case ElementType::Wind: return mine == ElementType::Ice ? 1 : mine == ElementType::Fire ? -1 : 0;
-    case ElementType::Fire: return mine == ElementType::Wind ? 1 : mine == ElementType::Wood ? -1 : 0;
-    default: return a == e - 1 ? 1 : a == e + 1 ? -1 : 0;
-  }
+  return element_rule::AllyCheck(mine, EnemyElementType);
 }
 
 void FSM_Character::Fight_Attack() {
@@ -330,10 +305,6 @@ engine::Routine FSM_Character::DistanceAttackCoroutine() {
   SetState(CharacterState::Idle);
 }
 
-void FSM_Character::SetVelocity(engine::Vec2 v) {
-  if (myRb) myRb->SetVelocity(v);
-}
-
 void FSM_Character::Colliders(bool on) {
   for (engine::Collider2D* c : gameObject()->GetComponentsInChildren<engine::Collider2D>(true)) c->SetEnabled(on);
 }
@@ -352,45 +323,30 @@ void FSM_Character::HoldOnScreen() {
 
 // ---- state routines
 
+// Stop and Idle are the enemies' too; an ally searches only while it stands or advances, and
+// stands still in Attack (its shot comes from the animation).
 engine::Routine FSM_Character::Stop() {
-  SetState(CharacterState::Stop);
-  while (state == CharacterState::Stop) {
-    SetVelocity({0, 0});
-    co_await engine::NextFrame();
-  }
+  return WhileState(CharacterState::Stop, true, [this] { SetVelocity({0, 0}); });
 }
 
 engine::Routine FSM_Character::Idle() {
-  SetState(CharacterState::Idle);
-  while (state == CharacterState::Idle) {
-    FindCharacter();
-    co_await engine::NextFrame();
-  }
+  return WhileState(CharacterState::Idle, true, [this] { FindCharacter(); });
 }
 
 engine::Routine FSM_Character::Move() {
-  SetState(CharacterState::Move);
-  while (state == CharacterState::Move) {
+  return WhileState(CharacterState::Move, true, [this] {
     SetVelocity(Dir * walkSpeed);
     if (Dir.x == 1 && Dir.y == 0) FindCharacter();
     HoldOnScreen();
-    co_await engine::NextFrame();
-  }
+  });
 }
 
 engine::Routine FSM_Character::Attack() {
-  while (state == CharacterState::Attack) {
-    SetVelocity({0, 0});
-    co_await engine::NextFrame();
-  }
+  return WhileState(CharacterState::Attack, false, [this] { SetVelocity({0, 0}); });
 }
 
 engine::Routine FSM_Character::KnockBack() {
-  SetState(CharacterState::KnockBack);
-  while (state == CharacterState::KnockBack) {
-    FindCharacter();
-    co_await engine::NextFrame();
-  }
+  return WhileState(CharacterState::KnockBack, true, [this] { FindCharacter(); });
 }
 
 engine::Routine FSM_Character::Dead() {

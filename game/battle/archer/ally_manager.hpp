@@ -119,7 +119,6 @@ class FSM_Character : public FSM_Base, public AllyBlowTarget {
  private:
   // The box cast ahead; `decide` sets the state from what it found.
   void Search(bool decide);
-  void SetVelocity(engine::Vec2 v);
   void Colliders(bool on);
   void StartDeath(bool leaveList);
   void HoldOnScreen();

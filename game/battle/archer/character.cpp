@@ -6,8 +6,32 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/effects.hpp"
 #include "engine/ui/image.hpp"
+#include "game/foundation/canvas_setting.hpp"
 #include "game/foundation/floating_text.hpp"
 #include "game/foundation/object_pooler_game.hpp"
+#include "game/scenes/templates/canvas_bar.hpp"
+
+void Character::WireHpCanvas(engine::Vec3 barLocal, engine::Color fill) {
+  constexpr int kAnchorChild = 1;
+  engine::Transform* t = transform();
+  auto* setting = gameObject()->GetComponentInChildren<CanvasSetting>(true);
+  if (!setting) {
+    engine::GameObject* bar = world().Instantiate(Canvas_Bar);
+    bar->transform()->SetParent(t, false);
+    bar->transform()->SetLocalPosition(barLocal);
+    setting = bar->GetComponent<CanvasSetting>();
+  }
+  if (!setting) return;
+  TextTransform = setting->FloatingTf;
+  if (TextTransform && t->childCount() > kAnchorChild)
+    TextTransform->transform()->SetPosition(t->GetChild(kAnchorChild)->position());
+  HpBar.fillImg = setting->HpbarFill;
+  if (setting->HpbarFill) setting->HpbarFill->color = fill;
+  HpBar.EffectBarImg = setting->EffecImgFill;
+  HpBar.Bar_object = setting->HpBarObj;
+  if (HpBar.Bar_object && TextTransform)
+    HpBar.Bar_object->transform()->SetPosition(TextTransform->transform()->position());
+}
 
 void Character::Awake() {
   HpBar = Gage{};

@@ -70,6 +70,13 @@ class Character : public engine::Behaviour {
   // Three blinks of the bar's image (nothing starts it).
   engine::Routine DamageEffectCoroutine();
 
+ protected:
+  // The fighter's own HP canvas (an ally's, an enemy's): the CanvasSetting among its children, or
+  // one made from the template "Canvas_Bar" at `barLocal` below the fighter. Its floating-text
+  // anchor becomes TextTransform, placed at the fighter's second child; its bar becomes HpBar,
+  // filled in `fill` and standing at the anchor.
+  void WireHpCanvas(engine::Vec3 barLocal, engine::Color fill);
+
  private:
   bool Gone() const;
   void ShowFloatingText(const std::string& text, engine::Color color, engine::Color outline);

@@ -81,3 +81,15 @@ engine::Routine FSM_Base::FSMMain() {
     }
   }
 }
+
+void FSM_Base::SetVelocity(engine::Vec2 v) {
+  if (myRb) myRb->SetVelocity(v);
+}
+
+engine::Routine FSM_Base::WhileState(CharacterState s, bool enter, std::function<void()> everyFrame) {
+  if (enter) SetState(s);
+  while (state == s) {
+    everyFrame();
+    co_await engine::NextFrame();
+  }
+}

@@ -60,6 +60,11 @@ class FSM_Base : public engine::Behaviour {
  protected:
   using StateRoutine = std::function<engine::Routine()>;
   void SetStateRoutine(CharacterState s, StateRoutine routine);
+  // The body's velocity (nothing without a body).
+  void SetVelocity(engine::Vec2 v);
+  // The common shape of a state routine: `enter` sets the state `s` first; then, once a frame for
+  // as long as `s` is the state, `everyFrame` runs.
+  engine::Routine WhileState(CharacterState s, bool enter, std::function<void()> everyFrame);
 
  private:
   const StateRoutine* RoutineFor(CharacterState s) const;

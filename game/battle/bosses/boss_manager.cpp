@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
-#include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/enemy_character.hpp"
 #include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
+#include "game/battle/enemies/wave_schedule.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/notices.hpp"
@@ -19,8 +19,6 @@
 #include "game/foundation/scene_mng.hpp"
 
 namespace {
-
-BattleState State() { return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready; }
 
 // Reported once per table load: a boss row without a set could be chosen in the boss list but
 // never fought.
@@ -145,25 +143,10 @@ void BossManager::StopAndGoIE_Attack_Two(engine::Routine r) {
   attackCoroutine_Two = StartCoroutine(std::move(r));
 }
 
+// The waves' warned drops on the boss battle's own clocks; a wait that ends after the battle is
+// over still shows its marker and drops (only the next cycle is cancelled).
 engine::Routine BossManager::AttackCoroutine(int marker) {
-  for (;;) {
-    if (State() == BattleState::Lose || State() == BattleState::Victory) co_return;
-    co_await engine::WaitForSeconds(marker == 0 ? kFirstDropWait : kSecondDropWait);
-    engine::GameObject* m = WarningObj[marker].get();
-    // The spot is where the archer stands when the marker shows.
-    const float x = PlayerManager::instance ? PlayerManager::instance->transform()->position().x : 0;
-    if (m) {
-      m->transform()->SetPosition({x, kMarkerY, transform()->position().z});
-      m->SetActive(true);
-    }
-    co_await engine::WaitForSeconds(kDropWarning);
-    if (m) m->SetActive(false);
-    if (marker == 0) {
-      Attack_Player();
-    } else {
-      Attack_Player2();
-    }
-  }
+  return wave_schedule::DropCycle(*this, marker, marker == 0 ? kFirstDropWait : kSecondDropWait, false);
 }
 
 void BossManager::Drop(int marker) {
@@ -171,10 +154,7 @@ void BossManager::Drop(int marker) {
   engine::GameObject* shot = pool ? pool->GetPooledObject(kDropShotKey) : nullptr;
   if (!shot) return;
   (marker == 0 ? FirstEnemyShot : SecondEnemyShot) = shot;
-  const engine::GameObject* m = WarningObj[marker].get();
-  const float x = m ? m->transform()->position().x : transform()->position().x;
-  shot->transform()->SetPosition({x, kDropHeight, transform()->position().z});
-  shot->SetActive(true);
+  wave_schedule::Drop(shot, WarningObj[marker].get(), transform()->position());
   wave_enemies::SetShotDamage(shot, warningshotDmg);
 }
 

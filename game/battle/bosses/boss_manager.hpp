@@ -11,6 +11,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "game/battle/enemies/wave_schedule.hpp"
 
 class BattleManager;
 class DataBaseManager;
@@ -22,8 +23,8 @@ class BossManager : public engine::Behaviour {
  public:
   // Bosses stand on the same line as the wave enemies; the drops fall from above the view.
   static constexpr float kBossY = -5;
-  static constexpr float kMarkerY = -5, kDropHeight = 15;
-  static constexpr double kFirstDropWait = 5, kSecondDropWait = 13, kDropWarning = 1.5;
+  // The drops are the waves' (wave_schedule.hpp) on the boss battle's own clocks.
+  static constexpr double kFirstDropWait = 5, kSecondDropWait = 13, kDropWarning = wave_schedule::kDropWarning;
   static constexpr double kVictoryDelay = 1;
   static constexpr float kDropDamageFactor = 0.1f;
   static constexpr int kDropShotKey = 999;

@@ -1,27 +1,13 @@
 #include "game/battle/bosses/enemy_target_manager.hpp"
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
-#include "engine/physics/rigidbody_2d.hpp"
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
-#include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
-#include "game/battle/enemies/set_character_color.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
-#include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/data_base_manager.hpp"
-#include "game/foundation/object_pooler_enemy.hpp"
-#include "game/foundation/object_pooler_game.hpp"
 #include "game/foundation/sound_manager.hpp"
-
-BattleState EnemyTargetManager::State() const {
-  return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready;
-}
 
 void EnemyTargetManager::FindLinks() {
   if (!theDatabase) theDatabase = DataBaseManager::instance;
@@ -41,19 +27,8 @@ void EnemyTargetManager::OnEnable() {
   WaveNumber = CenterMng->WaveNumber;
   RewardCount = CenterMng->RewardCount;
 
-  const auto rows = wave_rows::Rows(*theDatabase, StageNumber, WaveNumber);
-  ListCount = static_cast<int32_t>(rows.size());
-  waitTime.clear();
-  elementType.clear();
-  EnemyType.clear();
-  for (const StageInfo* r : rows) {
-    waitTime.push_back(r->WaitTime);
-    elementType.push_back(static_cast<int32_t>(r->elementType));
-    EnemyType.push_back(r->EnemyType);
-  }
-  if (ListCount < wave_rows::kMinRowsPerWave)
-    engine::LogWarn("Target stage {} wave {}: {} spawn rows; the wave spawns only what it has", StageNumber,
-                    WaveNumber, ListCount);
+  ListCount =
+      wave_schedule::ReadRows(*theDatabase, StageNumber, WaveNumber, waitTime, elementType, EnemyType, "Target stage");
   CenterMng->EnemyElementType = ListCount > 0 ? static_cast<ElementType>(elementType[0]) : ElementType::None;
 
   HitCount = 0;
@@ -66,13 +41,7 @@ void EnemyTargetManager::OnEnable() {
     for (const auto& e : theDatabase->EnemyInfoList)
       if (e && e->StageNumber == StageNumber && e->WaveNumber == WaveNumber) info = e.get();
     enemyAtkDmg = info ? static_cast<int32_t>(info->Hp) : 0;
-    if (StageNumber >= kDropStage) {
-      StopAndGoIE_CenterAttack(CenterAttackCoroutine());
-      StopAndGoIE_Attack(AttackCoroutine(0));
-      StopAndGoIE_Attack_Two(AttackCoroutine(1));
-    } else if (StageNumber >= kLobStage) {
-      StopAndGoIE_CenterAttack(CenterAttackCoroutine());
-    }
+    wave_schedule::StartAttacks(*this);
   }
   StopCoroutine(makeEnemyCoroutine_Stage);
   makeEnemyCoroutine_Stage = StartCoroutine(MakeEnemyCoroutine_Stage());
@@ -80,32 +49,15 @@ void EnemyTargetManager::OnEnable() {
 }
 
 void EnemyTargetManager::OnDisable() {
+  // The last wave wins in any state (the victory itself ignores a battle already over).
   const bool inBattle = CenterMng && CenterMng->gameObject()->activeInHierarchy();
-  if (HitCount >= kTargets && inBattle) {
-    const BattleState s = State();
-    if (!wave_rows::IsBossStage(StageNumber)) {
-      if (CenterMng->WaveNumber >= wave_rows::kWavesPerStage) {
-        CenterMng->GameClear = true;
-        if (theGameover) theGameover->victory();
-      } else if (s == BattleState::Battle) {
-        CenterMng->NextWave();
-      }
-    } else if (s == BattleState::Battle) {
-      if (CenterMng->WaveNumber >= wave_rows::kWavesPerBossStage) {
-        CenterMng->NextWave_Boss(EnemyCenterManager::kBossPower);
-      } else {
-        CenterMng->NextWave();
-      }
-    }
-  }
+  if (HitCount >= kTargets && inBattle) wave_schedule::WaveOver(*CenterMng, theGameover, StageNumber, false);
   targetShown_ = false;
   if (TargetObj) TargetObj->SetActive(false);
   if (MovingPoint) MovingPoint->SetActive(false);
-  for (auto& m : WarningObj)
-    if (m) m->SetActive(false);
+  wave_schedule::HideMarkers(*this);
   StopAllCoroutines();
-  for (auto* shot : {&CenterShot, &FirstEnemyShot, &SecondEnemyShot})
-    if (*shot) (*shot)->SetActive(false);
+  wave_schedule::HideShots(*this);
 }
 
 // ---- the targets
@@ -155,67 +107,17 @@ engine::Routine EnemyTargetManager::DeathCoroutine() {
 
 // ---- spawning (the wave base's schedule, the target wave's places)
 
-void EnemyTargetManager::Place(engine::GameObject* enemy, int kind, int element, float x, float y) {
-  const engine::Vec3 at = transform()->position();
-  enemy->transform()->SetPosition({x, y, at.z});
-  if (auto* tint = enemy->GetComponentInChildren<SetCharacterColor>(true)) tint->elementType = static_cast<ElementType>(element);
-  if (enemy->transform()->childCount() > 0) enemy->transform()->GetChild(0)->gameObject()->SetActive(true);
-  enemy->SetActive(true);
-  CenterMng->EnemyList.emplace_back(enemy);
-  if (SpawnTransform) enemy->transform()->SetParent(SpawnTransform->transform(), true);
-  if (!wave_enemies::Arm(enemy, kind, StageNumber, WaveNumber, static_cast<ElementType>(element))) {
-    std::erase_if(CenterMng->EnemyList, [enemy](const auto& h) { return h.get() == enemy; });
-    enemy->SetActive(false);
-    return;
-  }
-  Character* unit = wave_enemies::Unit(enemy);
-  if (unit && unit->AniObj && unit->Stat.Scale_Character > 0) {
-    const float s = unit->Stat.Scale_Character;
-    unit->AniObj->transform()->SetLocalScale({s, s, s});
-  }
-  const float f = engine::Random::Range(kSizeMin, kSizeMax);
-  enemy->transform()->SetLocalScale({-f, f, f});
-  if (unit && unit->TextTransform) unit->TextTransform->transform()->SetLocalScale({1 / f, 1 / f, 1 / f});
-  if (unit && unit->HpBar.Bar_object) unit->HpBar.Bar_object->transform()->SetLocalScale({1 / f, 1 / f, 1 / f});
-}
-
 void EnemyTargetManager::MakeEnemy(int EnemyNumber, int element) {
-  const bool flyer = EnemyNumber == kFlyerKind;
-  const float y = flyer ? engine::Random::Range(kFlyerYMin, kFlyerYMax) : engine::Random::Range(kGroundYMin, kGroundYMax);
-  ObjectPooler_Enemy* pool = ObjectPooler_Enemy::current;
-  engine::GameObject* enemy = pool ? pool->GetPooledObject(EnemyNumber) : nullptr;
-  if (!enemy || !CenterMng) return;
-  const float x = transform()->position().x - (flyer ? kFlyerBack : 0);
-  Place(enemy, EnemyNumber, element, x, y);
+  wave_schedule::Spawn(*this, kSpawnPlaces, EnemyNumber, element, std::nullopt);
 }
 
 void EnemyTargetManager::MakeEnemy_Init(int EnemyNumber, int element, float distance) {
-  const bool flyer = EnemyNumber == kFlyerKind;
-  const float y = flyer ? engine::Random::Range(kFlyerYMin, kFlyerYMax) : engine::Random::Range(kGroundYMin, kGroundYMax);
-  ObjectPooler_Enemy* pool = ObjectPooler_Enemy::current;
-  engine::GameObject* enemy = pool ? pool->GetPooledObject(EnemyNumber) : nullptr;
-  if (!enemy || !CenterMng) return;
-  const float x = flyer ? transform()->position().x - kFlyerBack : transform()->position().x + distance;
-  Place(enemy, EnemyNumber, element, x, y);
+  wave_schedule::Spawn(*this, kSpawnPlaces, EnemyNumber, element, distance);
 }
 
-engine::Routine EnemyTargetManager::MakeEnemyCoroutine_Stage() {
-  if (ListCount >= 2) MakeEnemy_Init(EnemyType[1], elementType[0], -kOpeningDistance);
-  if (ListCount >= 1) MakeEnemy_Init(EnemyType[0], elementType[0], kOpeningDistance);
-  if (ListCount == 0) co_return;
-  const bool endless = StageNumber >= kEndlessStage;
-  do {
-    for (int i = 0; i < ListCount; ++i) {
-      co_await engine::WaitForSeconds(waitTime[i]);
-      MakeEnemy(EnemyType[i], elementType[i]);
-      if (State() == BattleState::Lose) co_return;
-    }
-    co_await engine::WaitForSeconds(kPassPause);
-    if (State() == BattleState::Lose) co_return;
-  } while (endless);
-}
+engine::Routine EnemyTargetManager::MakeEnemyCoroutine_Stage() { return wave_schedule::SpawnSchedule(*this); }
 
-// ---- shots
+// ---- shots: the wave base's, each dealing enemyAtkDmg
 
 void EnemyTargetManager::StopAndGoIE_CenterAttack(engine::Routine r) {
   StopCoroutine(CeenterAttack);
@@ -230,85 +132,23 @@ void EnemyTargetManager::StopAndGoIE_Attack_Two(engine::Routine r) {
   attackCoroutine_Two = StartCoroutine(std::move(r));
 }
 
-engine::GameObject* EnemyTargetManager::Shot() {
-  ObjectPooler_Game* pool = ObjectPooler_Game::current;
-  engine::GameObject* shot = pool ? pool->GetPooledObject(kShotKey) : nullptr;
-  if (!shot) return nullptr;
-  if (auto* rb = shot->GetComponent<engine::Rigidbody2D>()) {
-    rb->SetVelocity({0, 0});
-    rb->SetAngularVelocity(0);
-  }
-  wave_enemies::SetShotDamage(shot, enemyAtkDmg);
-  return shot;
-}
-
 void EnemyTargetManager::CenterAttack() {
-  engine::GameObject* shot = Shot();
-  if (!shot) return;
-  CenterShot = shot;
-  const engine::Vec3 at = transform()->position();
-  shot->transform()->SetPosition({at.x, at.y + kShotRise, at.z});
-  shot->SetActive(true);
-  wave_enemies::SetShotDamage(shot, enemyAtkDmg);
-  auto* rb = shot->GetComponent<engine::Rigidbody2D>();
-  if (rb) {
-    rb->SetMass(kShotMass);
-    rb->SetGravityScale(kShotGravity);
-  }
-  if (auto* col = shot->GetComponent<engine::Collider2D>()) col->SetEnabled(true);
-  const int e = engine::Random::Range(100, 120);
-  const int top = e >= 115 ? 60 : (e >= 111 ? 55 : 50);
-  ramdomPower = static_cast<float>(engine::Random::Range(45, top));
-  const float rad = static_cast<float>(e) * engine::kDeg2Rad;
-  if (rb) rb->AddForce({std::cos(rad) * ramdomPower * kShotForce, std::sin(rad) * ramdomPower * kShotForce});
+  wave_schedule::LobShot(CenterShot, ramdomPower, enemyAtkDmg, transform()->position());
 }
 
 void EnemyTargetManager::Attack_Player() {
-  engine::GameObject* shot = Shot();
-  if (!shot) return;
-  FirstEnemyShot = shot;
-  const float x = WarningObj[0] ? WarningObj[0]->transform()->position().x : transform()->position().x;
-  shot->transform()->SetPosition({x, kDropHeight, transform()->position().z});
-  shot->SetActive(true);
-  wave_enemies::SetShotDamage(shot, enemyAtkDmg);
+  wave_schedule::DropShot(FirstEnemyShot, enemyAtkDmg, WarningObj[0].get(), transform()->position());
 }
 
 void EnemyTargetManager::Attack_Player2() {
-  engine::GameObject* shot = Shot();
-  if (!shot) return;
-  SecondEnemyShot = shot;
-  const float x = WarningObj[1] ? WarningObj[1]->transform()->position().x : transform()->position().x;
-  shot->transform()->SetPosition({x, kDropHeight, transform()->position().z});
-  shot->SetActive(true);
-  wave_enemies::SetShotDamage(shot, enemyAtkDmg);
+  wave_schedule::DropShot(SecondEnemyShot, enemyAtkDmg, WarningObj[1].get(), transform()->position());
 }
 
-engine::Routine EnemyTargetManager::CenterAttackCoroutine() {
-  while (State() != BattleState::Lose && State() != BattleState::Victory) {
-    co_await engine::WaitForSeconds(kLobEvery);
-    if (State() == BattleState::Lose || State() == BattleState::Victory) break;
-    CenterAttack();
-  }
-}
+engine::Routine EnemyTargetManager::CenterAttackCoroutine() { return wave_schedule::LobCycle(*this); }
 
 engine::Routine EnemyTargetManager::AttackCoroutine(int marker) {
-  while (State() != BattleState::Lose && State() != BattleState::Victory) {
-    co_await engine::WaitForSeconds(marker == 0 ? kDropEvery1 : kDropEvery2);
-    if (State() == BattleState::Lose || State() == BattleState::Victory) break;
-    engine::GameObject* m = WarningObj[marker].get();
-    const float x = PlayerManager::instance ? PlayerManager::instance->transform()->position().x : 0;
-    if (m) {
-      m->transform()->SetPosition({x, kMarkerY, transform()->position().z});
-      m->SetActive(true);
-    }
-    co_await engine::WaitForSeconds(kDropWarning);
-    if (m) m->SetActive(false);
-    if (marker == 0) {
-      Attack_Player();
-    } else {
-      Attack_Player2();
-    }
-  }
+  return wave_schedule::DropCycle(*this, marker, marker == 0 ? wave_schedule::kDropEvery1 : wave_schedule::kDropEvery2,
+                                  true);
 }
 
 // ---- the target

@@ -14,6 +14,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "game/battle/enemies/wave_schedule.hpp"
 #include "game/foundation/enums.hpp"
 
 class BattleManager;
@@ -27,17 +28,10 @@ class EnemyTargetManager : public engine::Behaviour {
   static constexpr int kTargets = 3;
   static constexpr float kReach = 10;
   static constexpr float kTargetXMin = -25, kTargetXMax = -5, kTargetYMin = -2, kTargetYMax = 7;
-  static constexpr int kLobStage = 8, kDropStage = 15, kEndlessStage = 21;
-  static constexpr int kFlyerKind = 22;
-  static constexpr float kFlyerYMin = 2, kFlyerYMax = 3, kFlyerBack = 5;
-  static constexpr float kGroundYMin = -5, kGroundYMax = -4.2f;
-  static constexpr float kOpeningDistance = 2;
-  static constexpr double kLobEvery = 5, kDropEvery1 = 17, kDropEvery2 = 12, kDropWarning = 1.5, kPassPause = 2;
-  static constexpr int kShotKey = 999;
-  static constexpr float kShotMass = 0.5f, kShotGravity = 0.5f, kShotRise = 2, kDropHeight = 15, kMarkerY = -5;
-  // The wave base's lob force per unit of power (see EnemyCenter::kShotForce).
-  static constexpr float kShotForce = 15;
-  static constexpr float kSizeMin = 0.95f, kSizeMax = 1.35f;
+  // Spawning and shots are the wave base's (wave_schedule.hpp), but for where the enemies appear:
+  // flyers at y 2 to 3, 5 units behind the wave (the opening spawns too), walkers at -5 to -4.2.
+  static constexpr float kFlyerBack = 5;
+  static constexpr wave_schedule::SpawnPlaces kSpawnPlaces{2, 3, -5, -4.2f, -4.2f, kFlyerBack};
   static constexpr float kHitVolume = 0.45f;
 
   DataBaseManager* theDatabase = nullptr;
@@ -82,6 +76,10 @@ class EnemyTargetManager : public engine::Behaviour {
   void StopAndGoIE_CenterAttack(engine::Routine r);
   void StopAndGoIE_Attack(engine::Routine r);
   void StopAndGoIE_Attack_Two(engine::Routine r);
+  // The lob's clock, the warned drops' clocks (marker 0 and 1) and the spawn schedule.
+  engine::Routine CenterAttackCoroutine();
+  engine::Routine AttackCoroutine(int marker);
+  engine::Routine MakeEnemyCoroutine_Stage();
 
   void Awake() override;
   void OnEnable() override;
@@ -89,13 +87,7 @@ class EnemyTargetManager : public engine::Behaviour {
 
  private:
   engine::Routine DeathCoroutine();
-  engine::Routine MakeEnemyCoroutine_Stage();
-  engine::Routine CenterAttackCoroutine();
-  engine::Routine AttackCoroutine(int marker);
-  void Place(engine::GameObject* enemy, int kind, int element, float x, float y);
-  engine::GameObject* Shot();
   void FindLinks();
-  BattleState State() const;
   bool targetShown_ = false;
 };
 

@@ -7,6 +7,8 @@
 //  - the enemies' hit judges (a projectile against an enemy): a None projectile is weak against a
 //    Wind enemy;
 //  - the enemies' blows (an enemy against an ally): a Wind enemy is strong against a None ally.
+//  - the allies' own copy (an ally against an enemy; no attack of an ally reads it): the bare cycle,
+//    None neutral against everything.
 // Values with no element name are neutral against everything.
 #include <cstdint>
 
@@ -30,6 +32,9 @@ inline int JudgeCheck(ElementType projectile, ElementType enemy) {
 inline int BlowCheck(ElementType enemy, ElementType ally) {
   return Check(enemy, ally, NoneMeetsWind::WindStrongAgainstNone);
 }
+
+// An ally of `ally` against an enemy of `enemy` (the allies' copy).
+inline int AllyCheck(ElementType ally, ElementType enemy) { return Check(ally, enemy, NoneMeetsWind::Neutral); }
 
 // `d` after the factor of `check`: x 2, x `inferior` (truncated toward zero), or unchanged.
 int64_t Apply(int64_t d, int check, float inferior);

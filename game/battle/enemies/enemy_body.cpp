@@ -1,33 +1,10 @@
 #include "game/battle/enemies/enemy_body.hpp"
 
 #include "game/battle/archer/arrow_stat.hpp"
-#include "game/battle/enemies/element_rule.hpp"
 #include "game/battle/enemies/enemy_character.hpp"
 #include "game/battle/enemies/hit_contract.hpp"
 
 using namespace enemy_judgement;
-
-void EnemyBody::Awake() { theEnemyMng = gameObject()->GetComponentInParent<EnemyCharacter>(); }
-
-int EnemyBody::ElemeyTypeCheck(int ArrowElementType) const {
-  const ElementType mine = theEnemyMng ? theEnemyMng->Stat.elementType : ElementType::None;
-  return element_rule::JudgeCheck(static_cast<ElementType>(ArrowElementType), mine);
-}
-
-void EnemyBody::OnTriggerEnter2D(engine::Collider2D* other) {
-  EnemyCharacter* e = theEnemyMng.get();
-  if (!other || !e) return;
-  engine::GameObject* go = other->gameObject();
-  if (go->CompareTag("Arrow")) {
-    if (auto* a = go->GetComponent<ArrowStat>()) JudgeArrow(Of(*a));
-  } else if (go->CompareTag("AssistantArrow")) {
-    if (auto* a = go->GetComponent<PetArrowHit>()) JudgePetArrow(Of(*a, go->transform()));
-  } else if (go->CompareTag("FireSkill")) {
-    if (auto* f = go->GetComponent<FireSkillHit>()) e->SkillShot(WithElement(f->Dmg, ElementType::Fire, *e));
-  } else if (go->CompareTag("AllyShot")) {
-    if (auto* s = go->GetComponent<AllyShotHit>()) JudgeAllyShot(*e, *s);
-  }
-}
 
 void EnemyBody::JudgeArrow(const ArrowHit& hit) {
   EnemyCharacter& e = *theEnemyMng;

@@ -8,16 +8,10 @@
 
 class EnemyCharacter;
 
-class EnemyBody : public engine::Behaviour {
+class EnemyBody : public enemy_judgement::Judge {
  public:
-  engine::Handle<EnemyCharacter> theEnemyMng;
+  EnemyBody() : Judge(true) {}
 
-  // The judges' copy of the element rule (a projectile of ArrowElementType against this enemy).
-  int ElemeyTypeCheck(int ArrowElementType) const;
-
-  void JudgeArrow(const enemy_judgement::ArrowHit& hit);
-  void JudgePetArrow(const enemy_judgement::ArrowHit& hit);
-
-  void Awake() override;
-  void OnTriggerEnter2D(engine::Collider2D* other) override;
+  void JudgeArrow(const enemy_judgement::ArrowHit& hit) override;
+  void JudgePetArrow(const enemy_judgement::ArrowHit& hit) override;
 };

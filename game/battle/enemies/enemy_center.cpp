@@ -1,18 +1,12 @@
 #include "game/battle/enemies/enemy_center.hpp"
 
-#include "game/battle/enemies/set_character_color.hpp"
-
 #include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/physics_2d.hpp"
-#include "engine/physics/rigidbody_2d.hpp"
 #include "game/battle/archer/arrow_stat.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
-#include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
@@ -20,21 +14,14 @@
 #include "game/battle/enemies/wave_enemies.hpp"
 #include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/data_base_manager.hpp"
-#include "game/foundation/object_pooler_enemy.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/foundation/useful_manager.hpp"
 
+using wave_schedule::State;
+
 namespace {
-constexpr float kFlyerYMin = 1, kFlyerYMax = 2;
-constexpr float kGroundYMin = -5, kGroundYMax = -4.2f, kOpeningYMax = -4.7f;
-constexpr float kSizeMin = 0.95f, kSizeMax = 1.35f;
-constexpr float kOpeningDistance = 2;
 constexpr engine::Color kCritColor{1, 0.92f, 0.016f, 1};
 }  // namespace
-
-BattleState EnemyCenter::State() const {
-  return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready;
-}
 
 void EnemyCenter::Awake() {
   // The bar and the stat block are the scene's: the base creation step does not run.
@@ -54,19 +41,7 @@ void EnemyCenter::OnEnable() {
   WaveNumber = CenterMng->WaveNumber;
   RewardCount = CenterMng->RewardCount;
 
-  const auto rows = wave_rows::Rows(*theDatabase, StageNumber, WaveNumber);
-  ListCount = static_cast<int32_t>(rows.size());
-  waitTime.clear();
-  elementType.clear();
-  EnemyType.clear();
-  for (const StageInfo* r : rows) {
-    waitTime.push_back(r->WaitTime);
-    elementType.push_back(static_cast<int32_t>(r->elementType));
-    EnemyType.push_back(r->EnemyType);
-  }
-  if (ListCount < wave_rows::kMinRowsPerWave)
-    engine::LogWarn("Stage {} wave {}: {} spawn rows; the wave spawns only what it has", StageNumber, WaveNumber,
-                    ListCount);
+  ListCount = wave_schedule::ReadRows(*theDatabase, StageNumber, WaveNumber, waitTime, elementType, EnemyType, "Stage");
 
   death = false;
   lastAllyShot_ = 0;
@@ -87,13 +62,7 @@ void EnemyCenter::OnEnable() {
   CenterMng->EnemyList.clear();
   if (AniObj) AniObj->SetActive(true);
 
-  if (StageNumber >= kDropStage) {
-    StopAndGoIE_CenterAttack(CenterAttackCoroutine());
-    StopAndGoIE_Attack(AttackCoroutine(0));
-    StopAndGoIE_Attack_Two(AttackCoroutine(1));
-  } else if (StageNumber >= kLobStage) {
-    StopAndGoIE_CenterAttack(CenterAttackCoroutine());
-  }
+  wave_schedule::StartAttacks(*this);
   StopCoroutine(makeEnemyCoroutine_Stage);
   makeEnemyCoroutine_Stage = StartCoroutine(MakeEnemyCoroutine_Stage());
 }
@@ -101,33 +70,13 @@ void EnemyCenter::OnEnable() {
 void EnemyCenter::OnDisable() {
   // The director's object must be in the battle (not being switched off with the battle root) for
   // the fall to advance the wave or win: a retry or a return during the fall does neither.
+  // The last wave wins only in Battle: its fall has already made the stage clear.
   const bool inBattle = CenterMng && CenterMng->gameObject()->activeInHierarchy();
-  if (death && inBattle) {
-    const bool bossStage = wave_rows::IsBossStage(StageNumber);
-    const BattleState s = State();
-    if (!bossStage) {
-      if (CenterMng->WaveNumber >= wave_rows::kWavesPerStage) {
-        if (s == BattleState::Battle) {
-          CenterMng->GameClear = true;
-          if (theGameover) theGameover->victory();
-        }
-      } else if (s == BattleState::Battle) {
-        CenterMng->NextWave();
-      }
-    } else if (s == BattleState::Battle) {
-      if (CenterMng->WaveNumber >= wave_rows::kWavesPerBossStage) {
-        CenterMng->NextWave_Boss(EnemyCenterManager::kBossPower);
-      } else {
-        CenterMng->NextWave();
-      }
-    }
-  }
-  for (auto& m : WarningObj)
-    if (m) m->SetActive(false);
+  if (death && inBattle) wave_schedule::WaveOver(*CenterMng, theGameover, StageNumber, true);
+  wave_schedule::HideMarkers(*this);
   StopAllCoroutines();
   wave_enemies::ReleaseStuckArrows(gameObject());
-  for (auto* shot : {&CenterShot, &FirstEnemyShot, &SecondEnemyShot})
-    if (*shot) (*shot)->SetActive(false);
+  wave_schedule::HideShots(*this);
 }
 
 void EnemyCenter::StopAndGoIE_CenterAttack(engine::Routine r) {
@@ -145,147 +94,35 @@ void EnemyCenter::StopAndGoIE_Attack_Two(engine::Routine r) {
 
 // ---- spawning
 
-void EnemyCenter::Place(engine::GameObject* enemy, int kind, int element, float x, float y) {
-  const engine::Vec3 at = transform()->position();
-  enemy->transform()->SetPosition({x, y, at.z});
-  // The element tint is read when the model switches on, so it is written first.
-  if (auto* tint = enemy->GetComponentInChildren<SetCharacterColor>(true)) tint->elementType = static_cast<ElementType>(element);
-  if (enemy->transform()->childCount() > 0) enemy->transform()->GetChild(0)->gameObject()->SetActive(true);
-  enemy->SetActive(true);
-  CenterMng->EnemyList.emplace_back(enemy);
-  if (SpawnTransform) enemy->transform()->SetParent(SpawnTransform->transform(), true);
-  if (!wave_enemies::Arm(enemy, kind, StageNumber, WaveNumber, static_cast<ElementType>(element))) {
-    auto& list = CenterMng->EnemyList;
-    list.erase(std::remove_if(list.begin(), list.end(), [enemy](const auto& h) { return h.get() == enemy; }), list.end());
-    enemy->SetActive(false);
-    return;
-  }
-  Character* unit = wave_enemies::Unit(enemy);
-  if (unit && unit->AniObj && unit->Stat.Scale_Character > 0) {
-    const float s = unit->Stat.Scale_Character;
-    unit->AniObj->transform()->SetLocalScale({s, s, s});
-  }
-  // The size factor applies to the enemy's own size (facing left, 1 unit), never on top of the
-  // factor of its last life: a pooled enemy would otherwise grow with every reuse.
-  const float f = engine::Random::Range(kSizeMin, kSizeMax);
-  enemy->transform()->SetLocalScale({-f, f, f});
-  if (unit && unit->TextTransform) unit->TextTransform->transform()->SetLocalScale({1 / f, 1 / f, 1 / f});
-  if (unit && unit->HpBar.Bar_object) unit->HpBar.Bar_object->transform()->SetLocalScale({1 / f, 1 / f, 1 / f});
-}
-
 void EnemyCenter::MakeEnemy(int EnemyNumber, int element) {
-  const float y = EnemyNumber == kFlyerKind ? engine::Random::Range(kFlyerYMin, kFlyerYMax)
-                                            : engine::Random::Range(kGroundYMin, kGroundYMax);
-  ObjectPooler_Enemy* pool = ObjectPooler_Enemy::current;
-  engine::GameObject* enemy = pool ? pool->GetPooledObject(EnemyNumber) : nullptr;
-  if (!enemy || !CenterMng) return;
-  Place(enemy, EnemyNumber, element, transform()->position().x, y);
+  wave_schedule::Spawn(*this, kSpawnPlaces, EnemyNumber, element, std::nullopt);
 }
 
 void EnemyCenter::MakeEnemy_Init(int EnemyNumber, int element, float distance) {
-  const float y = EnemyNumber == kFlyerKind ? engine::Random::Range(kFlyerYMin, kFlyerYMax)
-                                            : engine::Random::Range(kGroundYMin, kOpeningYMax);
-  ObjectPooler_Enemy* pool = ObjectPooler_Enemy::current;
-  engine::GameObject* enemy = pool ? pool->GetPooledObject(EnemyNumber) : nullptr;
-  if (!enemy || !CenterMng) return;
-  Place(enemy, EnemyNumber, element, transform()->position().x + distance, y);
+  wave_schedule::Spawn(*this, kSpawnPlaces, EnemyNumber, element, distance);
 }
 
-engine::Routine EnemyCenter::MakeEnemyCoroutine_Stage() {
-  if (ListCount >= 2) MakeEnemy_Init(EnemyType[1], elementType[0], -kOpeningDistance);
-  if (ListCount >= 1) MakeEnemy_Init(EnemyType[0], elementType[0], kOpeningDistance);
-  if (ListCount == 0) co_return;
-  const bool endless = StageNumber >= kEndlessStage;
-  do {
-    for (int i = 0; i < ListCount; ++i) {
-      co_await engine::WaitForSeconds(waitTime[i]);
-      MakeEnemy(EnemyType[i], elementType[i]);
-      if (State() == BattleState::Lose) co_return;
-    }
-    co_await engine::WaitForSeconds(kPassPause);
-    if (State() == BattleState::Lose) co_return;
-  } while (endless);
-}
+engine::Routine EnemyCenter::MakeEnemyCoroutine_Stage() { return wave_schedule::SpawnSchedule(*this); }
 
-// ---- attacks
-
-engine::GameObject* EnemyCenter::Shot() {
-  ObjectPooler_Game* pool = ObjectPooler_Game::current;
-  engine::GameObject* shot = pool ? pool->GetPooledObject(kShotKey) : nullptr;
-  if (!shot) return nullptr;
-  // A reused shot starts at rest.
-  if (auto* rb = shot->GetComponent<engine::Rigidbody2D>()) {
-    rb->SetVelocity({0, 0});
-    rb->SetAngularVelocity(0);
-  }
-  wave_enemies::SetShotDamage(shot, Stat.Hp_max / kHpFactor);
-  return shot;
-}
+// ---- attacks: every shot of the base deals the wave's HP value (its own maximum HP / 3)
 
 void EnemyCenter::CenterAttack() {
-  engine::GameObject* shot = Shot();
-  if (!shot) return;
-  CenterShot = shot;
-  const engine::Vec3 at = transform()->position();
-  shot->transform()->SetPosition({at.x, at.y + kShotRise, at.z});
-  shot->SetActive(true);
-  auto* rb = shot->GetComponent<engine::Rigidbody2D>();
-  if (rb) {
-    rb->SetMass(kShotMass);
-    rb->SetGravityScale(kShotGravity);
-  }
-  if (auto* col = shot->GetComponent<engine::Collider2D>()) col->SetEnabled(true);
-  const int e = engine::Random::Range(100, 120);
-  const int top = e >= 115 ? 60 : (e >= 111 ? 55 : 50);
-  ramdomPower = static_cast<float>(engine::Random::Range(45, top));
-  const float rad = static_cast<float>(e) * engine::kDeg2Rad;
-  if (rb) rb->AddForce({std::cos(rad) * ramdomPower * kShotForce, std::sin(rad) * ramdomPower * kShotForce});
+  wave_schedule::LobShot(CenterShot, ramdomPower, Stat.Hp_max / kHpFactor, transform()->position());
 }
 
 void EnemyCenter::Attack_Player() {
-  engine::GameObject* shot = Shot();
-  if (!shot) return;
-  FirstEnemyShot = shot;
-  const float x = WarningObj[0] ? WarningObj[0]->transform()->position().x : transform()->position().x;
-  shot->transform()->SetPosition({x, kDropHeight, transform()->position().z});
-  shot->SetActive(true);
+  wave_schedule::DropShot(FirstEnemyShot, Stat.Hp_max / kHpFactor, WarningObj[0].get(), transform()->position());
 }
 
 void EnemyCenter::Attack_Player2() {
-  engine::GameObject* shot = Shot();
-  if (!shot) return;
-  SecondEnemyShot = shot;
-  const float x = WarningObj[1] ? WarningObj[1]->transform()->position().x : transform()->position().x;
-  shot->transform()->SetPosition({x, kDropHeight, transform()->position().z});
-  shot->SetActive(true);
+  wave_schedule::DropShot(SecondEnemyShot, Stat.Hp_max / kHpFactor, WarningObj[1].get(), transform()->position());
 }
 
-engine::Routine EnemyCenter::CenterAttackCoroutine() {
-  while (State() != BattleState::Lose && State() != BattleState::Victory) {
-    co_await engine::WaitForSeconds(kLobEvery);
-    if (State() == BattleState::Lose || State() == BattleState::Victory) break;
-    CenterAttack();
-  }
-}
+engine::Routine EnemyCenter::CenterAttackCoroutine() { return wave_schedule::LobCycle(*this); }
 
 engine::Routine EnemyCenter::AttackCoroutine(int marker) {
-  while (State() != BattleState::Lose && State() != BattleState::Victory) {
-    co_await engine::WaitForSeconds(marker == 0 ? kDropEvery1 : kDropEvery2);
-    if (State() == BattleState::Lose || State() == BattleState::Victory) break;
-    engine::GameObject* m = WarningObj[marker].get();
-    const float x = PlayerManager::instance ? PlayerManager::instance->transform()->position().x : 0;
-    if (m) {
-      m->transform()->SetPosition({x, kMarkerY, transform()->position().z});
-      m->SetActive(true);
-    }
-    co_await engine::WaitForSeconds(kDropWarning);
-    if (m) m->SetActive(false);
-    if (marker == 0) {
-      Attack_Player();
-    } else {
-      Attack_Player2();
-    }
-  }
+  return wave_schedule::DropCycle(*this, marker, marker == 0 ? wave_schedule::kDropEvery1 : wave_schedule::kDropEvery2,
+                                  true);
 }
 
 void EnemyCenter::Zone_Check() {

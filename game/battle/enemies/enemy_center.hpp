@@ -17,6 +17,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/ui/image.hpp"
 #include "game/battle/archer/character.hpp"
+#include "game/battle/enemies/wave_schedule.hpp"
 #include "game/foundation/enums.hpp"
 
 class AllyShotHit;
@@ -30,21 +31,20 @@ class GameOverManager;
 
 class EnemyCenter : public Character {
  public:
-  static constexpr int kLobStage = 8, kDropStage = 15, kEndlessStage = 21;
-  static constexpr int kFlyerKind = 22;
+  // The schedule, the shots and their clocks are the waves' own (wave_schedule.hpp).
+  static constexpr int kLobStage = wave_schedule::kLobStage, kDropStage = wave_schedule::kDropStage,
+                       kEndlessStage = wave_schedule::kEndlessStage;
+  static constexpr int kFlyerKind = wave_schedule::kFlyerKind;
   static constexpr int kHpFactor = 3;
-  static constexpr double kLobEvery = 5, kDropEvery1 = 17, kDropEvery2 = 12, kDropWarning = 1.5;
-  static constexpr double kPassPause = 2, kFallSeconds = 1;
-  static constexpr int kShotKey = 999, kBreakEffectKey = 105;
+  static constexpr double kFallSeconds = 1;
+  static constexpr int kShotKey = wave_schedule::kShotKey, kBreakEffectKey = 105;
   static constexpr float kZoneRadius = 30;
   static constexpr float kLootPercent = 10;
-  static constexpr float kShotMass = 0.5f, kShotGravity = 0.5f;
-  // Force per unit of lob power, for one physics step: under the battlefield's gravity (50, half of
-  // it for the lob) a lob of power 45 to 60 at 100 to 120 degrees comes down 13 to 32 units to the
-  // left, around the archer 25 units away.
-  static constexpr float kShotForce = 15;
-  static constexpr float kShotRise = 2, kDropHeight = 15, kMarkerY = -5;
+  static constexpr float kShotForce = wave_schedule::kShotForce;
   static constexpr float kBreakEffectScale = 0.5f;
+  // Where the base's enemies appear: flyers at y 1 to 2, walkers at -5 to -4.2 (the two opening
+  // spawns to -4.7), all at the base's x (the opening spawns 2 units either side).
+  static constexpr wave_schedule::SpawnPlaces kSpawnPlaces{1, 2, -5, -4.2f, -4.7f, std::nullopt};
 
   DataBaseManager* theDatabase = nullptr;
   EnemyCenterManager* CenterMng = nullptr;
@@ -98,6 +98,10 @@ class EnemyCenter : public Character {
   void StopAndGoIE_CenterAttack(engine::Routine r);
   void StopAndGoIE_Attack(engine::Routine r);
   void StopAndGoIE_Attack_Two(engine::Routine r);
+  // The lob's clock, the warned drops' clocks (marker 0 and 1) and the spawn schedule.
+  engine::Routine CenterAttackCoroutine();
+  engine::Routine AttackCoroutine(int marker);
+  engine::Routine MakeEnemyCoroutine_Stage();
 
   void Awake() override;
   void Start() override;
@@ -108,15 +112,9 @@ class EnemyCenter : public Character {
  private:
   int lastAllyShot_ = 0;  // the last ally shot judged in this life
   engine::Routine DeathCoroutine();
-  engine::Routine CenterAttackCoroutine();
-  engine::Routine AttackCoroutine(int marker);
-  engine::Routine MakeEnemyCoroutine_Stage();
-  engine::GameObject* Shot();
-  void Place(engine::GameObject* enemy, int kind, int element, float x, float y);
   void DeathTest();
   // Every enemy of the wave dies with the base; the wave's list is emptied.
   void CrystalliseAll();
-  BattleState State() const;
 };
 
 class EnemyCenterGuard : public Character {

@@ -8,14 +8,12 @@
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/fsm_enemy.hpp"
-#include "game/foundation/canvas_setting.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
-#include "game/scenes/templates/canvas_bar.hpp"
 
 namespace {
 
-constexpr int kModelChild = 0, kAnchorChild = 1;
+constexpr int kModelChild = 0;
 // The local scale a pooled enemy goes back with: facing left, towards the archer.
 constexpr engine::Vec3 kRestScale{-1, 1, 1};
 
@@ -40,25 +38,8 @@ void EnemyCharacter::Awake() {
   theDatabase = DataBaseManager::instance;
   theEnemyCenterManager = engine::FindObjectOfType<EnemyCenterManager>(true);
 
+  WireHpCanvas({0, 0, 0}, UsefulManager::hexToColor(UsefulManager::color_enemy));
   engine::Transform* t = transform();
-  auto* setting = gameObject()->GetComponentInChildren<CanvasSetting>(true);
-  if (!setting) {
-    engine::GameObject* bar = world().Instantiate(Canvas_Bar);
-    bar->transform()->SetParent(t, false);
-    bar->transform()->SetLocalPosition({0, 0, 0});
-    setting = bar->GetComponent<CanvasSetting>();
-  }
-  if (setting) {
-    TextTransform = setting->FloatingTf;
-    if (TextTransform && t->childCount() > kAnchorChild)
-      TextTransform->transform()->SetPosition(t->GetChild(kAnchorChild)->position());
-    HpBar.fillImg = setting->HpbarFill;
-    if (setting->HpbarFill) setting->HpbarFill->color = UsefulManager::hexToColor(UsefulManager::color_enemy);
-    HpBar.Bar_object = setting->HpBarObj;
-    HpBar.EffectBarImg = setting->EffecImgFill;
-    if (HpBar.Bar_object && TextTransform)
-      HpBar.Bar_object->transform()->SetPosition(TextTransform->transform()->position());
-  }
   if (t->childCount() > kModelChild) AniObj = t->GetChild(kModelChild)->gameObject();
 }
 

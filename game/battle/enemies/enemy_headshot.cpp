@@ -2,7 +2,6 @@
 
 #include "game/battle/archer/arrow_stat.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
-#include "game/battle/enemies/element_rule.hpp"
 #include "game/battle/enemies/enemy_character.hpp"
 #include "game/battle/enemies/hit_contract.hpp"
 
@@ -15,26 +14,8 @@ void KillshotSuccess() {
 }  // namespace
 
 void EnemyHeadshot::Awake() {
-  theEnemyMng = gameObject()->GetComponentInParent<EnemyCharacter>();
+  Judge::Awake();
   myHeadCol = GetComponent<engine::Collider2D>();
-}
-
-int EnemyHeadshot::ElemeyTypeCheck(int ArrowElementType) const {
-  const ElementType mine = theEnemyMng ? theEnemyMng->Stat.elementType : ElementType::None;
-  return element_rule::JudgeCheck(static_cast<ElementType>(ArrowElementType), mine);
-}
-
-void EnemyHeadshot::OnTriggerEnter2D(engine::Collider2D* other) {
-  EnemyCharacter* e = theEnemyMng.get();
-  if (!other || !e) return;
-  engine::GameObject* go = other->gameObject();
-  if (go->CompareTag("Arrow")) {
-    if (auto* a = go->GetComponent<ArrowStat>()) JudgeArrow(Of(*a));
-  } else if (go->CompareTag("AssistantArrow")) {
-    if (auto* a = go->GetComponent<PetArrowHit>()) JudgePetArrow(Of(*a, go->transform()));
-  } else if (go->CompareTag("AllyShot")) {
-    if (auto* s = go->GetComponent<AllyShotHit>()) JudgeAllyShot(*e, *s);
-  }
 }
 
 void EnemyHeadshot::JudgeArrow(const ArrowHit& hit) {

@@ -110,4 +110,27 @@ void AfterEffects(const ArrowHit& hit, EnemyCharacter& enemy) {
   }
 }
 
+int Judge::ElemeyTypeCheck(int ArrowElementType) const {
+  const ElementType mine = theEnemyMng ? theEnemyMng->Stat.elementType : ElementType::None;
+  return element_rule::JudgeCheck(static_cast<ElementType>(ArrowElementType), mine);
+}
+
+void Judge::Awake() { theEnemyMng = gameObject()->GetComponentInParent<EnemyCharacter>(); }
+
+void Judge::OnTriggerEnter2D(engine::Collider2D* other) {
+  EnemyCharacter* e = theEnemyMng.get();
+  if (!other || !e) return;
+  engine::GameObject* go = other->gameObject();
+  if (go->CompareTag("Arrow")) {
+    if (auto* a = go->GetComponent<ArrowStat>()) JudgeArrow(Of(*a));
+  } else if (go->CompareTag("AssistantArrow")) {
+    if (auto* a = go->GetComponent<PetArrowHit>()) JudgePetArrow(Of(*a, go->transform()));
+  } else if (go->CompareTag("FireSkill")) {
+    if (!judgesFireSkill_) return;
+    if (auto* f = go->GetComponent<FireSkillHit>()) e->SkillShot(WithElement(f->Dmg, ElementType::Fire, *e));
+  } else if (go->CompareTag("AllyShot")) {
+    if (auto* s = go->GetComponent<AllyShotHit>()) JudgeAllyShot(*e, *s);
+  }
+}
+
 }  // namespace enemy_judgement

@@ -67,4 +67,28 @@ void JudgeAllyShot(EnemyCharacter& enemy, AllyShotHit& shot);
 // Knockback or freeze, by the arrow's power and on a roll of its chance.
 void AfterEffects(const ArrowHit& hit, EnemyCharacter& enemy);
 
+// The part of the two judges that is the same on the body and the head: the unit they judge for
+// (found among the collider's parents at creation), their copy of the element rule, and the routing
+// of a contact by the projectile's tag to the judge's own arrow and pet-arrow judgements, the fire
+// skill (the body's judge only) and the allies' shots.
+class Judge : public engine::Behaviour {
+ public:
+  engine::Handle<EnemyCharacter> theEnemyMng;
+
+  // The judges' copy of the element rule (a projectile of ArrowElementType against this enemy).
+  int ElemeyTypeCheck(int ArrowElementType) const;
+
+  virtual void JudgeArrow(const ArrowHit& hit) = 0;
+  virtual void JudgePetArrow(const ArrowHit& hit) = 0;
+
+  void Awake() override;
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+
+ protected:
+  explicit Judge(bool judgesFireSkill) : judgesFireSkill_(judgesFireSkill) {}
+
+ private:
+  bool judgesFireSkill_;
+};
+
 }  // namespace enemy_judgement

@@ -126,10 +126,6 @@ int FSM_Enemy::PoolNumber() const {
   return n ? n->number : 0;
 }
 
-void FSM_Enemy::SetVelocity(engine::Vec2 v) {
-  if (myRb) myRb->SetVelocity(v);
-}
-
 void FSM_Enemy::Colliders(bool on) {
   for (engine::Collider2D* c : {MyHeadCol.get(), MyBodyCol.get()})
     if (c) c->SetEnabled(on);
@@ -198,45 +194,31 @@ void FSM_Enemy::FindCharacter_Boss() {
 
 // ---- state routines
 
+// Stop and Idle are the allies' too; an enemy searches in every state it walks or fights in.
 engine::Routine FSM_Enemy::Stop() {
-  SetState(CharacterState::Stop);
-  while (state == CharacterState::Stop) {
-    SetVelocity({0, 0});
-    co_await engine::NextFrame();
-  }
+  return WhileState(CharacterState::Stop, true, [this] { SetVelocity({0, 0}); });
 }
 
 engine::Routine FSM_Enemy::Idle() {
-  SetState(CharacterState::Idle);
-  while (state == CharacterState::Idle) {
-    FindCharacter();
-    co_await engine::NextFrame();
-  }
+  return WhileState(CharacterState::Idle, true, [this] { FindCharacter(); });
 }
 
 engine::Routine FSM_Enemy::Move() {
-  SetState(CharacterState::Move);
-  while (state == CharacterState::Move) {
+  return WhileState(CharacterState::Move, true, [this] {
     SetVelocity(engine::Vec2{-1, 0} * walkSpeed);
     FindCharacter();
-    co_await engine::NextFrame();
-  }
+  });
 }
 
 engine::Routine FSM_Enemy::Attack() {
-  while (state == CharacterState::Attack) {
+  return WhileState(CharacterState::Attack, false, [this] {
     SetVelocity({0, 0});
     FindCharacter();
-    co_await engine::NextFrame();
-  }
+  });
 }
 
 engine::Routine FSM_Enemy::Hit() {
-  SetState(CharacterState::Hit);
-  while (state == CharacterState::Hit) {
-    FindCharacter();
-    co_await engine::NextFrame();
-  }
+  return WhileState(CharacterState::Hit, true, [this] { FindCharacter(); });
 }
 
 engine::Routine FSM_Enemy::KnockBack() {

@@ -146,7 +146,6 @@ class FSM_Enemy : public FSM_Base {
  private:
   void FindLinks();
   int PoolNumber() const;
-  void SetVelocity(engine::Vec2 v);
   void Colliders(bool on);
   void ShowIceStatus(bool on);
   void HideHpBar();

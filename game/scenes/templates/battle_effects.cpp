@@ -1,11 +1,10 @@
 #include "game/scenes/templates/battle_effects.hpp"
 
-#include "engine/render/particle_system.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/battle/archer/arrow_stat.hpp"
-#include "game/foundation/pooling_number.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
+#include "game/scenes/templates/effect_parts.hpp"
 
 namespace {
 // Why these: a hit reads as a quick flash, gone before the next shot can land; the bolt lasts a
@@ -17,30 +16,18 @@ constexpr float kStrikeLength = 9;
 }  // namespace
 
 engine::GameObject* HitEffectTemplate() {
-  using namespace engine;
-  GameObject* root = GameObject::Create("HitEffect");
-  root->AddComponent<PoolingNumber>(ArrowStat::kHitEffectKey);
-  auto* ps = root->AddComponent<ParticleSystem>();
-  ps->burstCount = 14;
-  ps->startLifetime = 0.25f;
-  ps->startSpeed = 6;
+  engine::GameObject* root = PooledEffect("HitEffect", ArrowStat::kHitEffectKey);
+  auto* ps = EffectParticles(root, 14, 0.25f, 6, {1, 0.95f, 0.6f, 1}, {1, 0.5f, 0.1f, 0});
   ps->startSize = 0.35f;
   ps->endSize = 0.05f;
-  ps->startColor = {1, 0.95f, 0.6f, 1};
-  ps->endColor = {1, 0.5f, 0.1f, 0};
-  ps->sortingLayerName = "Effect";
-  GameObject* flash = GameObject::Create("Flash", root->transform());
-  flash->transform()->SetLocalScale({1.2f, 1.2f, 1});
-  auto* sr = flash->AddComponent<SpriteRenderer>(Sprites()->Load("Effect", "Hit"));
-  sr->sortingLayerName = "Effect";
+  EffectPicture(root, "Flash", 1.2f, "Hit");
   root->AddComponent<AutoHide>(kHitSeconds);
   return root;
 }
 
 engine::GameObject* ThunderStrikeTemplate() {
   using namespace engine;
-  GameObject* root = GameObject::Create("ThunderStrike");
-  root->AddComponent<PoolingNumber>(ArrowStat::kThunderStrikeKey);
+  GameObject* root = PooledEffect("ThunderStrike", ArrowStat::kThunderStrikeKey);
   GameObject* bolt = GameObject::Create("Bolt", root->transform());
   const Sprite* s = Sprites()->Load("Projectile", "ThunderBolt");
   const float len = s ? s->sizeInUnits().x : 1;
@@ -50,15 +37,9 @@ engine::GameObject* ThunderStrikeTemplate() {
   bolt->transform()->SetLocalScale({kStrikeLength / len, 3, 1});
   auto* sr = bolt->AddComponent<SpriteRenderer>(s);
   sr->sortingLayerName = "Effect";
-  auto* ps = root->AddComponent<ParticleSystem>();
-  ps->burstCount = 20;
-  ps->startLifetime = 0.3f;
-  ps->startSpeed = 5;
+  auto* ps = EffectParticles(root, 20, 0.3f, 5, {0.9f, 0.95f, 1, 1}, {1, 0.85f, 0.2f, 0});
   ps->direction = 90;
   ps->spread = 160;
-  ps->startColor = {0.9f, 0.95f, 1, 1};
-  ps->endColor = {1, 0.85f, 0.2f, 0};
-  ps->sortingLayerName = "Effect";
   root->AddComponent<AutoHide>(kStrikeSeconds);
   return root;
 }

@@ -29,25 +29,6 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-// The boss picture is 256 pixels square (2.56 units): at this scale it is 4 units, an enemy's
-// height, before the boss row's own Scale (1.2 to 1.8) makes it the largest figure on the field.
-constexpr float kArtScale = 1.5625f;
-// The figure's feet stand 240 pixels down the frame: the picture rises so that they stand on the
-// boss's origin. The head is about 80 pixels across around (134, 86); the body 116 x 96 around
-// (128, 166).
-constexpr float kArtRise = 1.75f;
-constexpr Vec2 kHeadCentre{0.09f, 2.41f};
-constexpr float kHeadRadius = 0.62f;
-constexpr Vec2 kBodyCentre{0, 1.16f};
-constexpr Vec2 kBodySize{1.8f, 1.5f};
-// The muzzle of the aimed shots: in front of the chest (the model faces left).
-constexpr Vec3 kMuzzle{1.1f, 1.6f, 0};
-constexpr Vec3 kBarAnchor{0, 3.6f, 0};
-constexpr float kBarScale = 0.02f;
-constexpr Vec3 kIceAt{0, 1.6f, 0};
-constexpr float kIceScale = 3;
-constexpr engine::Color kIceColor{1, 1, 1, 0.8f};
-constexpr Vec3 kFacingLeft{-1, 1, 1};
 // Bosses are heavier than wave enemies: the defence push moves them about half as far.
 constexpr float kBossMass = 2 * kEnemyMass;
 // Bosses stand where the wave enemies walk, up to a unit below the ground line: the figure rises
@@ -57,15 +38,34 @@ constexpr float kStandRise = 0.9f;
 constexpr float kHarpyHover = 3;
 constexpr int kHarpyPool = 59;
 
+// The boss picture is 256 pixels square (2.56 units): at this scale it is 4 units, an enemy's
+// height, before the boss row's own Scale (1.2 to 1.8) makes it the largest figure on the field.
+// The figure's feet stand 240 pixels down the frame: the picture rises so that they stand on the
+// boss's origin. The head is about 80 pixels across around (134, 86); the body 116 x 96 around
+// (128, 166). The muzzle of the aimed shots stands in front of the chest (the model faces left).
+EnemyFigure FigureOf(int poolNumber) {
+  return {.animator = "Boss",
+          .artFolder = "Boss",
+          .artName = "Boss_" + std::to_string(poolNumber - kFirstBossPool),
+          .artScale = 1.5625f,
+          .artRise = 1.75f,
+          .headCentre = {0.09f, 2.41f},
+          .headRadius = 0.62f,
+          .bodyCentre = {0, 1.16f},
+          .bodySize = {1.8f, 1.5f},
+          .barAnchor = {0, 3.6f, 0},
+          .barScale = 0.02f,
+          .iceAt = {0, 1.6f, 0},
+          .iceScale = 3,
+          .mass = kBossMass,
+          .modelRise = kStandRise + (poolNumber == kHarpyPool ? kHarpyHover : 0),
+          .muzzle = Vec3{1.1f, 1.6f, 0}};
+}
+
 // The Ent's straight attack shows six markers at once; the combo drops five shots at once.
 constexpr int kPooledMarkers = 6, kPooledLobs = 3, kPooledOrcDrops = 6;
 constexpr float kMarkerScale = 2, kMarkerLift = 1.9f;
 constexpr engine::Color kMarkerColor{1, 0.35f, 0.3f, 1};
-
-void EnemyLayer(engine::GameObject* go) {
-  go->tag = "Enemy";
-  if (int layer = engine::LayerMask::NameToLayer("Enemy"); layer >= 0) go->layer = layer;
-}
 
 engine::GameObject* Child(const char* name, engine::Transform* parent, Vec3 local = {}) {
   engine::GameObject* go = engine::GameObject::Create(name, parent);
@@ -88,68 +88,13 @@ engine::GameObject* ShotOf(int key, const char* name, const char* picture, bool 
 }  // namespace
 
 engine::GameObject* BossTemplate(int poolNumber) {
-  using namespace engine;
-  GameObject* root = GameObject::Create("Boss_" + std::to_string(poolNumber));
-  EnemyLayer(root);
-  root->transform()->SetLocalScale(kFacingLeft);
-  auto* rb = root->AddComponent<Rigidbody2D>();
-  rb->SetGravityScale(0);
-  rb->SetDrag(FSM_Base::kBodyDrag);
-  rb->SetFreezeRotation(true);
-  rb->SetMass(kBossMass);
-  root->AddComponent<PoolingNumber>(poolNumber);
-
-  const bool harpy = poolNumber == kHarpyPool;
-  const float rise = kStandRise + (harpy ? kHarpyHover : 0);
-  GameObject* model = Child("Model", root->transform(), {0, rise, 0});
-  model->AddComponent<Animator>("Boss");
-  model->AddComponent<EnemyAttack_Ani>();
-  GameObject* art = Child("Art", model->transform(), {0, kArtRise, 0});
-  art->transform()->SetLocalScale({kArtScale, kArtScale, 1});
-  auto* pic = art->AddComponent<SpriteRenderer>(Sprites()->Load("Boss", "Boss_" + std::to_string(poolNumber - kFirstBossPool)));
-  pic->sortingLayerName = "Character";
-  auto* tint = model->AddComponent<SetCharacterColor>();
-  tint->skin.emplace_back(pic);
-
-  GameObject* bodyObj = Child("BodyCol", model->transform(), {kBodyCentre.x, kBodyCentre.y, 0});
-  EnemyLayer(bodyObj);
-  auto* body = bodyObj->AddComponent<BoxCollider2D>();
-  body->SetIsTrigger(true);
-  body->SetSize(kBodySize);
-  bodyObj->AddComponent<EnemyBody>();
-
-  GameObject* headObj = Child("HeadCol", model->transform(), {kHeadCentre.x, kHeadCentre.y, 0});
-  EnemyLayer(headObj);
-  auto* head = headObj->AddComponent<CircleCollider2D>();
-  head->SetIsTrigger(true);
-  head->SetRadius(kHeadRadius);
-  headObj->AddComponent<EnemyHeadshot>();
-
-  GameObject* muzzle = Child("ShotPosition", model->transform(), kMuzzle);
-
-  auto* costume = model->AddComponent<CostumeTransform>();
-  costume->BodyCol_Tf = body;
-  costume->HeadCol_Tf = head;
-
-  Child("HpAnchor", root->transform(), {kBarAnchor.x, kBarAnchor.y + rise, 0});
-
-  GameObject* ice = Child("IceStatus", root->transform(), kIceAt);
-  ice->transform()->SetLocalScale({kIceScale, kIceScale, 1});
-  auto* frost = ice->AddComponent<SpriteRenderer>(Sprites()->Load("Effect", "IceStatus"));
-  frost->color = kIceColor;
-  frost->sortingLayerName = "Effect";
-  ice->SetActive(false);
-
-  GameObject* bar = Canvas_Bar();
-  bar->transform()->SetParent(root->transform(), false);
-  bar->transform()->SetLocalScale({kBarScale, kBarScale, 1});
-
-  root->AddComponent<EnemyCharacter>();
-  root->AddComponent<FSM_Enemy>()->type = CharacterType::Boss;
+  engine::GameObject* root = EnemyFigureTemplate("Boss_" + std::to_string(poolNumber), poolNumber, FigureOf(poolNumber));
+  engine::Transform* muzzle = root->transform()->Find("Model")->Find("ShotPosition");
+  root->GetComponent<FSM_Enemy>()->type = CharacterType::Boss;
   if (poolNumber >= 53 && poolNumber <= 55) root->AddComponent<Boss_Rabit>();
-  if (poolNumber == 57) root->AddComponent<Boss_MagicOrc>()->shotposition = muzzle;
-  if (poolNumber == 58) root->AddComponent<Boss_Ent>()->shotposition = muzzle;
-  if (harpy) root->AddComponent<Boss_Harpy>()->HarphyNumber = 1;
+  if (poolNumber == 57) root->AddComponent<Boss_MagicOrc>()->shotposition = muzzle->gameObject();
+  if (poolNumber == 58) root->AddComponent<Boss_Ent>()->shotposition = muzzle->gameObject();
+  if (poolNumber == kHarpyPool) root->AddComponent<Boss_Harpy>()->HarphyNumber = 1;
   return root;
 }
 

@@ -12,6 +12,10 @@
 //     HpAnchor  (child 1: where the HP bar and the floating texts stand)
 //     IceStatus (child 2: the freeze effect, off)
 //     Canvas_Bar                     the HP bar and the anchor of floating texts
+#include <optional>
+#include <string>
+
+#include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 
 class ObjectPooler_Game;
@@ -21,6 +25,30 @@ class ObjectPooler_Game;
 inline constexpr float kEnemyMass = 2;
 
 engine::GameObject* EnemyTemplate(int kind);
+
+// The figure that every enemy and boss is built on (the layout above), by the numbers of its art:
+// the picture's folder, name, scale and rise (so that the feet stand on the origin), the head and
+// body colliders, the HP bar's anchor and scale, the frost, the body's mass, how far the whole
+// model stands above the origin, and a muzzle child of the model for the shots of those that aim.
+struct EnemyFigure {
+  const char* animator;
+  const char* artFolder;
+  std::string artName;
+  float artScale, artRise;
+  engine::Vec2 headCentre;
+  float headRadius;
+  engine::Vec2 bodyCentre, bodySize;
+  engine::Vec3 barAnchor;
+  float barScale;
+  engine::Vec3 iceAt;
+  float iceScale;
+  float mass;
+  float modelRise = 0;
+  std::optional<engine::Vec3> muzzle = std::nullopt;  // "ShotPosition", after the colliders
+};
+// The figure's root `name` (tag and layer "Enemy", facing left, a body without gravity, its pool
+// number), its model, HP anchor, frost and HP bar, then its EnemyCharacter and FSM_Enemy.
+engine::GameObject* EnemyFigureTemplate(const std::string& name, int poolNumber, const EnemyFigure& figure);
 
 // The battle-pool entries of the enemies: the aimed shot (998), the burst (103), the soul (104).
 void AddEnemyBattlePoolItems(ObjectPooler_Game& pool);

@@ -9,6 +9,7 @@
 #include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/foundation/pooling_number.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
+#include "game/scenes/templates/effect_parts.hpp"
 
 namespace {
 // The shot: a small orb, a third of an enemy's head, flying straight (no gravity: the enemy aims
@@ -42,42 +43,20 @@ engine::GameObject* EnemyShotTemplate() {
 }
 
 engine::GameObject* EnemyBurstTemplate() {
-  using namespace engine;
-  GameObject* root = GameObject::Create("EnemyBurst");
-  root->AddComponent<PoolingNumber>(EnemyShot::kBurstKey);
-  GameObject* flash = GameObject::Create("Flash", root->transform());
-  flash->transform()->SetLocalScale({kBurstScale, kBurstScale, 1});
-  auto* sr = flash->AddComponent<SpriteRenderer>(Sprites()->Load("Effect", "Explosion"));
-  sr->sortingLayerName = "Effect";
-  auto* ps = root->AddComponent<ParticleSystem>();
-  ps->burstCount = 18;
-  ps->startLifetime = 0.35f;
-  ps->startSpeed = 5;
+  engine::GameObject* root = PooledEffect("EnemyBurst", EnemyShot::kBurstKey);
+  EffectPicture(root, "Flash", kBurstScale, "Explosion");
+  auto* ps = EffectParticles(root, 18, 0.35f, 5, {1, 0.7f, 0.3f, 1}, {0.5f, 0.2f, 0.1f, 0});
   ps->startSize = 0.4f;
-  ps->startColor = {1, 0.7f, 0.3f, 1};
-  ps->endColor = {0.5f, 0.2f, 0.1f, 0};
-  ps->sortingLayerName = "Effect";
   root->AddComponent<AutoHide>(kBurstSeconds);
   return root;
 }
 
 engine::GameObject* EnemySoulTemplate() {
-  using namespace engine;
-  GameObject* root = GameObject::Create("EnemySoul");
-  root->AddComponent<PoolingNumber>(FSM_Enemy::kSoulKey);
-  GameObject* wisp = GameObject::Create("Soul", root->transform());
-  wisp->transform()->SetLocalScale({kSoulScale, kSoulScale, 1});
-  auto* sr = wisp->AddComponent<SpriteRenderer>(Sprites()->Load("Effect", "Soul"));
-  sr->sortingLayerName = "Effect";
-  auto* ps = root->AddComponent<ParticleSystem>();
-  ps->burstCount = 10;
-  ps->startLifetime = 0.7f;
-  ps->startSpeed = 2;
+  engine::GameObject* root = PooledEffect("EnemySoul", FSM_Enemy::kSoulKey);
+  EffectPicture(root, "Soul", kSoulScale, "Soul");
+  auto* ps = EffectParticles(root, 10, 0.7f, 2, {0.7f, 0.9f, 1, 0.9f}, {0.7f, 0.9f, 1, 0});
   ps->direction = 90;
   ps->spread = 40;
-  ps->startColor = {0.7f, 0.9f, 1, 0.9f};
-  ps->endColor = {0.7f, 0.9f, 1, 0};
-  ps->sortingLayerName = "Effect";
   root->AddComponent<AutoHide>(kSoulSeconds);
   return root;
 }

@@ -1,5 +1,6 @@
 // The fighter base: HP stays within its bounds, the trailing bar drains after a hit and jumps on a
-// heal, and floating texts come from the battle pool under the fighter's text anchor.
+// heal, floating texts come from the battle pool under the fighter's text anchor, and an ally and an
+// enemy each wear an HP canvas of their own colour and place.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +8,11 @@
 #include "engine/testing/harness.hpp"
 #include "engine/ui/effects.hpp"
 #include "engine/ui/image.hpp"
+#include "game/battle/archer/ally_manager.hpp"
 #include "game/battle/archer/character.hpp"
+#include "game/battle/enemies/enemy_character.hpp"
+#include "game/foundation/canvas_setting.hpp"
+#include "game/foundation/useful_manager.hpp"
 #include "game/foundation/floating_text.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/scenes/templates/floating_text.hpp"
@@ -124,6 +129,52 @@ TEST(CharacterFloatText, ComesFromThePoolUnderTheTextAnchor) {
   f.c->FloatText(7, Color::white());  // the only text is busy: nothing more appears
   EXPECT_EQ(anchor->transform()->childCount(), 1);
   EXPECT_EQ(ft->text->text, "KILLSHOT\n9");
+}
+
+// A fighter with its model (child 0) and its HP anchor (child 1) 3 units up, at (5, 2).
+template <typename F>
+F* MakeWearer(const char* name) {
+  GameObject* go = GameObject::Create(name);
+  go->transform()->SetPosition({5, 2, 0});
+  GameObject::Create("Model", go->transform());
+  GameObject::Create("Anchor", go->transform())->transform()->SetLocalPosition({0, 3, 0});
+  return go->AddComponent<F>();
+}
+
+TEST(FighterCanvas, AnAllyAndAnEnemyEachWearTheirOwnBarColourAndPlace) {
+  testkit::Harness h;
+  struct Case {
+    const char* name;
+    Character* fighter;
+    const std::string& colour;
+    float barZ;
+  };
+  const Case cases[] = {
+      {"ally", MakeWearer<AllyManager>("Ally"), UsefulManager::color_ally, 90},
+      {"enemy", MakeWearer<EnemyCharacter>("Enemy"), UsefulManager::color_enemy, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* setting = c.fighter->gameObject()->GetComponentInChildren<CanvasSetting>(true);
+    ASSERT_NE(setting, nullptr) << "made from the bar template";
+    EXPECT_FLOAT_EQ(setting->transform()->localPosition().z, c.barZ);
+    ASSERT_TRUE(setting->HpbarFill);
+    const Color want = UsefulManager::hexToColor(c.colour);
+    EXPECT_FLOAT_EQ(setting->HpbarFill->color.r, want.r);
+    EXPECT_FLOAT_EQ(setting->HpbarFill->color.g, want.g);
+    EXPECT_FLOAT_EQ(setting->HpbarFill->color.b, want.b);
+    EXPECT_EQ(c.fighter->HpBar.fillImg.get(), setting->HpbarFill.get());
+    EXPECT_EQ(c.fighter->HpBar.EffectBarImg.get(), setting->EffecImgFill.get());
+    EXPECT_EQ(c.fighter->HpBar.Bar_object.get(), setting->HpBarObj.get());
+    ASSERT_TRUE(c.fighter->TextTransform);
+    const Vec3 anchor = c.fighter->TextTransform->transform()->position();
+    EXPECT_FLOAT_EQ(anchor.x, 5);
+    EXPECT_FLOAT_EQ(anchor.y, 5) << "the texts stand at the second child";
+    const Vec3 bar = c.fighter->HpBar.Bar_object->transform()->position();
+    EXPECT_FLOAT_EQ(bar.x, anchor.x);
+    EXPECT_FLOAT_EQ(bar.y, anchor.y) << "the bar stands at the texts' anchor";
+    EXPECT_EQ(c.fighter->AniObj->name, "Model");
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The element rule in its two copies: a projectile against an enemy, an enemy against an ally.
+// The element rule in its three copies: a projectile against an enemy, an enemy against an ally,
+// an ally against an enemy.
 #include "game/battle/enemies/element_rule.hpp"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,17 @@ TEST(ElementRule, TheBlowsCopyMakesAWindEnemyStrongAgainstANoneAllyAndNothingEls
       const int want = (E(a) == ElementType::Wind && E(d) == ElementType::None) ? 1 : kCycle[a][d];
       EXPECT_EQ(BlowCheck(E(a), E(d)), want) << "enemy " << a << " ally " << d;
     }
+}
+
+TEST(ElementRule, TheAlliesCopyIsTheBareCycle) {
+  for (int a = 0; a < kN; ++a)
+    for (int d = 0; d < kN; ++d)
+      EXPECT_EQ(element_rule::AllyCheck(E(a), E(d)), kCycle[a][d]) << "ally " << a << " enemy " << d;
+  // Values with no element name, on either side, are neutral.
+  for (int e = -1; e < kN; ++e) {
+    EXPECT_EQ(element_rule::AllyCheck(E(e), static_cast<ElementType>(7)), 0) << e;
+    EXPECT_EQ(element_rule::AllyCheck(static_cast<ElementType>(8), E(e)), 0) << e;
+  }
 }
 
 TEST(ElementRule, ElementsWithoutANameAreNeutral) {
