@@ -101,6 +101,9 @@ TEST_P(SlicedImage, CornersKeepTheirPixelsAtEverySizeWhileEdgesAndMiddleStretch)
   const Rect sizes[] = {{150, 480, 300, 200}, {500, 540, 500, 140}, {1040, 560, 97, 121}};
   for (const Rect& r : sizes) Place(r, &panel_, Image::Type::Sliced);
   const Shot shot = Draw();
+  // Drawn in pieces at first, composed once the size has held a few frames: the same pixels.
+  h.step(3);
+  EXPECT_EQ(Draw().px, shot.px);
   const int L = 30, B = 12, R = 18, T = 24;
 
   for (const Rect& r : sizes) {
