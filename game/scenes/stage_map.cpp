@@ -91,7 +91,6 @@ void StageButton(GameObject* content, int index) {
 
 GameObject* StageList(GameObject* window, StageManager* mgr, int count) {
   GameObject* view = ui_kit::Panel(window, "StageList", kListSize, kListAt, kListBack);
-  ui_kit::Framed(view);
   view->GetComponent<Image>()->raycastTarget = true;
   view->AddComponent<Mask>();
   auto* scroll = view->AddComponent<ScrollRect>();
