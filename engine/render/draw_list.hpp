@@ -39,6 +39,12 @@ struct QuadCommand {
   bool fillFromEnd = false;
   bool clip = false;         // clip to clipRect (same space)
   Rect clipRect;
+  // Nine-slice drawing of a sprite with a border: the size of one sprite pixel in the quad's units
+  // (along its own x and y). The border keeps that size (corners unscaled, edges stretched along
+  // their length, all shrunk alike where the quad is smaller than two borders) and the middle
+  // stretches. Zero, or a sprite without a border: the sprite is stretched whole. No fills.
+  Vec2 slicePixel;
+  bool sliceCenter = true;  // false: the middle is left out (a frame around what it holds)
 };
 
 struct LineCommand {

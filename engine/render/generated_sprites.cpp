@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -73,6 +74,39 @@ int ToInt(const std::string& s, int fallback) {
 
 }  // namespace
 
+SpriteBorder ParseSpriteBorder(std::string_view cell, int w, int h, std::string_view where) {
+  std::istringstream in{std::string(cell)};
+  std::vector<float> v;
+  std::string word;
+  bool bad = false;
+  while (in >> word) {
+    try {
+      size_t used = 0;
+      const float f = std::stof(word, &used);
+      if (used != word.size() || !std::isfinite(f)) bad = true;
+      v.push_back(f);
+    } catch (...) {
+      bad = true;
+    }
+  }
+  if (v.empty() && !bad) return {};
+  if (bad || (v.size() != 1 && v.size() != 4)) {
+    LogWarn("Sprite border \"{}\" of {} is not one number or four (left bottom right top); no border", cell, where);
+    return {};
+  }
+  if (v.size() == 1) v = {v[0], v[0], v[0], v[0]};
+  SpriteBorder b;
+  const float fw = static_cast<float>(std::max(w, 0)), fh = static_cast<float>(std::max(h, 0));
+  b.left = std::clamp(v[0], 0.f, fw);
+  b.right = std::clamp(v[2], 0.f, fw - b.left);
+  b.bottom = std::clamp(v[1], 0.f, fh);
+  b.top = std::clamp(v[3], 0.f, fh - b.bottom);
+  if (b.left != v[0] || b.bottom != v[1] || b.right != v[2] || b.top != v[3])
+    LogWarn("Sprite border \"{}\" of {} does not fit its {}x{} pixels; cut to {} {} {} {}", cell, where, w, h, b.left, b.bottom,
+            b.right, b.top);
+  return b;
+}
+
 std::string NormalizeSpriteFolder(std::string_view folder) {
   while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.remove_suffix(1);
   return std::string(folder);
@@ -106,7 +140,7 @@ void GeneratedSpriteLibrary::AddFamilies(std::string_view csv) {
   if (rows.empty()) return;
   const auto& h = rows[0];
   const int cFolder = Column(h, "folder"), cPrefix = Column(h, "prefix"), cFamily = Column(h, "family");
-  const int cW = Column(h, "width"), cH = Column(h, "height");
+  const int cW = Column(h, "width"), cH = Column(h, "height"), cBorder = Column(h, "border");
   if (cFolder < 0 || cFamily < 0) {
     LogWarn("Sprite families CSV needs the columns folder and family");
     return;
@@ -119,6 +153,7 @@ void GeneratedSpriteLibrary::AddFamilies(std::string_view csv) {
     r.width = ToInt(Cell(rows[i], cW), 96);
     r.height = ToInt(Cell(rows[i], cH), 96);
     if (r.folder.empty() || r.family.empty()) continue;
+    r.border = ParseSpriteBorder(Cell(rows[i], cBorder), r.width, r.height, r.folder + "/" + r.prefix + "*");
     AddRule(std::move(r));
   }
 }
@@ -164,6 +199,7 @@ const Sprite* GeneratedSpriteLibrary::Add(const std::string& folderIn, const std
     s->family = r->family;
     s->width = r->width;
     s->height = r->height;
+    s->border = r->border;
   } else {
     s->family = "tile";
     s->width = s->height = 96;

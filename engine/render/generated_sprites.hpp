@@ -6,9 +6,11 @@
 // Files (under data/sprites/):
 //   manifest.csv         folder,name   the game's packaged folders
 //   engine_manifest.csv  folder,name   further folders the engine offers (enemies, effects, UI ...)
-//   families.csv         folder,prefix,family,width,height
+//   families.csv         folder,prefix,family,width,height[,border]
 //     A name takes the rule of its folder with the longest matching prefix (an empty prefix is the
 //     folder's default); a listed name without a rule is drawn as a labelled tile of 96×96.
+//     `border` (optional) is the sprites' nine-slice border in their pixels: "left bottom right
+//     top", or one number for all four sides.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,7 +27,13 @@ struct SpriteFamilyRule {
   std::string prefix;
   std::string family;
   int width = 96, height = 96;
+  SpriteBorder border;
 };
+
+// A border cell of families.csv ("left bottom right top", or one number for all four) for a sprite
+// of w×h pixels: each side at least 0 and opposite sides together at most the sprite's size. A
+// malformed cell is logged (naming `where`) and gives no border.
+SpriteBorder ParseSpriteBorder(std::string_view cell, int w, int h, std::string_view where);
 
 class GeneratedSpriteLibrary : public SpriteLibrary {
  public:

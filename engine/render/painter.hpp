@@ -61,5 +61,23 @@ inline Vec2 Place(Vec2 c, float ox, float oy, float cs, float sn) {
 // anticlockwise with fillFromEnd), mirrored by flipX / flipY.
 std::vector<Vec2> QuadFan(const QuadCommand& q);
 
+// The pieces of a sliced quad (QuadCommand::slicePixel): its sprite painted once at a size set by
+// the pixel scale (not by the quad's size) and cut into up to nine parts, each drawn stretched
+// over its place in the quad. Both painters draw a sliced quad from this.
+struct SlicePiece {
+  float x0, y0, x1, y1;  // where it goes: canvas pixels from the quad's top-left corner, y down
+  float u0, v0, u1, v1;  // what it shows: pixels of the picture from its top-left corner
+};
+struct SliceLayout {
+  int pictureW = 0, pictureH = 0;  // the size to paint the sprite at (mirrored as the quad is)
+  SlicePiece pieces[9];
+  int count = 0;
+};
+// The pieces of quad `q`, drawn w×h canvas pixels with its centre at `ctr` (canvas pixels), `k`
+// canvas pixels per unit of its space; false when it is not sliced (no sprite, no border or no
+// pixel scale: draw it whole). Piece edges of an unturned quad fall on whole canvas pixels, and
+// its corners keep exactly the picture's pixels unless the quad is smaller than two borders.
+bool SliceQuad(const QuadCommand& q, Vec2 ctr, float w, float h, float k, SliceLayout& out);
+
 }  // namespace paint
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -171,6 +172,12 @@ bool SdlPainter::DrawQuad(const DrawCommand& c, const CameraView& cam) {
   if (ctr.x + rx < 0 || ctr.x - rx > kW || ctr.y + ry < 0 || ctr.y - ry > kH) return false;
   const float fill = q.fill == FillMethod::None ? 1.f : std::clamp(q.fillAmount, 0.f, 1.f);
   if (fill <= 0) return false;
+  if (paint::SliceLayout slices; q.sprite && paint::SliceQuad(q, ctr, w, h, k, slices)) {
+    SetClip(c, cam, q.clip, q.clipRect);
+    const bool drawn = DrawSliced(q, slices, ctr, w, h);
+    if (q.clip) SDL_RenderSetClipRect(r_, nullptr);
+    return drawn;
+  }
 
   SDL_Texture* tex = nullptr;
   int tw = 0, th = 0;
@@ -242,6 +249,36 @@ bool SdlPainter::DrawQuad(const DrawCommand& c, const CameraView& cam) {
     SDL_RenderGeometry(r_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(), static_cast<int>(indices_.size()));
   }
   if (q.clip) SDL_RenderSetClipRect(r_, nullptr);
+  return true;
+}
+
+bool SdlPainter::DrawSliced(const QuadCommand& q, const paint::SliceLayout& slices, Vec2 ctr, float w, float h) {
+  int tw = 0, th = 0;
+  SDL_Texture* tex = SpriteTexture(q.sprite, slices.pictureW, slices.pictureH, q.flipX, q.flipY, tw, th);
+  if (!tex) return false;
+  // Geometry takes the tint from the vertices.
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  const SDL_Color col = ToSdl(q.color);
+  const float cs = std::cos(q.rotation * kDeg2Rad), sn = std::sin(q.rotation * kDeg2Rad);
+  const float pw = static_cast<float>(slices.pictureW), ph = static_cast<float>(slices.pictureH);
+  verts_.clear();
+  indices_.clear();
+  for (int n = 0; n < slices.count; ++n) {
+    const paint::SlicePiece& p = slices.pieces[n];
+    const int base = static_cast<int>(verts_.size());
+    for (const auto& [x, y, u, v] : {std::array{p.x0, p.y0, p.u0, p.v0}, std::array{p.x1, p.y0, p.u1, p.v0},
+                                     std::array{p.x1, p.y1, p.u1, p.v1}, std::array{p.x0, p.y1, p.u0, p.v1}}) {
+      SDL_Vertex vert;
+      vert.position = Place(ctr, x - w / 2, h / 2 - y, cs, sn);
+      vert.color = col;
+      vert.tex_coord = {u / pw, v / ph};
+      verts_.push_back(vert);
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  }
+  if (verts_.empty()) return false;
+  SDL_RenderGeometry(r_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(), static_cast<int>(indices_.size()));
   return true;
 }
 

@@ -57,6 +57,7 @@ class SdlPainter : public Painter {
   SDL_Texture* MakeTexture(const Sprite* s, int w, int h, bool flipX, bool flipY);
   const Glyph* GlyphFor(int px, bool bold, int outline, char32_t cp);
   bool DrawQuad(const DrawCommand& c, const CameraView& cam);
+  bool DrawSliced(const QuadCommand& q, const paint::SliceLayout& slices, Vec2 ctr, float w, float h);
   bool DrawLine(const DrawCommand& c, const CameraView& cam);
   bool DrawText(const DrawCommand& c, const CameraView& cam);
   void Disc(float x, float y, float d, Color color);

@@ -399,6 +399,10 @@ bool PixmanPainter::DrawQuad(const DrawCommand& c, const CameraView& cam) {
                               : (static_cast<uint32_t>(std::lround(std::clamp(q.color.r, 0.f, 1.f) * 31)) << 10) |
                                     (static_cast<uint32_t>(std::lround(std::clamp(q.color.g, 0.f, 1.f) * 31)) << 5) |
                                     static_cast<uint32_t>(std::lround(std::clamp(q.color.b, 0.f, 1.f) * 31));
+  if (paint::SliceLayout slices; paint::SliceQuad(q, ctr, w, h, k, slices)) {
+    DrawSliced(q, slices, ctr, w, h, tint, alpha < 0.998f ? Solid({alpha, alpha, alpha, alpha}) : nullptr);
+    return true;
+  }
   // A turned sprite that shows whole is painted turned (in steps of kAngleStep degrees).
   int angle = 0;
   if (turned && whole) {
@@ -466,6 +470,141 @@ bool PixmanPainter::DrawQuad(const DrawCommand& c, const CameraView& cam) {
     PushTriangles(view, fade, true);
   }
   return true;
+}
+
+void PixmanPainter::DrawSliced(const QuadCommand& q, const paint::SliceLayout& slices, Vec2 ctr, float w, float h,
+                               uint32_t tint, pixman_image_t* fade) {
+  Picture* p = PictureFor(q.sprite, slices.pictureW, slices.pictureH, q.flipX, q.flipY, tint, 0);
+  if (!p->image) return;
+  const bool turned = q.rotation != 0;
+  const float cs = std::cos(q.rotation * kDeg2Rad), sn = std::sin(q.rotation * kDeg2Rad);
+  const Vec2 tl = turned ? Place(ctr, -w / 2, h / 2, cs, sn) : Vec2{ctr.x - w / 2, ctr.y - h / 2};
+  const bool exact = p->srcW == slices.pictureW && p->srcH == slices.pictureH;
+  if (turned || !exact) {
+    SlicePieces(q, slices, p, tl, w, h, ctr, fade, nullptr);
+    return;
+  }
+  // A sliced quad that keeps its size (a window) is composed once into a picture of that size and
+  // then drawn pixel for pixel, as a simple one is; one whose size keeps changing is drawn in pieces.
+  if (slices.count == 0) return;
+  float x0 = slices.pieces[0].x0, y0 = slices.pieces[0].y0, x1 = slices.pieces[0].x1, y1 = slices.pieces[0].y1;
+  for (int n = 1; n < slices.count; ++n) {
+    const paint::SlicePiece& s = slices.pieces[n];
+    x0 = std::min(x0, s.x0), y0 = std::min(y0, s.y0), x1 = std::max(x1, s.x1), y1 = std::max(y1, s.y1);
+  }
+  const int dx = static_cast<int>(std::lround(tl.x + x0)), dy = static_cast<int>(std::lround(tl.y + y0));
+  const int iw = static_cast<int>(std::lround(tl.x + x1)) - dx, ih = static_cast<int>(std::lround(tl.y + y1)) - dy;
+  if (iw <= 0 || ih <= 0 || iw > kMaxTexture || ih > kMaxTexture) {
+    SlicePieces(q, slices, p, tl, w, h, ctr, fade, nullptr);
+    return;
+  }
+  // Told apart from the sprite's own pictures by a negative turn that carries the picture size
+  // the pieces come from and whether the middle is drawn.
+  const int mark = -1 - (((slices.pictureW << 12) | slices.pictureH) * 2 + (q.sliceCenter ? 1 : 0));
+  const Key key{q.sprite, iw, ih, q.flipX, q.flipY, tint, mark};
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    Seen& seen = seen_[key];
+    if (seen.lastFrame != frame_) {
+      seen.lastFrame = frame_;
+      ++seen.frames;
+    }
+    if (seen.frames < 3) {
+      SlicePieces(q, slices, p, tl, w, h, ctr, fade, nullptr);
+      return;
+    }
+    Picture c;
+    c.image = P().image_create_bits(PIXMAN_a8r8g8b8, iw, ih, nullptr, 0);
+    c.srcW = c.fullW = c.w = iw;
+    c.srcH = c.fullH = c.h = ih;
+    c.angle = mark;
+    SlicePieces(q, slices, p, {tl.x - static_cast<float>(dx), tl.y - static_cast<float>(dy)}, w, h, ctr, nullptr, c.image);
+    Settle(c.image);
+    ++madeThisFrame_;
+    it = pictures_.emplace(key, c).first;
+  }
+  it->second.lastUsed = frame_;
+  p->lastUsed = frame_;
+  Op op;
+  op.src = it->second.image;
+  op.mask = fade;
+  op.x0 = dx, op.y0 = dy, op.x1 = dx + iw, op.y1 = dy + ih;
+  Push(op);
+}
+
+void PixmanPainter::SlicePieces(const QuadCommand& q, const paint::SliceLayout& slices, Picture* p, Vec2 tl, float w,
+                                float h, Vec2 ctr, pixman_image_t* fade, pixman_image_t* into) {
+  // A size asked for only lately may come as a picture of a nearby size: pieces scale to it.
+  const float kx = static_cast<float>(p->srcW) / static_cast<float>(slices.pictureW);
+  const float ky = static_cast<float>(p->srcH) / static_cast<float>(slices.pictureH);
+  const bool turned = q.rotation != 0;
+  const float cs = std::cos(q.rotation * kDeg2Rad), sn = std::sin(q.rotation * kDeg2Rad);
+  // Onto the canvas, or at once into `into` (pixels from the quad's top-left pixel).
+  auto emit = [&](const Op& op) {
+    if (!into) {
+      Push(op);
+      return;
+    }
+    P().image_composite32(PIXMAN_OP_SRC, op.src, nullptr, into, op.sx, op.sy, 0, 0, op.x0, op.y0, op.x1 - op.x0, op.y1 - op.y0);
+  };
+  for (int n = 0; n < slices.count; ++n) {
+    const paint::SlicePiece& s = slices.pieces[n];
+    const float u0 = s.u0 * kx, u1 = s.u1 * kx, v0 = s.v0 * ky, v1 = s.v1 * ky;
+    if (!turned) {
+      const int x0 = static_cast<int>(std::lround(tl.x + s.x0)), x1 = static_cast<int>(std::lround(tl.x + s.x1));
+      const int y0 = static_cast<int>(std::lround(tl.y + s.y0)), y1 = static_cast<int>(std::lround(tl.y + s.y1));
+      if (x1 <= x0 || y1 <= y0) continue;
+      if (kx == 1 && ky == 1 && u1 - u0 == static_cast<float>(x1 - x0) && v1 - v0 == static_cast<float>(y1 - y0)) {
+        // A piece at its own size (the corners): pixel for pixel, from the part of the picture
+        // that has ink.
+        const int a0 = std::max(static_cast<int>(u0), p->ox), a1 = std::min(static_cast<int>(u1), p->ox + p->w);
+        const int b0 = std::max(static_cast<int>(v0), p->oy), b1 = std::min(static_cast<int>(v1), p->oy + p->h);
+        if (a1 <= a0 || b1 <= b0) continue;
+        Op op;
+        op.src = p->image;
+        op.mask = fade;
+        op.sx = a0 - p->ox, op.sy = b0 - p->oy;
+        op.x0 = x0 + a0 - static_cast<int>(u0), op.y0 = y0 + b0 - static_cast<int>(v0);
+        op.x1 = op.x0 + (a1 - a0), op.y1 = op.y0 + (b1 - b0);
+        emit(op);
+        continue;
+      }
+    }
+    // Stretched (or turned): canvas pixels -> the piece's place in the quad -> the picture.
+    const double su = (u1 - u0) / static_cast<double>(s.x1 - s.x0), sv = (v1 - v0) / static_cast<double>(s.y1 - s.y0);
+    pixman_f_transform ft;
+    ft.m[0][0] = su * cs;
+    ft.m[0][1] = -su * sn;
+    ft.m[0][2] = u0 - p->ox - su * (s.x0 + tl.x * cs - tl.y * sn);
+    ft.m[1][0] = sv * sn;
+    ft.m[1][1] = sv * cs;
+    ft.m[1][2] = v0 - p->oy - sv * (s.y0 + tl.x * sn + tl.y * cs);
+    ft.m[2][0] = 0;
+    ft.m[2][1] = 0;
+    ft.m[2][2] = 1;
+    pixman_transform_t t;
+    P().transform_from_pixman_f_transform(&t, &ft);
+    pixman_image_t* view = P().image_create_bits(PIXMAN_a8r8g8b8, p->w, p->h, P().image_get_data(p->image), P().image_get_stride(p->image));
+    P().image_set_transform(view, &t);
+    P().image_set_filter(view, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    Settle(view);
+    temporaries_.push_back(view);
+    if (!turned) {
+      Op op;
+      op.src = view;
+      op.mask = fade;
+      op.x0 = static_cast<int>(std::lround(tl.x + s.x0)), op.y0 = static_cast<int>(std::lround(tl.y + s.y0));
+      op.x1 = static_cast<int>(std::lround(tl.x + s.x1)), op.y1 = static_cast<int>(std::lround(tl.y + s.y1));
+      op.sx = op.x0, op.sy = op.y0;
+      emit(op);
+    } else {
+      auto at = [&](float x, float y) { return Place(ctr, x - w / 2, h / 2 - y, cs, sn); };
+      tris_.clear();
+      tris_.push_back(Triangle(at(s.x0, s.y0), at(s.x1, s.y0), at(s.x1, s.y1)));
+      tris_.push_back(Triangle(at(s.x0, s.y0), at(s.x1, s.y1), at(s.x0, s.y1)));
+      PushTriangles(view, fade, true);
+    }
+  }
 }
 
 bool PixmanPainter::DrawLine(const DrawCommand& c, const CameraView& cam) {

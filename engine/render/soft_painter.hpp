@@ -106,6 +106,12 @@ class PixmanPainter : public Painter {
   // coordinates; false when empty.
   bool PushTriangles(pixman_image_t* src, pixman_image_t* fade, bool srcAbsolute);
   bool DrawQuad(const DrawCommand& c, const CameraView& cam);
+  void DrawSliced(const QuadCommand& q, const paint::SliceLayout& slices, Vec2 ctr, float w, float h, uint32_t tint,
+                  pixman_image_t* fade);
+  // The pieces of a sliced quad whose top-left corner is at `tl`: queued on the canvas, or (unturned)
+  // composed at once into `into`.
+  void SlicePieces(const QuadCommand& q, const paint::SliceLayout& slices, Picture* p, Vec2 tl, float w, float h, Vec2 ctr,
+                   pixman_image_t* fade, pixman_image_t* into);
   bool DrawLine(const DrawCommand& c, const CameraView& cam);
   bool DrawText(const DrawCommand& c, const CameraView& cam);
   Clip ClipOf(const DrawCommand& c, const CameraView& cam, bool clip, const Rect& r) const;

@@ -10,6 +10,14 @@
 
 namespace engine {
 
+// A sprite's nine-slice border: margins in sprite pixels that a sliced image keeps at their own
+// size (corners unscaled, edges stretched along their length) while the middle stretches.
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+  constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
 class Sprite {
  public:
   std::string name;
@@ -19,6 +27,7 @@ class Sprite {
   Vec2 pivot{0.5f, 0.5f};
   int textureId = -1;            // the renderer's handle to the pixels (-1 before they exist)
   std::string family;            // the drawer that paints it from its name (data/sprites/families.csv)
+  SpriteBorder border;           // none unless its family rule gives one
   Vec2 sizeInUnits() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 

@@ -36,7 +36,8 @@ bool HasSpriteFamily(std::string_view family) { return Drawers().count(family) >
 void PaintSprite(cairo_t* cr, const Sprite& s, double w, double h) {
   double W = s.width > 0 ? s.width : w, H = s.height > 0 ? s.height : h;
   // UI pieces are painted at the size they are shown, so a stretched panel keeps round corners
-  // and even borders (what nine-slicing does for bitmap art).
+  // and even borders; a sliced image asks for its sprite at its border's own scale and stretches
+  // the pieces between the corners (see paint::SliceQuad).
   if (s.family == "ui") W = w, H = h;
   cairo_save(cr);
   cairo_scale(cr, w / W, h / H);

@@ -1,6 +1,7 @@
 #pragma once
 // An image: a sprite (or a solid rectangle of its colour when it has none), optionally filled
-// part-way for bars and cooldowns.
+// part-way for bars and cooldowns, or sliced: a sprite with a border keeps its corners at their own
+// size and stretches its edges and middle over the rectangle (panel frames).
 #include "engine/render/sprite.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout_element.hpp"
@@ -9,7 +10,8 @@ namespace engine {
 
 class Image : public Graphic, public ILayoutElement {
  public:
-  enum class Type { Simple, Sliced, Tiled, Filled };  // Sliced and Tiled draw as Simple
+  // Sliced draws as Simple when the sprite has no border; Tiled draws as Simple.
+  enum class Type { Simple, Sliced, Tiled, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
   // fillOrigin values per method
   enum OriginHorizontal { Left = 0, Right = 1 };
@@ -20,7 +22,14 @@ class Image : public Graphic, public ILayoutElement {
   FillMethod fillMethod = FillMethod::Radial360;
   int fillOrigin = 0;
   bool fillClockwise = true;
-  bool preserveAspect = false;
+  bool preserveAspect = false;  // Simple and Filled
+  bool fillCenter = true;       // Sliced: false leaves the middle out
+  // Sliced: sprite pixels per canvas unit are the sprite's pixels per unit / 100, times this
+  // (larger: thinner borders).
+  float pixelsPerUnitMultiplier = 1;
+
+  // Whether the sprite has a nine-slice border (so Sliced draws sliced).
+  bool hasBorder() const { return sprite && sprite->border.any(); }
 
   float fillAmount() const { return fillAmount_; }
   // Clamped to [0, 1]; NaN becomes 0.

@@ -70,6 +70,7 @@ GameObject* BuildBossList(GameObject* canvas) {
   GameObject* holder = ui_kit::Rect(canvas, "BossList", {0, 0}, {0, 0});
   GameObject* panel = ui_kit::Rect(holder, "BossObj", kPanelSize, kPanelAt);
   ui_kit::Fill(panel, kModalPanel, true);  // opaque, and it keeps the lobby buttons under it from being pressed
+  ui_kit::Framed(panel);
   ui_kit::Label(panel, "Title", Tr(kText_Title), 44, {460, 80}, {0, 280});
   GameObject* self = panel;
   ui_kit::Button(panel, "Close", "X", {70, 70}, {255, 290}, [self] { self->SetActive(false); }, ui_kit::kButtonQuiet, ui_kit::kLabel);

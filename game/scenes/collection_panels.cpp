@@ -111,6 +111,7 @@ void BuildPetPanel(GameObject* canvas, GameObject* models) {
   GameObject* select = ui_kit::Rect(panel, "SelectUI", kPanelSize, {0, 0});
   Fill(select, kModalBack, true);
   GameObject* box = Panel(select, "Box", {620, 460}, {0, -20}, kCardColor);
+  ui_kit::Framed(box);
   auto* detail = box->AddComponent<SelectedPetSlot>();
   detail->GradeText = Label(box, "Grade", "", 26, {300, 40}, {-120, 190});
   detail->PetImg = Picture(box, "PetImg", {170, 170}, {-170, 50});
@@ -267,6 +268,7 @@ GameObject* Confirm(GameObject* panel, const std::string& name, Handle<Text>* qu
   GameObject* modal = ui_kit::Rect(panel, name, kPanelSize, {0, 0});
   Fill(modal, kModalBack, true);
   GameObject* box = Panel(modal, "Box", {520, 300}, {0, 0}, kCardColor);
+  ui_kit::Framed(box);
   *question = Label(box, "Question", "", 26, {480, 110}, {0, 60});
   if (left) *left = Label(box, "Left", "", 24, {480, 36}, {0, -10}, kGood);
   ui_kit::Button(box, "Yes", yes, {180, 64}, {-110, -100}, std::move(onYes));

@@ -428,6 +428,7 @@ GameObject* Dialog(GameObject* parent, const char* name, Vec2 size, GameObject**
   ui_kit::Fill(dim, kDim, true);
   *box = ui_kit::Rect(dim, "Box", size);
   ui_kit::Fill(*box, kDialog, true);
+  ui_kit::Framed(*box);
   dim->SetActive(false);
   return dim;
 }

@@ -52,6 +52,7 @@ GameObject* Modal(GameObject* canvas, const std::string& name, Vec2 size, GameOb
   GameObject* shade = ui_kit::Stretch(canvas, name);
   ui_kit::Fill(shade, kShade, true);
   window = ui_kit::Panel(shade, "Window", size, {0, 0}, kWindow);
+  ui_kit::Framed(window);
   return shade;
 }
 

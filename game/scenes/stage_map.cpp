@@ -121,6 +121,7 @@ void MatchupRow(GameObject* panel, const std::string& name, const std::string& w
 
 void StagePanel(GameObject* window, SceneMng* mng, StageManager* mgr) {
   GameObject* panel = ui_kit::Panel(window, "StagePanel", kPanelSize, kPanelAt, kListBack);
+  ui_kit::Framed(panel);
   auto* sel = panel->AddComponent<SelectedStage>();
   mgr->selectedStage = sel;
   sel->theSceneMng = mng;
@@ -176,6 +177,7 @@ void StagePanel(GameObject* window, SceneMng* mng, StageManager* mgr) {
   sel->AD_Atk_TimeCount = ui_kit::Label(buff->gameObject(), "TimeCount", "", 18, {440, 26}, {0, -30}, kSubtle);
 
   GameObject* ad = ui_kit::Panel(panel, "AD_UI", kPanelSize, {0, 0}, kWindow);
+  ui_kit::Framed(ad);
   ad->GetComponent<Image>()->raycastTarget = true;
   ui_kit::Label(ad, "Title", T(16402), 30, {400, 44}, {0, 230}, kTitle);
   sel->AD_Atk_UI_Level = ui_kit::Label(ad, "Level", "", 26, {200, 36}, {0, 120});

@@ -1,6 +1,7 @@
 #include "game/scenes/ui_kit.hpp"
 
 #include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -45,6 +46,14 @@ GameObject* Panel(GameObject* parent, const std::string& name, Vec2 size, Vec2 o
   GameObject* go = Rect(parent, name, size, offset);
   Fill(go, color);
   return go;
+}
+
+Image* Framed(GameObject* go) {
+  Image* img = go ? go->GetComponent<Image>() : nullptr;
+  if (!img) return nullptr;
+  img->sprite = Sprites()->Load("UI", "Panel");
+  img->type = Image::Type::Sliced;
+  return img;
 }
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize, Vec2 size,

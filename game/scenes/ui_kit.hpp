@@ -32,6 +32,9 @@ engine::GameObject* Stretch(engine::GameObject* parent, const std::string& name)
 engine::Image* Fill(engine::GameObject* go, engine::Color color, bool takesHits = false);
 engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, engine::Vec2 size,
                           engine::Vec2 offset, engine::Color color);
+// Gives an object's image the lobby's window frame: the "Panel" sprite, sliced (rounded corners
+// and a rim that keep their size however large the window), tinted with the image's colour.
+engine::Image* Framed(engine::GameObject* go);
 engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                     engine::Vec2 size, engine::Vec2 offset, engine::Color color = kLabel);
 // A button with a centred label; `onClick` runs on each click.

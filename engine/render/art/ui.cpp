@@ -8,8 +8,58 @@
 
 namespace engine::art {
 
+namespace {
+
+// A frame piece with a nine-slice border, drawn so that it slices cleanly: the rounded corners and
+// their shadow lie inside the border and everything between the cuts is straight and flat, so
+// stretching the edges and the middle changes nothing of its look. `k` is a 24th of the narrowest
+// border in the picture's pixels: corners and lines keep their size whatever size it is sliced to.
+void DrawSlicedUi(cairo_t* cr, std::string_view n, double W, double H, double k) {
+  const double radius = 14 * k, line = 2.5 * k;
+  if (n == "Frame") {  // an outline only: a rim around what it frames
+    RoundRect(cr, 1.5 * k + line / 2, 1.5 * k + line / 2, W - 3 * k - line, H - 3 * k - line, radius);
+    Set(cr, {1, 1, 1, 1});
+    cairo_set_line_width(cr, line * 1.4);
+    cairo_stroke(cr);
+    return;
+  }
+  const double inset = 4 * k;  // room for the soft shadow outside the body
+  for (int i = 0; i < 4; ++i) {
+    const double d = inset * i / 4;
+    RoundRect(cr, d, d + k, W - 2 * d, H - 2 * d - k, radius + inset - d);
+    Set(cr, {0, 0, 0, 0.07});
+    cairo_fill(cr);
+  }
+  // The body a shade under the colour the UI tints it with, inside a rim of that colour and a fine
+  // darker line between the two: a frame that shows on dark and light panels alike.
+  const double a = n == "Panel" ? 1.0 : 0.85;
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);  // each layer replaces what it covers (PanelDark stays evenly see-through)
+  RoundRect(cr, inset, inset, W - 2 * inset, H - 2 * inset, radius);
+  Set(cr, {1, 1, 1, a});
+  cairo_fill(cr);
+  const double body = inset + line;
+  RoundRect(cr, body, body, W - 2 * body, H - 2 * body, radius - line);
+  Set(cr, {0.55, 0.58, 0.62, a});
+  cairo_fill(cr);
+  const double inner = body + 1.2 * k;
+  RoundRect(cr, inner, inner, W - 2 * inner, H - 2 * inner, radius - line - 1.2 * k);
+  Set(cr, {0.8, 0.8, 0.8, a});
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+}  // namespace
+
 void DrawUi(cairo_t* cr, const Sprite& s, double W, double H) {
   const std::string_view n = s.name;
+  if (s.border.any() && (n == "Panel" || n == "PanelDark" || n == "Frame") && s.width > 0 && s.height > 0) {
+    // Painted at the size shown (see PaintSprite): a sliced image asks for its border's own scale.
+    const SpriteBorder& b = s.border;
+    const double narrowest = std::min({b.left > 0 ? b.left : 1e9f, b.right > 0 ? b.right : 1e9f, b.top > 0 ? b.top : 1e9f,
+                                       b.bottom > 0 ? b.bottom : 1e9f});
+    DrawSlicedUi(cr, n, W, H, narrowest / 24 * std::min(W / s.width, H / s.height));
+    return;
+  }
   const double lw = std::clamp(std::min(W, H) * 0.04, 1.5, 4.0);
   // Corners and borders grow slowly with the piece, so large panels keep a modest radius.
   const double r = std::min(std::min(W, H) * 0.22, 14 + std::min(W, H) * 0.04);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/render/generated_sprites.hpp"
 #include "engine/render/sprite_art.hpp"
 
@@ -61,6 +62,30 @@ TEST(SpriteLibrary, TheLongestPrefixPicksTheFamilyAndTheLastOfANameWins) {
   const auto all = lib.LoadAll("UI");
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(lib.Load("UI", "Panel"), all[3]);
+}
+
+TEST(SpriteLibrary, AFamilyRuleGivesItsSpritesANineSliceBorder) {
+  LogCapture log;
+  GeneratedSpriteLibrary lib;
+  lib.AddFamilies(
+      "folder,prefix,family,width,height,border\n"
+      "UI,,ui,96,96\n"
+      "UI,Panel,ui,256,256,24\n"
+      "UI,Frame,ui,96,48,8 4 12 6\n"
+      "UI,Wide,ui,40,40,30 0 30 0\n"
+      "UI,Bad,ui,40,40,8 x\n");
+  lib.AddManifest("folder,name\nUI,Square\nUI,Panel\nUI,Frame\nUI,Wide\nUI,Bad\n");
+  EXPECT_FALSE(lib.Load("UI", "Square")->border.any());
+  EXPECT_EQ(lib.Load("UI", "Panel")->border, (SpriteBorder{24, 24, 24, 24}));
+  EXPECT_EQ(lib.Load("UI", "Frame")->border, (SpriteBorder{8, 4, 12, 6}));  // left bottom right top
+  // Opposite sides together never exceed the sprite; a malformed cell gives none, and says so.
+  EXPECT_EQ(lib.Load("UI", "Wide")->border, (SpriteBorder{30, 0, 10, 0}));
+  EXPECT_TRUE(log.Contains("does not fit"));
+  EXPECT_FALSE(lib.Load("UI", "Bad")->border.any());
+  EXPECT_TRUE(log.Contains("Sprite border \"8 x\" of UI/Bad*"));
+  // The shipped panel frames slice.
+  EXPECT_TRUE(DefaultGeneratedSprites().Load("UI", "Panel")->border.any());
+  EXPECT_TRUE(DefaultGeneratedSprites().Load("UI", "Frame")->border.any());
 }
 
 TEST(SpriteLibrary, TheShippedManifestsResolveTheGamesNames) {

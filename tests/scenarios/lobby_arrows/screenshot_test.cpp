@@ -16,9 +16,10 @@ TEST_F(LobbyTest, Screenshot) {
   const char* out = std::getenv("QUIVER_SCREENSHOT");
   if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
   Data d = LobbyRecord(4, {1, 1, 2, 3, 4, 5, 6, 7});
-  for (size_t i = 0; i < 7 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;
+  for (size_t i = 0; i < 10 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;
   d.MergeLocked[2] = 1;
   d.TotalDia = 500;
+  d.ArrowBestLevel = 10;  // past the covers of the pet and special-power tabs
   if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);  // 1: Korean
   Launch(d);
   engine::OffscreenCanvas canvas(g->world());
@@ -47,6 +48,10 @@ TEST_F(LobbyTest, Screenshot) {
   if (shootUntil(ArrowManager::kPoolKey_FloatingText)) canvas.SavePng(prefix + "_hit.png");
   if (shootUntil(ArrowManager::kPoolKey_Card)) canvas.SavePng(prefix + "_card.png");
 
+  // The shots raised the best arrow level into the review prompt's window: "Later".
+  if (g->Shows("AlarmManager/AlarmCanvas/ReviewObj")) {
+    ASSERT_TRUE(g->Tap("AlarmManager/AlarmCanvas/ReviewObj/Window/Later"));
+  }
   TapLobby("ArrowBookButton");
   g->step(2);
   canvas.SavePng(prefix + "_book.png");
