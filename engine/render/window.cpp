@@ -395,7 +395,12 @@ int RunHeadless(World& world, const RunOptions& run, double dt) {
     if (wantShot && !shot && shotFrame >= 0 && frame >= shotFrame) takeShot();
   }
   if (wantShot && !shot) {
-    if (!canvas) LogError("No frame was drawn for the screenshot {} (the run ended after frame {})", run.screenshotPath, frame);
+    if (!canvas) {
+      // The run ended before the frame the canvas was waiting for (a quit): draw the world as it
+      // stands now.
+      canvas = std::make_unique<OffscreenCanvas>(world);
+      if (Renderer* r = world.GetSubsystem<Renderer>(); r && canvas->ok()) r->Render();
+    }
     takeShot();
   }
   return rc;
