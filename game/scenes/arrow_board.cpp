@@ -36,8 +36,10 @@ constexpr Vec2 kBarSize{150, 12};
 constexpr Vec2 kCounter{896, 510};
 // Drawn above the lobby's world sprites (backdrop, archer, ghosts are below order 10).
 constexpr int kBoardSortingOrder = 10;
-// The pop-ups cover the lobby menus.
-constexpr int kPopupSortingOrder = 40;
+// The pop-ups cover the lobby menus, the panels and the lobby tutorial's dimming (90): a notice
+// that opens while the tutorial dims the screen (a new arrow from the first stage's reward) can be
+// closed. Under the notices (100) that hold the tutorial's text.
+constexpr int kPopupSortingOrder = 96;
 
 constexpr Color kBoardColor{0.2f, 0.24f, 0.34f, 0.9f};  // a shade lighter than the lobby backdrop
 constexpr Color kSlotColor{0.93f, 0.78f, 0.35f, 0.9f};

@@ -7,7 +7,7 @@
 class BowInventory;
 
 namespace bow_panel_layout {
-// Above the arrow board (10) and its pop-ups (40), below the notices (100).
+// Above the arrow board (10), below its pop-ups (96) and the notices (100).
 inline constexpr int kCanvasOrder = 50;
 // The box window and the bow pick on a canvas of their own: over every panel and the lobby
 // tutorial's dimming (90), so that the box the tutorial has the player open can be closed; below

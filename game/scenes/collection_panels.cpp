@@ -28,7 +28,7 @@ using ui_kit::Panel;
 namespace {
 
 // ---- scene values
-// The panels cover the screen, above the arrow board (10) and below its pop-ups (40).
+// The panels cover the screen, above the arrow board (10) and below its pop-ups (96).
 constexpr int kPanelCanvasOrder = 20;
 constexpr Vec2 kPanelSize{1280, 720};
 constexpr Color kPanelColor{0.12f, 0.14f, 0.21f, 1};

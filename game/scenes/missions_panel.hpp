@@ -18,7 +18,8 @@ inline constexpr float kCounterX[4] = {-160, 50, 260, 470};  // gold, diamonds, 
 inline constexpr engine::Vec2 kCounterIcon{-74, 0};          // inside a counter
 inline constexpr engine::Vec2 kMissionButton{-100, 60};
 inline constexpr engine::Vec2 kMissionButtonSize{150, 64};
-inline constexpr int kMissionCanvasOrder = 12, kTopBarOrder = 15, kFlyOrder = 16, kPopupOrder = 60;
+// The reward pop-up lies over the board's notices (96), and so over the lobby tutorial's dimming (90).
+inline constexpr int kMissionCanvasOrder = 12, kTopBarOrder = 15, kFlyOrder = 16, kPopupOrder = 97;
 inline constexpr int kFlyInsPerKind = 4;
 
 // Where a counter's icon stands on the screen (screen pixels, the positions of overlay canvases).

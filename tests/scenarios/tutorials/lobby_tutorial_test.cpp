@@ -340,3 +340,18 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
     EXPECT_TRUE(g->Shows(game_test::LobbyPath(b))) << b;
   EXPECT_TRUE(g->Shows("MainUI/TabCanvas/PetButtonCover")) << "pets wait for the best arrow level 10";
 }
+
+// A board notice that opens while the tutorial dims the screen (a new arrow level from a stage
+// reward) lies over the dimming: the player can read it and close it.
+TEST(LobbyTutorial, ABoardNoticeOverTheDimmingCanBeClosed) {
+  GameHarness g({.saveFile = game_test::PlayedRecord(3)});
+  ASSERT_TRUE(g.StepToLobby());
+  ASSERT_TRUE(Read(g, 12015, 0));
+  const int32_t level = DataBaseManager::instance->BestArrowLevel_UserInfo + 1;
+  ArrowManager::instance->Check_NewArrow(level);
+  g.step();
+  ASSERT_TRUE(g.Shows("MainUI/ArrowBoardPopups/NewArrowUI"));
+  ASSERT_TRUE(g.Tap("MainUI/ArrowBoardPopups/NewArrowUI/Close"));
+  g.step();
+  EXPECT_FALSE(g.Shows("MainUI/ArrowBoardPopups/NewArrowUI")) << "the notice's OK is in reach";
+}
