@@ -81,6 +81,15 @@ Data PlayedRecord(int32_t tutorialState) {
   return d;
 }
 
+std::optional<Data> SavedRecord() {
+  std::ifstream in(engine::storage::DataFolder::Path(SaveNLoad::kSaveFile), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto d = DecodeData(bytes, Data{});
+  if (!d) return std::nullopt;
+  return d.value();
+}
+
 std::string LobbyPath(const std::string& name) {
   static const char* const kTabs[] = {"BowButton",   "PetButton",  "SpecialPowerButton", "UpgradeButton",
                                       "SkinButton",  "ShopButton", "ArrowBookButton",    "TabBar",

@@ -68,6 +68,10 @@ class GameHarness {
   std::shared_ptr<std::vector<std::string>> scenes_ = std::make_shared<std::vector<std::string>>();
 };
 
+// The record as the save file in the data folder holds it (nullopt without a file or when it does
+// not decode).
+std::optional<Data> SavedRecord();
+
 // The path of a lobby control by its name: the tabs lie on the tab bar's canvas, the rest on the
 // lobby's ("BowButton" -> "MainUI/TabCanvas/BowButton", "StageButton/Text" -> "MainUI/LobbyCanvas/...").
 std::string LobbyPath(const std::string& name);

@@ -104,14 +104,7 @@ class Lobby : public ::testing::Test {
     return t ? t->text : "";
   }
 
-  std::optional<Data> Saved() const {
-    std::ifstream in(engine::storage::DataFolder::Path(SaveNLoad::kSaveFile), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto d = DecodeData(bytes, Data{});
-    if (!d) return std::nullopt;
-    return d.value();
-  }
+  std::optional<Data> Saved() const { return game_test::SavedRecord(); }
 
   GameOverManager* over() const { return GameOverManager::instance; }
   CoinManager& wallet() const { return *CoinManager::instance; }

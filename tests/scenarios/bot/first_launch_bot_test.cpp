@@ -18,14 +18,7 @@
 
 namespace {
 
-std::optional<Data> SavedRecord() {
-  std::ifstream in(engine::storage::DataFolder::Path(SaveNLoad::kSaveFile), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto d = DecodeData(bytes, Data{});
-  if (!d) return std::nullopt;
-  return d.value();
-}
+using game_test::SavedRecord;
 
 // The lobby tutorial's texts in the order of its script.
 const std::vector<int32_t>& Script() {

@@ -130,14 +130,7 @@ class Bows : public ::testing::Test {
     return a ? a->GetComponent<ArrowStat>() : nullptr;
   }
 
-  std::optional<Data> Saved() const {
-    std::ifstream in(engine::storage::DataFolder::Path(SaveNLoad::kSaveFile), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto d = DecodeData(bytes, Data{});
-    if (!d) return std::nullopt;
-    return d.value();
-  }
+  std::optional<Data> Saved() const { return game_test::SavedRecord(); }
 
   std::optional<game_test::GameHarness> g;
   DataBaseManager* db = nullptr;

@@ -79,14 +79,7 @@ class MissionsTest : public ::testing::Test {
   std::string Counter(const char* name) { return TextOf(std::string(kTopBar) + "/" + name + "/Count"); }
 
   // The record as the save file holds it.
-  std::optional<Data> Saved() {
-    std::ifstream in(engine::storage::DataFolder::Path(SaveNLoad::kSaveFile), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto d = DecodeData(bytes, Data{});
-    if (!d) return std::nullopt;
-    return d.value();
-  }
+  std::optional<Data> Saved() { return game_test::SavedRecord(); }
 };
 
 }  // namespace missions_test

@@ -34,14 +34,7 @@ Vec2 ScreenOf(GameObject* go) {
   return s;
 }
 
-std::optional<Data> Saved() {
-  std::ifstream in(engine::storage::DataFolder::Path(SaveNLoad::kSaveFile), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto d = DecodeData(bytes, Data{});
-  if (!d) return std::nullopt;
-  return d.value();
-}
+std::optional<Data> Saved() { return game_test::SavedRecord(); }
 
 // One launch of the game on the data folder, up to the lobby.
 class Launch {

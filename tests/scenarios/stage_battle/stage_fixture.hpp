@@ -59,14 +59,7 @@ class StageBattle : public ::testing::Test {
   CoinManager& wallet() const { return *CoinManager::instance; }
 
   // The record as the save file holds it (nullopt without a file).
-  std::optional<Data> Saved() const {
-    std::ifstream in(engine::storage::DataFolder::Path(SaveNLoad::kSaveFile), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto d = DecodeData(bytes, Data{});
-    if (!d) return std::nullopt;
-    return d.value();
-  }
+  std::optional<Data> Saved() const { return game_test::SavedRecord(); }
 
   game_test::GameHarness g{{.saveFile = game_test::PlayedRecord(4)}};
   DataBaseManager* db = nullptr;

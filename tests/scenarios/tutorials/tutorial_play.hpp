@@ -40,14 +40,7 @@ inline engine::Vec2 ScreenOf(engine::GameObject* go) {
 }
 
 // The record as the save file holds it (nullopt without a file).
-inline std::optional<Data> Saved() {
-  std::ifstream in(engine::storage::DataFolder::Path(SaveNLoad::kSaveFile), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto d = DecodeData(bytes, Data{});
-  if (!d) return std::nullopt;
-  return d.value();
-}
+inline std::optional<Data> Saved() { return game_test::SavedRecord(); }
 
 // From the first start to the "Tutorial" scene: English, the story skipped, the start button.
 inline void ToBattleTutorial(game_test::GameHarness& g) {
