@@ -10,6 +10,7 @@
 #include "game/foundation/useful_manager.hpp"
 #include "game/foundation/widgets/actve_script.hpp"
 #include "game/scenes/templates/ui_parts.hpp"
+#include "game/scenes/ui_kit.hpp"
 
 using namespace engine;
 using namespace ui_parts;
@@ -67,6 +68,7 @@ GameObject* Popup(GameObject* canvas, const char* name, Text** text) {
   AddImage(panel, kDim);  // takes the hits meant for what lies under it
   GameObject* window = Box(panel, "Window", kWindowSize);
   AddImage(window, kWindow);
+  ui_kit::Framed(window);  // the lobby's window frame
   GameObject* label = Box(window, "Text", {kWindowSize.x - 60, kWindowSize.y - 120}, {0, 40});
   *text = AddLabel(label, "", 28);
   (*text)->color = kWords;
