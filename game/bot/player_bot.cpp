@@ -60,7 +60,7 @@ constexpr int kFrameAgain = 30;
 // Frames between two shots at the ghosts: the spin stands still 0.3 s after a shot.
 constexpr int kGhostShotGap = 20;
 
-std::string Say(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : ""; }
+std::string Say(int32_t id) { return GameText(id); }
 
 // The lobby tutorial's text as the text box shows it ("" while the box is hidden).
 std::string LobbyText() {

@@ -46,7 +46,7 @@ namespace {
 
 BowInventory* Inv() { return BowInventory::instance; }
 
-std::string Transl(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(); }
+std::string Transl(int32_t id) { return GameText(id); }
 
 std::string GradeName(BowGrade g) {
   return UsefulManager::instance ? UsefulManager::instance->GradeTranslateText(g) : std::string();

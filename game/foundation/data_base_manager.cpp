@@ -254,3 +254,7 @@ void DataBaseManager::InitializeDB() {
   engine::LogInfo("tables built from {}: {} stages, {} wave rows, {} arrows, {} bows, {} texts", TablesFolder.string(),
                   StageList.size(), StageInfoList.size(), ArrowList.size(), BowList.size(), GameLanguageList.size());
 }
+
+std::string GameText(int32_t id, const char* fallback) {
+  return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(fallback);
+}

@@ -214,3 +214,8 @@ class DataBaseManager : public engine::Behaviour {
   Pet blankPet_;
   SkinContent blankHairSkin_, blankFaceSkin_, blankBodySkin_;
 };
+
+// The text of an id in the player's language, or `fallback` while no blackboard is loaded (panels
+// built without the start-up managers).
+std::string GameText(int32_t id, const char* fallback = "");
+

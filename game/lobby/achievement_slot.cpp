@@ -29,7 +29,7 @@ void Show(const engine::Handle<engine::GameObject>& go, bool on) {
 }  // namespace
 
 std::string AchievementSlot::Transl(int32_t id) const {
-  return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string();
+  return GameText(id);
 }
 
 int32_t AchievementSlot::CapOf(int32_t kind) {

@@ -23,7 +23,7 @@ engine::AdsProvider* Ads() {
   return s ? &s->ads() : nullptr;
 }
 
-std::string Transl(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(); }
+std::string Transl(int32_t id) { return GameText(id); }
 
 // The feature's object among the active objects of the scene.
 template <typename T>

@@ -19,9 +19,7 @@ bool IsAdvert(purchasing_type t) { return t == purchasing_type::useAds; }
 
 // The shop's words in the player's language (the Korean words when the tables are not loaded).
 constexpr int32_t kText_WeaponBox = 17023, kText_WatchAdvert = 17026, kText_Watch = 17032;
-std::string Words(int32_t id, const char* korean) {
-  return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(korean);
-}
+std::string Words(int32_t id, const char* korean) { return GameText(id, korean); }
 
 }  // namespace
 

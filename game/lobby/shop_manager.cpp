@@ -25,7 +25,7 @@ void ShopManager::Awake() {
 void ShopManager::OnDestroy() { ReleasePersistentInstance(instance, this); }
 
 std::string ShopManager::Transl(int32_t id) const {
-  return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string();
+  return GameText(id);
 }
 
 std::string ShopManager::FloatText(float v) {

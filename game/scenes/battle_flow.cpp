@@ -75,10 +75,7 @@ constexpr int kText_Guard = 16106, kText_Weak = 16107, kText_Victory = 16108, kT
               kText_Advert = 16110, kText_Retry = 16111, kText_Next = 16112, kText_Lobby = 16113,
               kText_Paused = 16114, kText_Continue = 16115, kText_Leave = 16116, kText_DefeatGuide = 17100;
 
-std::string Say(int id, const char* fallback) {
-  DataBaseManager* db = DataBaseManager::instance;
-  return db ? db->TranslateFunc(id) : fallback;
-}
+std::string Say(int id, const char* fallback) { return GameText(id, fallback); }
 
 GameObject* At(GameObject* parent, const std::string& name, const battle_hud::Place& p) {
   return ui_kit::Rect(parent, name, p.size, p.centre);

@@ -176,10 +176,7 @@ Text* UiText(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 si
   return t;
 }
 
-std::string Say(int id, const char* fallback) {
-  DataBaseManager* db = DataBaseManager::instance;
-  return db ? db->TranslateFunc(id) : fallback;
-}
+std::string Say(int id, const char* fallback) { return GameText(id, fallback); }
 
 RectTransform* PlaceAt(GameObject* go, const battle_hud::Place& p) { return Rect(go, {0.5f, 0.5f}, p.centre, p.size); }
 

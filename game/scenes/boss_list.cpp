@@ -29,7 +29,7 @@ constexpr Vec2 kRowSize{560, 72};
 constexpr int kRowsShown = 7;
 constexpr int32_t kText_Title = 16700, kText_Locked = 16702, kText_Fight = 16703;
 
-std::string Tr(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : ""; }
+std::string Tr(int32_t id) { return GameText(id); }
 
 Image* Icon(GameObject* parent, const char* name, const char* picture, Vec2 size, Vec2 at) {
   GameObject* go = ui_kit::Rect(parent, name, size, at);

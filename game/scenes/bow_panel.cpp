@@ -34,7 +34,7 @@ constexpr Color kEquipBadge{0.25f, 0.8f, 0.4f, 1};
 constexpr Color kLight{1, 0.86f, 0.2f, 1};
 constexpr Color kMuted{0.78f, 0.8f, 0.86f, 1};
 
-std::string T(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(); }
+std::string T(int32_t id) { return GameText(id); }
 
 const Sprite* UiSprite(const char* folder, const char* name) { return Sprites()->Load(folder, name); }
 

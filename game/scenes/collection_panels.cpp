@@ -49,7 +49,7 @@ constexpr int32_t kT_Pets = 16601, kT_Upgrades = 16602, kT_Skins = 16603, kT_Arc
                   kT_Hp = 16611, kT_Yes = 16612, kT_No = 16613, kT_Hair = 16614, kT_Face = 16615, kT_Body = 16616,
                   kT_Watch = 16617, kT_Worn = 16618;
 
-std::string T(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(); }
+std::string T(int32_t id) { return GameText(id); }
 
 void Sound(SoundNumber n, float volume) {
   if (SoundManager::instance) SoundManager::instance->OneShotEffectSound(n, volume, SoundStyle::EffectSound);

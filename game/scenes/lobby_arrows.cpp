@@ -47,7 +47,7 @@ constexpr int32_t kText_ArrowBook = 16200, kText_SpecialPowers = 16201, kText_Ma
                   kText_MergeLock = 16212, kText_Ok = 16213, kText_Controls = 16214, kText_NotFound = 16215,
                   kText_Chosen = 16216;
 
-std::string Tr(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : ""; }
+std::string Tr(int32_t id) { return GameText(id); }
 
 // ---- the board panel's new controls, in screen pixels (origin bottom-left), right of the drag area
 constexpr Vec2 kScreenCentre{Canvas::kWidth / 2, Canvas::kHeight / 2};

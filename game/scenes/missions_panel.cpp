@@ -57,7 +57,7 @@ const CoinType kCounterTypes[4] = {CoinType::gold, CoinType::dia, CoinType::soul
 const char* const kCounterNames[4] = {"GoldCounter", "DiaCounter", "SoulCounter", "StoneCounter"};
 const char* const kCounterIcons[4] = {"Coin", "Dia", "Soul", "CombiStone"};
 
-std::string T(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(); }
+std::string T(int32_t id) { return GameText(id); }
 
 void PlayUi(SoundNumber n, float volume) {
   if (SoundManager::instance) SoundManager::instance->OneShotEffectSound(n, volume, SoundStyle::EffectSound);

@@ -38,7 +38,7 @@ constexpr Color kPlaceholder{0.35f, 0.36f, 0.42f, 1};
 constexpr Color kMuted{0.80f, 0.82f, 0.88f, 1};
 constexpr Color kOfflineColor{0.62f, 0.12f, 0.10f, 1};
 
-std::string T(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(); }
+std::string T(int32_t id) { return GameText(id); }
 
 void PlayOn() {
   if (SoundManager::instance) SoundManager::instance->OneShotEffectSound(SoundNumber::BtnOn, 0.3f, SoundStyle::EffectSound);

@@ -31,7 +31,7 @@ constexpr Color kSection{0.14f, 0.17f, 0.26f, 1};
 constexpr Color kCard{0.20f, 0.24f, 0.36f, 1};
 constexpr Color kMuted{0.80f, 0.82f, 0.88f, 1};
 
-std::string T(int32_t id) { return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string(); }
+std::string T(int32_t id) { return GameText(id); }
 const Sprite* UiSprite(const char* folder, const char* name) { return Sprites()->Load(folder, name); }
 
 Image* Picture(GameObject* parent, const std::string& name, Vec2 size, Vec2 offset, const Sprite* sprite) {

@@ -100,10 +100,7 @@ Rigidbody2D* FreeBody(GameObject* go) {
   return rb;
 }
 
-std::string Translated(int32_t id) {
-  DataBaseManager* db = DataBaseManager::instance;
-  return db ? db->TranslateFunc(id) : std::string();
-}
+std::string Translated(int32_t id) { return GameText(id); }
 
 Image* StretchImage(GameObject* parent, const char* name, Color color) {
   GameObject* go = ui_kit::Stretch(parent, name);

@@ -37,9 +37,7 @@ constexpr Vec2 kListAt{-320, -40};
 constexpr Vec2 kPanelSize{600, 600};
 constexpr Vec2 kPanelAt{320, -40};
 
-std::string T(int32_t id) {
-  return DataBaseManager::instance ? DataBaseManager::instance->TranslateFunc(id) : std::string();
-}
+std::string T(int32_t id) { return GameText(id); }
 
 const Sprite* Pic(const char* folder, const std::string& name) { return Sprites()->Load(folder, name); }
 
