@@ -42,7 +42,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const {
   if (!parent_) {
-    auto roots = gameObject_->world().roots();
+    auto roots = gameObject_->world().roots().copy();
     auto it = std::find(roots.begin(), roots.end(), gameObject_);
     return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
   }
@@ -144,9 +144,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) {
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  } else {
+    w.RemoveRoot(gameObject_);
   }
   parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    w.AddRoot(gameObject_);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -177,9 +182,12 @@ void Behaviour::SetEnabled(bool value) {
   World& w = world();
   if (value) {
     if (gameObject_->activeInHierarchy()) w.OnComponentAdded(this);
-  } else if (enableDelivered_) {
-    enableDelivered_ = false;
-    OnDisable();
+  } else {
+    if (enableDelivered_) {
+      enableDelivered_ = false;
+      OnDisable();
+    }
+    w.OnEnabledChanged(this);
   }
 }
 
@@ -317,6 +325,14 @@ void DontDestroyOnLoad(GameObject* go) {
 GameObject* Instantiate(const std::function<GameObject*()>& templ, Transform* parent) {
   return World::Current().Instantiate(templ, parent);
 }
-std::vector<Behaviour*> AllBehaviours() { return World::Current().behaviours(); }
+LiveRange<Behaviour> AllBehaviours() { return World::Current().behaviours(); }
+
+namespace detail {
+size_t NewTypeSlot() {
+  static size_t next = 0;
+  return next++;
+}
+const TypeList& BehavioursOfType(size_t slot, TypeCast cast) { return World::Current().BehavioursOfType(slot, cast); }
+}  // namespace detail
 
 }  // namespace engine

@@ -119,6 +119,8 @@ class Behaviour {
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
   bool awoken() const { return awoken_; }
+  // True once the behaviour is gone (it is freed at the end of the frame).
+  bool isDestroyed() const { return destroyed_; }
 
   // Lifecycle
   virtual void Awake() {}
@@ -182,6 +184,12 @@ class Behaviour {
   bool destroyed_ = false;
   bool registered_ = false;  // in the world's behaviour lists
   bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
+  unsigned long long seq_ = 0;  // creation order
+  // Per frame list of the world (fixed, update, late, waiting to start): whether the behaviour
+  // belongs to it now, and whether its slot is still in the list (a slot given up during a walk
+  // of that list stays until the walk ends).
+  bool listed_[4] = {};
+  bool slotted_[4] = {};
   std::unordered_map<std::string, std::function<void()>> methods_;
 };
 
@@ -206,6 +214,8 @@ class GameObject {
   bool CompareTag(std::string_view t) const { return tag == t; }
   // True once Destroy has been asked for (the object goes at the end of the frame).
   bool destroyRequested() const { return destroyRequested_; }
+  // True once the object is gone (it is freed at the end of the frame).
+  bool isDestroyed() const { return destroyed_; }
   bool persistent() const;
 
   template <typename T, typename... Args>
@@ -283,6 +293,7 @@ class GameObject {
   bool destroyed_ = false;
   bool persistent_ = false;
   int sceneId_ = 0;
+  unsigned long long seq_ = 0;  // creation order
 };
 
 template <typename T>
@@ -303,21 +314,95 @@ void DontDestroyOnLoad(GameObject* go);
 // Creates a copy of a tree by running its template; the tree is built before any Awake runs.
 GameObject* Instantiate(const std::function<GameObject*()>& templ, Transform* parent = nullptr);
 
-std::vector<Behaviour*> AllBehaviours();  // creation order, live ones
+// A list of the world's, walked in place: the entries that are still alive, in the list's order.
+// Walking goes by index, so entries appended during the walk are reached too; nothing is copied.
+template <typename T>
+class LiveRange {
+ public:
+  explicit LiveRange(const std::vector<T*>* items) : items_(items) {}
+  class iterator {
+   public:
+    iterator(const std::vector<T*>* v, size_t i) : v_(v), i_(i) { Skip(); }
+    T* operator*() const { return (*v_)[i_]; }
+    iterator& operator++() {
+      ++i_;
+      Skip();
+      return *this;
+    }
+    // Past the last entry is the end, however long the list has grown meanwhile.
+    bool operator!=(const iterator& o) const {
+      const bool here = i_ >= v_->size(), there = o.i_ >= o.v_->size();
+      return here || there ? here != there : i_ != o.i_;
+    }
+    bool operator==(const iterator& o) const { return !(*this != o); }
 
+   private:
+    void Skip() {
+      while (i_ < v_->size() && (*v_)[i_]->isDestroyed()) ++i_;
+    }
+    const std::vector<T*>* v_;
+    size_t i_;
+  };
+  iterator begin() const { return iterator(items_, 0); }
+  iterator end() const { return iterator(items_, static_cast<size_t>(-1)); }
+  bool empty() const { return !(begin() != end()); }
+  std::vector<T*> copy() const {
+    std::vector<T*> out;
+    for (T* t : *this) out.push_back(t);
+    return out;
+  }
+
+ private:
+  const std::vector<T*>* items_;
+};
+
+// Live behaviours in creation order, walked in place.
+LiveRange<Behaviour> AllBehaviours();
+
+namespace detail {
+// Casts a behaviour to a type, or null when it is not one.
+using TypeCast = void* (*)(Behaviour*);
+// Every live behaviour that is a T (T may be a base class or an interface), in creation order,
+// with each one already cast to T: the world keeps one per type asked for, up to date as
+// behaviours come and go, so a look-up by type walks only behaviours of that type.
+struct TypeList {
+  TypeCast cast = nullptr;
+  std::vector<Behaviour*> items;  // creation order
+  std::vector<void*> as;          // items[i] as a T
+  bool dirty = false;             // holds destroyed behaviours
+};
+const TypeList& BehavioursOfType(size_t slot, TypeCast cast);
+size_t NewTypeSlot();
+template <typename T>
+size_t TypeSlot() {
+  static const size_t slot = NewTypeSlot();
+  return slot;
+}
+template <typename T>
+void* CastTo(Behaviour* b) {
+  return dynamic_cast<T*>(b);
+}
+template <typename T>
+const TypeList& BehavioursOf() {
+  return BehavioursOfType(TypeSlot<T>(), &CastTo<T>);
+}
+}  // namespace detail
+
+// The first active and enabled behaviour of type T (or the first live one with includeInactive),
+// in creation order. T may be a base class or an interface of the behaviour.
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
-  for (Behaviour* b : AllBehaviours())
-    if (auto* t = dynamic_cast<T*>(b))
-      if (includeInactive || b->isActiveAndEnabled()) return t;
+  const detail::TypeList& l = detail::BehavioursOf<T>();
+  for (size_t i = 0; i < l.items.size(); ++i)
+    if (includeInactive ? !l.items[i]->isDestroyed() : l.items[i]->isActiveAndEnabled()) return static_cast<T*>(l.as[i]);
   return nullptr;
 }
 template <typename T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (Behaviour* b : AllBehaviours())
-    if (auto* t = dynamic_cast<T*>(b))
-      if (includeInactive || b->isActiveAndEnabled()) out.push_back(t);
+  const detail::TypeList& l = detail::BehavioursOf<T>();
+  for (size_t i = 0; i < l.items.size(); ++i)
+    if (includeInactive ? !l.items[i]->isDestroyed() : l.items[i]->isActiveAndEnabled()) out.push_back(static_cast<T*>(l.as[i]));
   return out;
 }
 

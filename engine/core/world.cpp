@@ -20,7 +20,7 @@ World::World(WorldOptions options) : options_(options), input_(std::make_unique<
 World::~World() {
   World* saved = g_current;
   g_current = this;
-  for (GameObject* r : roots()) DestroyImmediate(r);
+  for (GameObject* r : roots().copy()) DestroyImmediate(r);
   FlushDestroyed();
   routines_.clear();
   invokes_.clear();
@@ -48,6 +48,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto go = std::make_unique<GameObject>(this, std::move(name));
   GameObject* raw = go.get();
   raw->sceneId_ = sceneId_;
+  raw->seq_ = nextObjectSeq_++;
   objects_.push_back(std::move(go));
   if (parent) {
     raw->transform_.parent_ = parent;
@@ -55,19 +56,113 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
   } else {
     raw->activeInHierarchy_ = true;
+    roots_.push_back(raw);
   }
   return raw;
 }
 
-void World::OnComponentAdded(Behaviour* b) {
-  if (!b->registered_) {
-    b->registered_ = true;
-    behaviours_.push_back(b);
-    unstarted_.push_back(b);
-    fixedList_.push_back(b);
-    updateList_.push_back(b);
-    lateList_.push_back(b);
+void World::AddRoot(GameObject* go) {
+  auto at = std::upper_bound(roots_.begin(), roots_.end(), go, [](const GameObject* a, const GameObject* b) { return a->seq_ < b->seq_; });
+  if (at != roots_.begin() && *(at - 1) == go) return;
+  roots_.insert(at, go);
+}
+
+void World::RemoveRoot(GameObject* go) {
+  auto at = std::lower_bound(roots_.begin(), roots_.end(), go, [](const GameObject* a, const GameObject* b) { return a->seq_ < b->seq_; });
+  if (at != roots_.end() && *at == go) roots_.erase(at);
+}
+
+World::ExactType& World::ExactOf(Behaviour* b) {
+  ExactType& e = exactTypes_[std::type_index(typeid(*b))];
+  for (; e.checked < typeListOrder_.size(); ++e.checked)
+    if (typeListOrder_[e.checked]->cast(b)) e.in.push_back(typeListOrder_[e.checked]);
+  return e;
+}
+
+void World::Register(Behaviour* b) {
+  b->registered_ = true;
+  b->seq_ = nextBehaviourSeq_++;
+  behaviours_.push_back(b);
+  for (TypeList* t : ExactOf(b).in) {
+    t->items.push_back(b);
+    t->as.push_back(t->cast(b));
   }
+}
+
+const detail::TypeList& World::BehavioursOfType(size_t slot, detail::TypeCast cast) {
+  if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+  if (!typeLists_[slot]) {
+    // Made on the first look-up of the type: the one walk over every behaviour it ever costs.
+    auto t = std::make_unique<TypeList>();
+    t->cast = cast;
+    for (Behaviour* b : behaviours_)
+      if (!b->destroyed_)
+        if (void* as = cast(b)) {
+          t->items.push_back(b);
+          t->as.push_back(as);
+        }
+    typeListOrder_.push_back(t.get());
+    typeLists_[slot] = std::move(t);
+  }
+  return *typeLists_[slot];
+}
+
+// ---------------------------------------------------------------- frame lists
+
+void World::ListAdd(ListId id, Behaviour* b) {
+  if (b->listed_[id]) return;
+  b->listed_[id] = true;
+  if (b->slotted_[id]) return;  // its slot is still there: it was given up during this walk
+  b->slotted_[id] = true;
+  FrameList& l = lists_[id];
+  auto at = std::upper_bound(l.items.begin(), l.items.end(), b, [](const Behaviour* x, const Behaviour* y) { return x->seq_ < y->seq_; });
+  const size_t pos = static_cast<size_t>(at - l.items.begin());
+  l.items.insert(at, b);
+  if (l.walking && pos <= l.cursor) ++l.cursor;
+}
+
+void World::ListRemove(ListId id, Behaviour* b) {
+  if (!b->listed_[id]) return;
+  b->listed_[id] = false;
+  FrameList& l = lists_[id];
+  if (l.walking) {
+    l.holes = true;
+    return;
+  }
+  auto at = std::lower_bound(l.items.begin(), l.items.end(), b, [](const Behaviour* x, const Behaviour* y) { return x->seq_ < y->seq_; });
+  if (at != l.items.end() && *at == b) l.items.erase(at);
+  b->slotted_[id] = false;
+}
+
+void World::CloseHoles(FrameList& l, ListId id) {
+  if (!l.holes) return;
+  l.holes = false;
+  l.items.erase(std::remove_if(l.items.begin(), l.items.end(),
+                               [id](Behaviour* b) {
+                                 if (b->listed_[id]) return false;
+                                 b->slotted_[id] = false;
+                                 return true;
+                               }),
+                l.items.end());
+}
+
+void World::Sync(Behaviour* b) {
+  const bool live = !b->destroyed_ && b->registered_ && b->isActiveAndEnabled();
+  const bool running = live && b->started_;
+  auto set = [&](ListId id, bool want) {
+    if (want)
+      ListAdd(id, b);
+    else
+      ListRemove(id, b);
+  };
+  set(kFixedList, running && !b->noFixedUpdate_);
+  set(kUpdateList, running && !b->noUpdate_);
+  set(kLateList, running && !b->noLateUpdate_);
+  set(kStartList, live && !b->started_ && b->awoken_);
+}
+
+void World::OnComponentAdded(Behaviour* b) {
+  if (!b->registered_) Register(b);
   if (buildDepth_ > 0) {
     if (!b->pendingBuild_) {
       b->pendingBuild_ = true;
@@ -90,6 +185,7 @@ void World::Activate(Behaviour* b) {
     b->enableDelivered_ = true;
     b->OnEnable();
   }
+  Sync(b);
 }
 
 void World::Deactivate(Behaviour* b) {
@@ -98,7 +194,10 @@ void World::Deactivate(Behaviour* b) {
     b->OnDisable();
   }
   StopRoutines(b);
+  Sync(b);
 }
+
+void World::OnEnabledChanged(Behaviour* b) { Sync(b); }
 
 void World::CollectTree(GameObject* go, std::vector<GameObject*>& out, bool onlyChanged) {
   if (onlyChanged) {
@@ -186,6 +285,7 @@ void World::DestroyImmediate(GameObject* go) {
       StopRoutines(b);
       if (b->awoken_) b->OnDestroy();
       b->destroyed_ = true;
+      Sync(b);
       CancelInvokes(b, nullptr);
     }
     ForEachSubsystem([&](Subsystem* s) { s->OnObjectDestroyed(g); });
@@ -217,6 +317,7 @@ void World::FlushDestroyed() {
       StopRoutines(b);
       if (b->awoken_) b->OnDestroy();
       b->destroyed_ = true;
+      Sync(b);
       CancelInvokes(b, nullptr);
       anyDestroyed_ = true;
     }
@@ -231,14 +332,33 @@ void World::FlushDestroyed() {
     }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->running || s->finished; }),
                   routines_.end());
-  auto drop = [](std::vector<Behaviour*>& v) {
-    v.erase(std::remove_if(v.begin(), v.end(), [](Behaviour* b) { return b->destroyed_; }), v.end());
+  // Destroyed behaviours have already left the frame lists; the type lists that hold them are
+  // found from their types.
+  for (Behaviour* b : behaviours_) {
+    if (!b->destroyed_) continue;
+    ExactType& e = exactTypes_[std::type_index(typeid(*b))];
+    for (TypeList* t : e.in) t->dirty = true;
+    for (size_t i = e.checked; i < typeListOrder_.size(); ++i)
+      if (typeListOrder_[i]->cast(b)) typeListOrder_[i]->dirty = true;
+  }
+  auto drop = [](auto& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](auto* x) { return x->destroyed_; }), v.end());
   };
+  for (TypeList* t : typeListOrder_)
+    if (t->dirty) {
+      size_t kept = 0;
+      for (size_t i = 0; i < t->items.size(); ++i)
+        if (!t->items[i]->destroyed_) {
+          t->items[kept] = t->items[i];
+          t->as[kept] = t->as[i];
+          ++kept;
+        }
+      t->items.resize(kept);
+      t->as.resize(kept);
+      t->dirty = false;
+    }
   drop(behaviours_);
-  drop(unstarted_);
-  drop(fixedList_);
-  drop(updateList_);
-  drop(lateList_);
+  drop(roots_);
   for (auto& o : objects_) {
     auto& c = o->components_;
     c.erase(std::remove_if(c.begin(), c.end(), [](auto& b) { return b->destroyed_; }), c.end());
@@ -253,21 +373,6 @@ void World::DontDestroyOnLoad(GameObject* go) {
     go = go->transform_.root()->gameObject();
   }
   go->persistent_ = true;
-}
-
-std::vector<Behaviour*> World::behaviours() const {
-  std::vector<Behaviour*> out;
-  out.reserve(behaviours_.size());
-  for (Behaviour* b : behaviours_)
-    if (!b->destroyed_) out.push_back(b);
-  return out;
-}
-
-std::vector<GameObject*> World::roots() const {
-  std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (!o->destroyed_ && !o->transform_.parent_) out.push_back(o.get());
-  return out;
 }
 
 size_t World::objectCount() const {
@@ -395,34 +500,38 @@ void World::RunInvokes() {
                       timedDestroy_.end());
 }
 
+// The lists are walked by a cursor that insertions before it move along, and entries that leave
+// during the walk only give up their slot when it ends; so a behaviour that joins later in
+// creation order than the one being called is reached in the same walk, an earlier one next time.
+// Behaviours made during the scan of starts wait for the next frame's.
 void World::RunStarts() {
-  const size_t n = unstarted_.size();
-  bool any = false;
-  for (size_t i = 0; i < n && i < unstarted_.size(); ++i) {
-    Behaviour* b = unstarted_[i];
-    if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+  FrameList& l = lists_[kStartList];
+  if (l.items.empty()) return;
+  const unsigned long long madeBefore = nextBehaviourSeq_;
+  l.walking = true;
+  for (l.cursor = 0; l.cursor < l.items.size(); ++l.cursor) {
+    Behaviour* b = l.items[l.cursor];
+    if (b->seq_ >= madeBefore) break;
+    if (!b->listed_[kStartList]) continue;
     b->started_ = true;
-    any = true;
+    Sync(b);
     b->Start();
   }
-  if (any)
-    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Behaviour* b) { return b->started_; }),
-                     unstarted_.end());
+  l.walking = false;
+  CloseHoles(l, kStartList);
 }
 
-// Behaviours are freed only at the end of the frame (FlushDestroyed), never during a pass, and
-// the lists only grow during one, so indexing stays valid; ones added during the pass wait for
-// their Start anyway.
-void World::RunPass(std::vector<Behaviour*>& list, void (Behaviour::*step)(), bool Behaviour::*skip) {
-  const size_t n = list.size();
-  bool prune = false;
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
-    Behaviour* b = list[i];
-    if (!b->started_ || !b->isActiveAndEnabled()) continue;
+void World::RunPass(ListId id, void (Behaviour::*step)(), bool Behaviour::*skip) {
+  FrameList& l = lists_[id];
+  l.walking = true;
+  for (l.cursor = 0; l.cursor < l.items.size(); ++l.cursor) {
+    Behaviour* b = l.items[l.cursor];
+    if (!b->listed_[id]) continue;
     (b->*step)();
-    if (b->*skip) prune = true;
+    if (b->*skip) ListRemove(id, b);
   }
-  if (prune) list.erase(std::remove_if(list.begin(), list.end(), [skip](Behaviour* b) { return b->*skip; }), list.end());
+  l.walking = false;
+  CloseHoles(l, id);
 }
 
 // ---------------------------------------------------------------- frame
@@ -452,15 +561,15 @@ void World::Step(double dt) {
       break;
     }
     fixedAccumulator_ -= options_.fixedDeltaTime;
-    RunPass(fixedList_, &Behaviour::FixedUpdate, &Behaviour::noFixedUpdate_);
+    RunPass(kFixedList, &Behaviour::FixedUpdate, &Behaviour::noFixedUpdate_);
     ForEachSubsystem([&](Subsystem* s) { s->FixedStep(static_cast<float>(options_.fixedDeltaTime)); });
   }
 
-  RunPass(updateList_, &Behaviour::Update, &Behaviour::noUpdate_);
+  RunPass(kUpdateList, &Behaviour::Update, &Behaviour::noUpdate_);
   ForEachSubsystem([&](Subsystem* s) { s->AfterUpdate(); });
   RunRoutines();
   RunInvokes();
-  RunPass(lateList_, &Behaviour::LateUpdate, &Behaviour::noLateUpdate_);
+  RunPass(kLateList, &Behaviour::LateUpdate, &Behaviour::noLateUpdate_);
   ForEachSubsystem([&](Subsystem* s) { s->Render(); });
   FlushDestroyed();
   ApplyPendingLoad();
@@ -472,14 +581,14 @@ void World::Step(double dt) {
 void World::SetApplicationPaused(bool paused) {
   if (paused == paused_) return;
   if (!paused) paused_ = false;
-  for (Behaviour* b : behaviours())
+  for (Behaviour* b : behaviours().copy())
     if (b->awoken_ && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
   paused_ = paused;
 }
 
 void World::Quit() {
   if (quitRequested_) return;
-  for (Behaviour* b : behaviours())
+  for (Behaviour* b : behaviours().copy())
     if (b->awoken_ && b->isActiveAndEnabled()) b->OnApplicationQuit();
   quitRequested_ = true;
 }
@@ -545,7 +654,7 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
 
 void World::UnloadScene() {
   ForEachSubsystem([&](Subsystem* s) { s->OnSceneUnloaded(); });
-  for (GameObject* r : roots())
+  for (GameObject* r : roots().copy())
     if (!r->persistent_) DestroyImmediate(r);
   for (auto& h : pendingDestroy_)
     if (GameObject* g = h.get(); g && !g->persistent()) DestroyImmediate(g);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -75,9 +77,12 @@ class World {
   // While a build scope is open, Awake/OnEnable of new components wait until the scope closes.
   void BeginBuild();
   void EndBuild();
-  std::vector<Behaviour*> behaviours() const;  // live, creation order
-  std::vector<GameObject*> roots() const;      // live root objects, creation order
+  LiveRange<Behaviour> behaviours() const { return LiveRange<Behaviour>(&behaviours_); }  // live, creation order
+  LiveRange<GameObject> roots() const { return LiveRange<GameObject>(&roots_); }  // live root objects, creation order
   size_t objectCount() const;
+  // Every live behaviour that `match` accepts (a type and its subtypes), creation order; see
+  // detail::BehavioursOf.
+  const detail::TypeList& BehavioursOfType(size_t slot, detail::TypeCast cast);
 
   // ---- subsystems
   void AddSubsystem(Subsystem* s);
@@ -136,7 +141,10 @@ class World {
 
   // ---- internals used by objects and behaviours
   void OnComponentAdded(Behaviour* b);
+  void OnEnabledChanged(Behaviour* b);
   void OnActiveChanged(GameObject* go);
+  void AddRoot(GameObject* go);
+  void RemoveRoot(GameObject* go);
   void StartRoutine(Behaviour* owner, const std::shared_ptr<RoutineState>& s);
   void StopRoutine(const std::shared_ptr<RoutineState>& s);
   void StopRoutines(Behaviour* owner);
@@ -164,13 +172,35 @@ class World {
     double due;
   };
 
+  // The frame lists: the behaviours each pass calls, in creation order.
+  enum ListId { kFixedList, kUpdateList, kLateList, kStartList, kListCount };
+  struct FrameList {
+    std::vector<Behaviour*> items;  // by creation order
+    bool walking = false;
+    bool holes = false;  // slots given up during the walk
+    size_t cursor = 0;   // the entry being called while walking
+  };
+  using TypeList = detail::TypeList;
+  // Which type lists a behaviour's exact type belongs to; `checked` counts the lists tested so far.
+  struct ExactType {
+    size_t checked = 0;
+    std::vector<TypeList*> in;
+  };
+
   void ForEachSubsystem(const std::function<void(Subsystem*)>& fn);
+  void Register(Behaviour* b);
   void Activate(Behaviour* b);
   void Deactivate(Behaviour* b);
+  // Puts a behaviour in (or takes it out of) each frame list, from its state now.
+  void Sync(Behaviour* b);
+  void ListAdd(ListId id, Behaviour* b);
+  void ListRemove(ListId id, Behaviour* b);
+  void CloseHoles(FrameList& list, ListId id);
   void RunStarts();
-  // One of the FixedUpdate/Update/LateUpdate passes over `list`, in creation order; behaviours
-  // found not to override the step (`skip` set) leave the list after the pass.
-  void RunPass(std::vector<Behaviour*>& list, void (Behaviour::*step)(), bool Behaviour::*skip);
+  // One of the FixedUpdate/Update/LateUpdate passes, in creation order; behaviours found not to
+  // override the step (`skip` set) leave the list.
+  void RunPass(ListId id, void (Behaviour::*step)(), bool Behaviour::*skip);
+  ExactType& ExactOf(Behaviour* b);
   void RunRoutines();
   void RunInvokes();
   void FlushDestroyed();
@@ -183,10 +213,16 @@ class World {
 
   WorldOptions options_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
-  // Subsequences of behaviours_ (creation order) that the frame loop walks: the ones not started
-  // yet, and per step the ones not known to leave that step empty.
-  std::vector<Behaviour*> unstarted_, fixedList_, updateList_, lateList_;
+  std::vector<GameObject*> roots_;      // objects without a parent, creation order
+  std::vector<Behaviour*> behaviours_;  // creation order (destroyed ones leave at the frame's end)
+  unsigned long long nextBehaviourSeq_ = 1, nextObjectSeq_ = 1;
+  // Subsequences of behaviours_ that the frame loop walks: per step the started, active and
+  // enabled ones not known to leave that step empty; and the awake, active and enabled ones that
+  // wait for their Start.
+  FrameList lists_[kListCount];
+  std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot
+  std::vector<TypeList*> typeListOrder_;              // in the order they were made
+  std::unordered_map<std::type_index, ExactType> exactTypes_;
   std::vector<Behaviour*> pendingBuild_;
   int buildDepth_ = 0;
   std::vector<Handle<GameObject>> pendingDestroy_;

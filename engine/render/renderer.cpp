@@ -29,10 +29,9 @@ Renderer::~Renderer() = default;
 
 void Renderer::Collect() {
   list_.Clear();
-  for (Behaviour* b : world_.behaviours()) {
-    if (!b->isActiveAndEnabled()) continue;
-    if (auto* d = dynamic_cast<Drawable*>(b)) d->Draw(list_);
-  }
+  const detail::TypeList& drawables = world_.BehavioursOfType(detail::TypeSlot<Drawable>(), &detail::CastTo<Drawable>);
+  for (size_t i = 0; i < drawables.items.size(); ++i)
+    if (drawables.items[i]->isActiveAndEnabled()) static_cast<Drawable*>(drawables.as[i])->Draw(list_);
   SortDrawCommands(list_, order_);
   stats_.commands = static_cast<int>(list_.size());
 
@@ -53,6 +52,8 @@ void Renderer::Collect() {
 }
 
 void Renderer::Render() {
+  // Nothing to draw onto and nobody reading the list: the frame costs nothing here.
+  if (!painter_ && !collectWithoutTarget_) return;
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   Collect();

@@ -3,7 +3,10 @@
 // Drawable behaviour (in creation order) for its commands, sorts them (world space first, by
 // sorting layer, order, depth and submission; then screen space by layer, order and submission)
 // and, when a drawing target is attached (a window or an off-screen canvas), draws them through
-// the main camera onto the 1280×720 canvas. Headless it only keeps the sorted list (tests read it).
+// the main camera onto the 1280×720 canvas. The drawables are the world's list of Drawable
+// behaviours (kept as they come and go, in creation order, which breaks ties in the draw order).
+// With no target attached (headless, between screenshots) a frame gathers nothing, unless a test
+// asks for the list with SetCollectWithoutTarget(true) or calls Collect() itself.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,6 +48,8 @@ class Renderer : public Subsystem {
   // Gathers and sorts this frame's commands without drawing them.
   void Collect();
 
+  // Whether frames gather their commands when there is no drawing target (tests that read them).
+  void SetCollectWithoutTarget(bool on) { collectWithoutTarget_ = on; }
   const DrawList& drawList() const { return list_; }
   const std::vector<const DrawCommand*>& drawOrder() const { return order_; }
   const RenderStats& stats() const { return stats_; }
@@ -76,6 +81,7 @@ class Renderer : public Subsystem {
   CameraView view_;
   bool hasCamera_ = false;
   bool warnedNoCamera_ = false;
+  bool collectWithoutTarget_ = false;
   Color clear_ = Color::black();
   std::unique_ptr<Painter> painter_;
   PixmanPainter* soft_ = nullptr;

@@ -43,6 +43,7 @@ std::vector<int> Tags(const Renderer& r) {
 TEST(DrawOrder, WorldThenScreenByLayerOrderDepthThenSubmission) {
   testkit::Harness h;
   Renderer& r = EnsureRenderer(h.world());
+  r.SetCollectWithoutTarget(true);
   auto* a = GameObject::Create("a")->AddComponent<Emitter>();
   auto* b = GameObject::Create("b")->AddComponent<Emitter>();
   a->items = {
@@ -79,6 +80,7 @@ TEST(DrawOrder, SpriteRenderersTakeTheirLayerTransformAndMirroring) {
   const int character = SortingLayers::Define("Character");
   EXPECT_EQ(SortingLayers::Define("Background"), 1);
   Renderer& r = EnsureRenderer(h.world());
+  r.SetCollectWithoutTarget(true);
   const Sprite* sprite = DefaultGeneratedSprites().Load("Enemy", "Enemy_1");
   ASSERT_NE(sprite, nullptr);
 
@@ -110,6 +112,7 @@ TEST(DrawOrder, SpriteRenderersTakeTheirLayerTransformAndMirroring) {
 TEST(DrawOrder, WorldTextFollowsTheTransformScale) {
   testkit::Harness h;
   Renderer& r = EnsureRenderer(h.world());
+  r.SetCollectWithoutTarget(true);
   GameObject* go = GameObject::Create("float");
   go->transform()->SetPosition({3, 2, 0});
   go->transform()->SetLocalScale({0.5f, 0.5f, 1});

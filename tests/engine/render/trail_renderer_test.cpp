@@ -23,6 +23,7 @@ struct Mover {
   TrailRenderer* trail = go->AddComponent<TrailRenderer>();
 
   Mover() {
+    r.SetCollectWithoutTarget(true);
     trail->time = 0.25f;
     trail->startWidth = 0.2f;
     trail->endWidth = 0;
