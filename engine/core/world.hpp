@@ -1,6 +1,21 @@
 #pragma once
 // The world: every object, the frame loop, time, routines, delayed calls and scenes.
 // One world is current at a time (the game's, or a test's); static look-ups go to it.
+//
+// What a frame costs is what runs, not what exists:
+// - FixedUpdate, Update and LateUpdate walk only behaviours that are started, active and enabled
+//   (and whose type has that step), in creation order. A behaviour enters those lists when it
+//   starts, leaves them when it is disabled, deactivated or destroyed, and goes back to its place
+//   in creation order when enabled again; a pooled, inactive copy costs nothing per frame.
+// - Start is looked for only among behaviours that woke or were activated or enabled since the
+//   last scan, in creation order. One that joins during the scan starts in it when it comes later
+//   in creation order than the one being started, else next frame; one made during the scan
+//   starts next frame.
+// - During a pass, a behaviour that becomes able to run and comes later in creation order than
+//   the one being called is called in the same pass; one that stops is not called again.
+// - FindObjectOfType and FindObjectsOfType walk a list per type asked for (base classes and
+//   interfaces included), kept as behaviours are made and destroyed; roots() and behaviours()
+//   walk the world's own lists in place.
 #include <functional>
 #include <memory>
 #include <string>
