@@ -26,6 +26,7 @@ World::~World() {
   invokes_.clear();
   objects_.clear();
   subsystems_.clear();
+  subsystemCache_.clear();
   owned_.clear();
   g_current = (saved == this) ? previous_ : saved;
 }
@@ -390,9 +391,11 @@ void World::ForEachSubsystem(const std::function<void(Subsystem*)>& fn) {
 
 void World::AddSubsystem(Subsystem* s) {
   if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end()) subsystems_.push_back(s);
+  subsystemCache_.clear();
 }
 void World::RemoveSubsystem(Subsystem* s) {
   subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
+  subsystemCache_.clear();
 }
 
 // ---------------------------------------------------------------- routines and calls

@@ -102,11 +102,17 @@ class World {
   // ---- subsystems
   void AddSubsystem(Subsystem* s);
   void RemoveSubsystem(Subsystem* s);
+  // The first subsystem that is a T; the answer is kept until a subsystem is added or removed.
   template <typename T>
   T* GetSubsystem() const {
+    const size_t slot = detail::TypeSlot<T>();
+    if (slot < subsystemCache_.size() && subsystemCache_[slot].known) return static_cast<T*>(subsystemCache_[slot].found);
+    T* found = nullptr;
     for (Subsystem* s : subsystems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s))) break;
+    if (slot >= subsystemCache_.size()) subsystemCache_.resize(slot + 1);
+    subsystemCache_[slot] = {true, found};
+    return found;
   }
   // Owned subsystems live as long as the world.
   template <typename T, typename... Args>
@@ -249,6 +255,11 @@ class World {
   std::vector<InvokeEntry> invokes_;
 
   std::vector<Subsystem*> subsystems_;
+  struct CachedSubsystem {
+    bool known = false;
+    void* found = nullptr;
+  };
+  mutable std::vector<CachedSubsystem> subsystemCache_;  // by type slot
   std::vector<std::unique_ptr<Subsystem>> owned_;
 
   double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
