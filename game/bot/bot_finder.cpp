@@ -5,6 +5,12 @@ BotFinder::BotFinder(engine::World& world) : world_(world) {
   world_.sceneLoaded.push_back([loads = loads_](const engine::SceneInfo&) { ++*loads; });
 }
 
+engine::Behaviour* BotFinder::Newest() const {
+  engine::Behaviour* last = nullptr;
+  for (engine::Behaviour* b : world_.behaviours()) last = b;
+  return last;
+}
+
 void BotFinder::ScanRoots() {
   roots_.clear();
   for (engine::GameObject* r : world_.roots()) roots_[r->name].emplace_back(r);
@@ -14,7 +20,7 @@ void BotFinder::ScanRoots() {
 
 const BotFinder::Roots& BotFinder::RootsNamed(std::string_view name) {
   auto stale = [&] {
-    if (rootsLoads_ != loads() || frame() - rootsFrame_ >= kRetryFrames) return true;
+    if (rootsLoads_ != loads() || frame() - rootsFrame_ >= kRootScanFrames) return true;
     auto it = roots_.find(name);
     if (it == roots_.end()) return false;
     for (const auto& h : it->second) {

@@ -11,12 +11,12 @@
 //   BotFinder::Find  GameObject::Find(path): the roots are kept by name; the path below the root
 //                  is followed on every call (a shallow walk over the root's children).
 //
-// A kept look-up searches again when what it keeps is gone (destroyed, a root no longer a root or
-// renamed) and after every scene load. When it found nothing (or nothing active), it searches
-// again after a scene load or `retryFrames` frames later: the scenes build what the bot looks for,
-// so nothing new turns up between two loads; the retry bounds the wait should that ever change.
-// Types made at any moment of play (the lobby tutorial's click checker) take `retryFrames` 1: a
-// search on each tick while there is no answer.
+// A search that found nothing (or nothing active) stands while the behaviour made last when it
+// searched is still the last one alive: then nothing made since is alive, and nothing it kept is
+// gone. Telling that walks the behaviour list once a tick, without a cast per behaviour.
+// The roots are scanned again when one of a name is gone (destroyed, no longer a root, renamed),
+// after every scene load, and twice a second: the bot's paths start at roots that the scenes
+// build, so a root of the same name made in between would only be seen at the next scan.
 //
 //   BotFinder finder(world);
 //   KeptFirst<EnemyCenterManager> director;
@@ -33,15 +33,17 @@
 
 class BotFinder {
  public:
-  // Frames before a look-up that found nothing looks again within one scene (twice a second).
-  static constexpr long long kRetryFrames = 30;
+  // Frames between two scans of the roots within one scene (twice a second).
+  static constexpr long long kRootScanFrames = 30;
 
   explicit BotFinder(engine::World& world);
 
   engine::World& world() const { return world_; }
-  // Scene loads since the finder was made: a kept look-up made before the last one searches again.
+  // Scene loads since the finder was made.
   long long loads() const { return *loads_; }
   long long frame() const { return world_.frameCount(); }
+  // The live behaviour made last (null when there is none).
+  engine::Behaviour* Newest() const;
 
   // GameObject::Find(path): the object at that path when it is active in the hierarchy, else null.
   engine::GameObject* Find(std::string_view path);
@@ -63,48 +65,46 @@ class BotFinder {
   long long rootsLoads_ = -1, rootsFrame_ = 0;
 };
 
+// Whether nothing has been made since `mark` was the newest behaviour (and it still lives).
+inline bool NothingNewSince(const engine::Handle<engine::Behaviour>& mark, const BotFinder& finder) {
+  return mark.alive() && mark.get() == finder.Newest();
+}
+
 template <typename T>
 class KeptFirst {
  public:
-  explicit KeptFirst(long long retryFrames = BotFinder::kRetryFrames) : retry_(retryFrames) {}
-
   T* Get(BotFinder& finder) {
     if (T* t = kept_.get()) return t;
-    // Found one that is gone now: look at once. Found none: look again after a load or the retry.
-    if (!hadOne_ && searched_ && finder.loads() == loads_ && finder.frame() - frame_ < retry_) return nullptr;
+    // None found, and nothing made since: still none. (One found that is gone: look again.)
+    if (searched_ && !hadOne_ && NothingNewSince(mark_, finder)) return nullptr;
     T* t = engine::FindObjectOfType<T>(true);
     kept_ = t;
     hadOne_ = t != nullptr;
     searched_ = true;
-    loads_ = finder.loads();
-    frame_ = finder.frame();
+    mark_ = finder.Newest();
     return t;
   }
 
  private:
-  long long retry_;
   engine::Handle<T> kept_;
+  engine::Handle<engine::Behaviour> mark_;
   bool hadOne_ = false, searched_ = false;
-  long long loads_ = 0, frame_ = 0;
 };
 
 template <typename T>
 class KeptActive {
  public:
-  explicit KeptActive(long long retryFrames = BotFinder::kRetryFrames) : retry_(retryFrames) {}
-
   T* Get(BotFinder& finder) {
-    bool stale = !searched_ || finder.loads() != loads_;
+    bool stale = !searched_;
     for (size_t i = 0; !stale && i < kept_.size(); ++i) stale = !kept_[i].alive();
     if (!stale) {
       if (T* t = FirstActive()) return t;
-      if (finder.frame() - frame_ < retry_) return nullptr;
+      if (NothingNewSince(mark_, finder)) return nullptr;
     }
     kept_.clear();
     for (T* t : engine::FindObjectsOfType<T>(true)) kept_.emplace_back(t);
     searched_ = true;
-    loads_ = finder.loads();
-    frame_ = finder.frame();
+    mark_ = finder.Newest();
     return FirstActive();
   }
 
@@ -115,8 +115,7 @@ class KeptActive {
     return nullptr;
   }
 
-  long long retry_;
   std::vector<engine::Handle<T>> kept_;
+  engine::Handle<engine::Behaviour> mark_;
   bool searched_ = false;
-  long long loads_ = 0, frame_ = 0;
 };

@@ -131,13 +131,12 @@ class PlayerBot {
   std::string tutSeen_;
   long long tutSeenFrame_ = 0;
   GhostAim ghostAim_;  // the lobby archer's aim at the ghosts
-  // What the bot looks for on its ticks, kept (bot_finder.hpp). The scenes build all of them but
-  // the lobby tutorial's click checker, which the tutorial adds to a control at any step.
+  // What the bot looks for on its ticks, kept (bot_finder.hpp).
   KeptFirst<EnemyCenterManager> director_;
   KeptFirst<TutorialEnemyCenterManager> tutorialDirector_;
   KeptFirst<TutorialEnemyCenter> core_;
   KeptFirst<Tutorial_Main> lobbyTutorial_;
-  KeptActive<Button_ClickChecker_Field> checker_{1};
+  KeptActive<Button_ClickChecker_Field> checker_;
   KeptActive<Player_Menu> lobbyArcher_;
   bool skillTapped_ = false;
   long long lastGestures_ = 0, lastGestureFrame_ = 0;
