@@ -12,8 +12,8 @@
 //                  is followed on every call (a shallow walk over the root's children).
 //
 // A search that found nothing (or nothing active) stands while the behaviour made last when it
-// searched is still the last one alive: then nothing made since is alive, and nothing it kept is
-// gone. Telling that walks the behaviour list once a tick, without a cast per behaviour.
+// searched is still the last one alive: then nothing made since is alive. Telling that walks the
+// behaviour list, without a cast per behaviour; a kept T that is gone makes it search again.
 // The roots are scanned again when one of a name is gone (destroyed, no longer a root, renamed),
 // after every scene load, and twice a second: the bot's paths start at roots that the scenes
 // build, so a root of the same name made in between would only be seen at the next scan.
