@@ -6,11 +6,6 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 
-engine::GameObject* BotView::Shown(const std::string& path) const {
-  engine::GameObject* go = engine::GameObject::Find(path);
-  return go && go->activeInHierarchy() ? go : nullptr;
-}
-
 engine::GameObject* BotView::ShownChild(engine::GameObject* parent, const std::string& path) {
   if (!parent || !parent->activeInHierarchy()) return nullptr;
   engine::Transform* t = parent->transform()->Find(path);

@@ -8,17 +8,20 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "game/bot/bot_finder.hpp"
 #include "game/bot/bot_hand.hpp"
 
 class BotView {
  public:
-  BotView(engine::World& world, BotHand& hand) : world_(world), hand_(hand) {}
+  BotView(engine::World& world, BotHand& hand) : world_(world), hand_(hand), finder_(world) {}
 
   engine::World& world() { return world_; }
   BotHand& hand() { return hand_; }
+  // The bot's kept look-ups (bot_finder.hpp).
+  BotFinder& finder() { return finder_; }
 
   // The object at that path when it is active in the hierarchy, else null.
-  engine::GameObject* Shown(const std::string& path) const;
+  engine::GameObject* Shown(const std::string& path) { return finder_.Find(path); }
   // A child (by path below it) of `parent` when it is active in the hierarchy.
   static engine::GameObject* ShownChild(engine::GameObject* parent, const std::string& path);
   // The screen point (pixels, origin bottom-left) of a UI object's centre.
@@ -37,5 +40,6 @@ class BotView {
  private:
   engine::World& world_;
   BotHand& hand_;
+  BotFinder finder_;
   std::set<std::string> reported_;
 };

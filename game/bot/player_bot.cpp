@@ -179,7 +179,7 @@ void PlayerBot::Lobby() {
 void PlayerBot::Battle() {
   if (State() != BattleState::Battle || cooldown_ > 0) return;
   // A target wave whose targets are down waits for the archer to walk up to its flag.
-  if (EnemyTargetManager* wave = bot_aim::TargetWave(engine::FindObjectOfType<EnemyCenterManager>(true));
+  if (EnemyTargetManager* wave = bot_aim::TargetWave(director_.Get(view_.finder()));
       wave && wave->WaitsForTheWalk()) {
     hand_.HoldKey(engine::KeyCode::D, 30);
     cooldown_ = 30;
@@ -193,7 +193,7 @@ bool PlayerBot::Shoot() {
   bowAndArrow* bow = bowAndArrow::instance;
   BowPan* pan = BowPan::instance;
   if (!bow || !pan) return false;
-  auto* director = engine::FindObjectOfType<EnemyCenterManager>(true);
+  EnemyCenterManager* director = director_.Get(view_.finder());
   const std::optional<engine::Vec2> target = bot_aim::PickTarget(director, bow->transform()->position());
   if (!target) return false;
   return ShootAt(*target, pan->gameObject());
@@ -225,7 +225,7 @@ bool PlayerBot::ShootAt(engine::Vec2 target, engine::GameObject* pan) {
 // ---- the battle tutorial of the first launch
 
 void PlayerBot::BattleTutorial() {
-  auto* tut = engine::FindObjectOfType<TutorialEnemyCenterManager>(true);
+  TutorialEnemyCenterManager* tut = tutorialDirector_.Get(view_.finder());
   PlayerManager* archer = PlayerManager::instance;
   if (!tut || !archer) return;
   // The walk: a finger on the right key until the archer stands at the goal.
@@ -242,7 +242,7 @@ void PlayerBot::BattleTutorial() {
     return;
   }
   if (cooldown_ > 0 || State() != BattleState::Battle || !tut->BowPan || !tut->BowPan->activeInHierarchy()) return;
-  auto* core = engine::FindObjectOfType<TutorialEnemyCenter>(true);
+  TutorialEnemyCenter* core = core_.Get(view_.finder());
   if (!core || !core->gameObject()->activeInHierarchy() || core->death) return;
   const engine::Vec3 p = core->transform()->position();
   if (ShootAt({p.x, p.y + 2.5f}, tut->BowPan.get())) cooldown_ = options_.shotGap;
@@ -265,7 +265,7 @@ bool PlayerBot::MergeOnce() {
     for (engine::Transform* t = top->transform(); t; t = t->parent())
       if (t->gameObject() == arrow) return true;
     // The tutorial's dimming lets the board's own drags through.
-    if (auto* tut = engine::FindObjectOfType<Tutorial_Main>(true))
+    if (Tutorial_Main* tut = lobbyTutorial_.Get(view_.finder()))
       for (const auto& b : tut->Blacks)
         if (b && b->gameObject() == top) return true;
     return false;
@@ -284,7 +284,7 @@ bool PlayerBot::MergeOnce() {
 
 bool PlayerBot::LobbyTutorial(long long framesRun) {
   DataBaseManager* db = DataBaseManager::instance;
-  auto* tut = engine::FindObjectOfType<Tutorial_Main>(true);
+  Tutorial_Main* tut = lobbyTutorial_.Get(view_.finder());
   if (!db || !tut || !tut->gameObject()->activeInHierarchy() || (db->Tutorial_State != 1 && db->Tutorial_State != 3))
     return false;
   // Notices of the board (a new arrow) first: they cover what the tutorial points at. Then the
@@ -300,7 +300,7 @@ bool PlayerBot::LobbyTutorial(long long framesRun) {
   // window to close: the screen is tapped to read on.
   const std::optional<engine::Vec2> at =
       tut->TutTargeting && tut->TutTargeting->activeInHierarchy() ? view_.OnScreen(tut->TutTargeting.get()) : std::nullopt;
-  auto* checker = engine::FindObjectOfType<Button_ClickChecker_Field>();
+  Button_ClickChecker_Field* checker = checker_.Get(view_.finder());
   engine::GameObject* asked = checker ? checker->gameObject() : nullptr;
   const std::string text = LobbyText();
   WatchTutorial(text, at, asked, framesRun);
@@ -385,7 +385,7 @@ void PlayerBot::ReadOn() {
 }
 
 void PlayerBot::ShootGhosts(long long framesRun) {
-  auto* archer = engine::FindObjectOfType<Player_Menu>();
+  Player_Menu* archer = lobbyArcher_.Get(view_.finder());
   ArrowManager* board = ArrowManager::instance;
   engine::GameObject* button = view_.Shown("MainUI/LobbyCanvas/ShotButton");
   if (!archer || !board || !button) return;

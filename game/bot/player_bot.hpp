@@ -26,10 +26,18 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "game/bot/bot_finder.hpp"
 #include "game/bot/bot_hand.hpp"
 #include "game/bot/bot_view.hpp"
 #include "game/bot/ghost_aim.hpp"
 #include "game/foundation/enums.hpp"
+
+class Button_ClickChecker_Field;
+class EnemyCenterManager;
+class Player_Menu;
+class TutorialEnemyCenter;
+class TutorialEnemyCenterManager;
+class Tutorial_Main;
 
 struct PlayerBotOptions {
   // The frames the run has (-1: unbounded); the bot quits through the exit dialog before they end.
@@ -123,6 +131,13 @@ class PlayerBot {
   std::string tutSeen_;
   long long tutSeenFrame_ = 0;
   GhostAim ghostAim_;  // the lobby archer's aim at the ghosts
+  // What the bot looks for on its ticks, kept (bot_finder.hpp).
+  KeptFirst<EnemyCenterManager> director_;
+  KeptFirst<TutorialEnemyCenterManager> tutorialDirector_;
+  KeptFirst<TutorialEnemyCenter> core_;
+  KeptFirst<Tutorial_Main> lobbyTutorial_;
+  KeptActive<Button_ClickChecker_Field> checker_;
+  KeptActive<Player_Menu> lobbyArcher_;
   bool skillTapped_ = false;
   long long lastGestures_ = 0, lastGestureFrame_ = 0;
 };

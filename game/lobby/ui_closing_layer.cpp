@@ -22,8 +22,10 @@ engine::Routine UI_ClosingLayer::BackKeyIE() {
     co_await engine::WaitUntil([] { return engine::Input::GetKeyDown(engine::KeyCode::Escape); });
     const long long frame = engine::Time::frameCount();
     UsefulManager* u = UsefulManager::instance;
-    if (u && u->Opened_UI_layerNumber == UI_LayerNumber && closedFrame_ != frame) {
+    const bool closedThisFrame = closedFrame_ == frame && u && closedIn_.lock() == u->lifeToken();
+    if (u && u->Opened_UI_layerNumber == UI_LayerNumber && !closedThisFrame) {
       closedFrame_ = frame;
+      closedIn_ = u->lifeToken();
       gameObject()->SetActive(false);  // ends this routine with it
       co_return;
     }

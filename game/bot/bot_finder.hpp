@@ -1,0 +1,121 @@
+#pragma once
+// What the bot looks up on every tick, kept between ticks: a search over every behaviour (or every
+// root) costs as much as a frame of the game, and the bot looks several times a tick. Each kept
+// look-up answers exactly what the search would answer at that moment:
+//
+//   KeptFirst<T>   FindObjectOfType<T>(true): the first T in creation order, inactive ones too.
+//                  The one found stays the answer while it lives (a T made later comes after it).
+//   KeptActive<T>  FindObjectOfType<T>(): the first active and enabled T. Every T found (inactive
+//                  ones too) is kept in creation order and the first active one answers; one made
+//                  later comes after them all, so it can only be the answer when none of them is.
+//   BotFinder::Find  GameObject::Find(path): the roots are kept by name; the path below the root
+//                  is followed on every call (a shallow walk over the root's children).
+//
+// A search that found nothing (or nothing active) stands while the behaviour made last when it
+// searched is still the last one alive: then nothing made since is alive. Telling that walks the
+// behaviour list, without a cast per behaviour; a kept T that is gone makes it search again.
+// The roots are scanned again when one of a name is gone (destroyed, no longer a root, renamed),
+// after every scene load, and twice a second: the bot's paths start at roots that the scenes
+// build, so a root of the same name made in between would only be seen at the next scan.
+//
+//   BotFinder finder(world);
+//   KeptFirst<EnemyCenterManager> director;
+//   EnemyCenterManager* d = director.Get(finder);
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+
+class BotFinder {
+ public:
+  // Frames between two scans of the roots within one scene (twice a second).
+  static constexpr long long kRootScanFrames = 30;
+
+  explicit BotFinder(engine::World& world);
+
+  engine::World& world() const { return world_; }
+  // Scene loads since the finder was made.
+  long long loads() const { return *loads_; }
+  long long frame() const { return world_.frameCount(); }
+  // The live behaviour made last (null when there is none).
+  engine::Behaviour* Newest() const;
+
+  // GameObject::Find(path): the object at that path when it is active in the hierarchy, else null.
+  engine::GameObject* Find(std::string_view path);
+
+ private:
+  using Roots = std::vector<engine::Handle<engine::GameObject>>;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // The live roots of that name in creation order (refreshed when stale).
+  const Roots& RootsNamed(std::string_view name);
+  void ScanRoots();
+
+  engine::World& world_;
+  std::shared_ptr<long long> loads_ = std::make_shared<long long>(0);
+  std::unordered_map<std::string, Roots, NameHash, std::equal_to<>> roots_;
+  Roots noRoots_;
+  long long rootsLoads_ = -1, rootsFrame_ = 0;
+};
+
+// Whether nothing has been made since `mark` was the newest behaviour (and it still lives).
+inline bool NothingNewSince(const engine::Handle<engine::Behaviour>& mark, const BotFinder& finder) {
+  return mark.alive() && mark.get() == finder.Newest();
+}
+
+template <typename T>
+class KeptFirst {
+ public:
+  T* Get(BotFinder& finder) {
+    if (T* t = kept_.get()) return t;
+    // None found, and nothing made since: still none. (One found that is gone: look again.)
+    if (searched_ && !hadOne_ && NothingNewSince(mark_, finder)) return nullptr;
+    T* t = engine::FindObjectOfType<T>(true);
+    kept_ = t;
+    hadOne_ = t != nullptr;
+    searched_ = true;
+    mark_ = finder.Newest();
+    return t;
+  }
+
+ private:
+  engine::Handle<T> kept_;
+  engine::Handle<engine::Behaviour> mark_;
+  bool hadOne_ = false, searched_ = false;
+};
+
+template <typename T>
+class KeptActive {
+ public:
+  T* Get(BotFinder& finder) {
+    bool stale = !searched_;
+    for (size_t i = 0; !stale && i < kept_.size(); ++i) stale = !kept_[i].alive();
+    if (!stale) {
+      if (T* t = FirstActive()) return t;
+      if (NothingNewSince(mark_, finder)) return nullptr;
+    }
+    kept_.clear();
+    for (T* t : engine::FindObjectsOfType<T>(true)) kept_.emplace_back(t);
+    searched_ = true;
+    mark_ = finder.Newest();
+    return FirstActive();
+  }
+
+ private:
+  T* FirstActive() const {
+    for (const auto& h : kept_)
+      if (T* t = h.get(); t && t->isActiveAndEnabled()) return t;
+    return nullptr;
+  }
+
+  std::vector<engine::Handle<T>> kept_;
+  engine::Handle<engine::Behaviour> mark_;
+  bool searched_ = false;
+};
