@@ -95,6 +95,12 @@ class World {
   LiveRange<Behaviour> behaviours() const { return LiveRange<Behaviour>(&behaviours_); }  // live, creation order
   LiveRange<GameObject> roots() const { return LiveRange<GameObject>(&roots_); }  // live root objects, creation order
   size_t objectCount() const;
+  // The live behaviour made last, or null.
+  Behaviour* newestBehaviour() const {
+    for (auto it = behaviours_.rbegin(); it != behaviours_.rend(); ++it)
+      if (!(*it)->isDestroyed()) return *it;
+    return nullptr;
+  }
   // Every live behaviour that `match` accepts (a type and its subtypes), creation order; see
   // detail::BehavioursOf.
   const detail::TypeList& BehavioursOfType(size_t slot, detail::TypeCast cast);

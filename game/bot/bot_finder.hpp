@@ -8,15 +8,11 @@
 //   KeptActive<T>  FindObjectOfType<T>(): the first active and enabled T. Every T found (inactive
 //                  ones too) is kept in creation order and the first active one answers; one made
 //                  later comes after them all, so it can only be the answer when none of them is.
-//   BotFinder::Find  GameObject::Find(path): the roots are kept by name; the path below the root
-//                  is followed on every call (a shallow walk over the root's children).
+//   BotFinder::Find  GameObject::Find(path), which walks the roots in place.
 //
 // A search that found nothing (or nothing active) stands while the behaviour made last when it
-// searched is still the last one alive: then nothing made since is alive. Telling that walks the
-// behaviour list, without a cast per behaviour; a kept T that is gone makes it search again.
-// The roots are scanned again when one of a name is gone (destroyed, no longer a root, renamed),
-// after every scene load, and twice a second: the bot's paths start at roots that the scenes
-// build, so a root of the same name made in between would only be seen at the next scan.
+// searched is still the last one alive: then nothing made since is alive. A kept T that is gone
+// makes it search again.
 //
 //   BotFinder finder(world);
 //   KeptFirst<EnemyCenterManager> director;
@@ -33,9 +29,6 @@
 
 class BotFinder {
  public:
-  // Frames between two scans of the roots within one scene (twice a second).
-  static constexpr long long kRootScanFrames = 30;
-
   explicit BotFinder(engine::World& world);
 
   engine::World& world() const { return world_; }
@@ -49,20 +42,8 @@ class BotFinder {
   engine::GameObject* Find(std::string_view path);
 
  private:
-  using Roots = std::vector<engine::Handle<engine::GameObject>>;
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  // The live roots of that name in creation order (refreshed when stale).
-  const Roots& RootsNamed(std::string_view name);
-  void ScanRoots();
-
   engine::World& world_;
   std::shared_ptr<long long> loads_ = std::make_shared<long long>(0);
-  std::unordered_map<std::string, Roots, NameHash, std::equal_to<>> roots_;
-  Roots noRoots_;
-  long long rootsLoads_ = -1, rootsFrame_ = 0;
 };
 
 // Whether nothing has been made since `mark` was the newest behaviour (and it still lives).

@@ -95,7 +95,7 @@ class Sequence {
 
   void Act() {
     std::vector<GameObject*> all = Objects();
-    std::vector<Behaviour*> behaviours = h_.world().behaviours();
+    std::vector<Behaviour*> behaviours = h_.world().behaviours().copy();
     switch (Roll(10)) {
       case 0: Child(); break;
       case 1:
