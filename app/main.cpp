@@ -59,11 +59,18 @@ int main(int argc, char** argv) {
   }
 
   // One running copy per data folder: two would share the save files and their temporary names.
-  auto lock = engine::storage::FolderLock::Acquire(engine::storage::DataFolder::Root());
-  if (!lock) {
+  // Only a folder that another copy really holds gets the advice to quit it; a folder that cannot be
+  // used at all (not a folder, not writable, a name too long) is named with its reason.
+  bool inUse = false;
+  auto lock = engine::storage::FolderLock::Acquire(engine::storage::DataFolder::Root(), &inUse);
+  if (!lock && inUse) {
     std::fprintf(stderr, "quiver: %s; quit it first, or give this one another folder with --data-dir\n",
                  lock.error().c_str());
     return 3;
+  }
+  if (!lock) {
+    std::fprintf(stderr, "quiver: the data folder cannot be used: %s\n", lock.error().c_str());
+    return 1;
   }
   engine::LogInfo("Game data from {}", engine::DataRoot().string());
 

@@ -22,6 +22,8 @@ def main() -> None:
     p.add_argument("--salt", default=None, help="hex salt (default: 16 random bytes)")
     p.add_argument("--iterations", type=int, default=20000)
     a = p.parse_args()
+    if not 1 <= a.iterations <= 100000:
+        p.error("--iterations must be from 1 to 100000 (the game refuses more: it hashes on the frame)")
     salt = a.salt or secrets.token_hex(16)
     print(f"game.coupon_salt = {salt}")
     print(f"game.coupon_iterations = {a.iterations}")

@@ -107,6 +107,8 @@ std::filesystem::path DataFolder::Path(std::string_view sub) {
 Status DataFolder::EnsureDir(const std::filesystem::path& dir) {
   std::error_code ec;
   if (std::filesystem::is_directory(dir, ec)) return Status::Ok();
+  // Something that is not a folder (a file, a device such as /dev/null) is there already.
+  if (struct stat st; ::stat(dir.c_str(), &st) == 0) return Status::Error(dir.string() + " is not a folder");
   std::filesystem::create_directories(dir, ec);
   if (ec) return Status::Error("cannot create folder " + dir.string() + ": " + ec.message());
   if (!std::filesystem::is_directory(dir, ec)) return Fail("cannot create folder", dir, ENOTDIR);
@@ -184,7 +186,11 @@ Status DataFolder::WriteAtomic(const std::filesystem::path& file, std::span<cons
   std::filesystem::path tmp = file;
   tmp += ".tmp";
 
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // The temporary name is ours: whatever lies there (a file left by a crash, or a link planted to make
+  // the save overwrite another file) is removed, and the file is made new. O_EXCL with O_NOFOLLOW
+  // refuses anything that appears in between, a link included, instead of following it.
+  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return Fail("cannot remove", tmp, errno);
+  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return Fail("cannot create", tmp, errno);
   auto abandon = [&](std::string_view what, int err) {
     Status s = Fail(what, tmp, err);

@@ -32,7 +32,8 @@ class DataFolder {
   // appends to the folder path ("/savefolder/SaveData.dat"); either way it stays under the root.
   static std::filesystem::path Path(std::string_view sub);
 
-  // Creates the folder and any missing parents; succeeds when it already exists as a folder.
+  // Creates the folder and any missing parents; succeeds when it already exists as a folder, fails
+  // ("... is not a folder") when something else is there.
   static Status EnsureDir(const std::filesystem::path& dir);
   // True when something (file or folder) exists at the path. False also when the system cannot tell
   // (a folder on the way that cannot be searched): use Look where that difference matters.
@@ -58,6 +59,8 @@ class DataFolder {
   // Replaces the file with exactly these bytes, or leaves the old file as it was: the bytes go to
   // "<file>.tmp" in the same folder, which is flushed to disk and renamed over the file, and then the
   // folder itself is flushed so that the rename survives a power loss. The folder must exist.
+  // Whatever lies at "<file>.tmp" (a file left by a crash, a link planted there) is removed first and
+  // never followed: the new file is made afresh, readable and writable by its owner only (0600).
   static Status WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes);
 
   // Renames `from` to `to` (replacing a file there) and flushes the folder, so that the new name

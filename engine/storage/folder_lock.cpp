@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,15 +28,28 @@ std::string HolderOf(int fd) {
 }
 }  // namespace
 
-Result<std::unique_ptr<FolderLock>> FolderLock::Acquire(const std::filesystem::path& folder) {
-  if (Status made = DataFolder::EnsureDir(folder); !made) return Result<std::unique_ptr<FolderLock>>(made);
+Result<std::unique_ptr<FolderLock>> FolderLock::Acquire(const std::filesystem::path& folder, bool* inUse) {
+  using Out = Result<std::unique_ptr<FolderLock>>;
+  if (inUse) *inUse = false;
+  if (Status made = DataFolder::EnsureDir(folder); !made) return Out(made);
   const std::filesystem::path file = folder / kFileName;
   // O_NOFOLLOW: a link planted in place of the lock file is not followed; O_NONBLOCK: a FIFO there
   // cannot hang the start.
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) {
     const int err = errno;
-    return Result<std::unique_ptr<FolderLock>>::Error("cannot open the lock file " + file.string() + ": " + Reason(err));
+    if (err == ELOOP) return Out::Error("the lock file " + file.string() + " is a symbolic link, which is never followed");
+    return Out::Error("cannot open the lock file " + file.string() + ": " + Reason(err));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return Out::Error("cannot look at the lock file " + file.string() + ": " + Reason(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Out::Error("the lock file " + file.string() + " is not a plain file");
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
@@ -45,11 +59,12 @@ Result<std::unique_ptr<FolderLock>> FolderLock::Acquire(const std::filesystem::p
       const std::string holder = HolderOf(fd);
       message = "the data folder " + folder.string() + " is in use by another running copy of the game" +
                 (holder.empty() ? std::string() : " (process " + holder + ")");
+      if (inUse) *inUse = true;
     } else {
       message = "cannot lock the data folder " + folder.string() + ": " + Reason(err);
     }
     ::close(fd);
-    return Result<std::unique_ptr<FolderLock>>::Error(message);
+    return Out::Error(message);
   }
   const std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd, 0) == 0) {

@@ -3,8 +3,9 @@
 // (two would overwrite each other's temporary files and saves). The lock is an advisory flock on a
 // file inside the folder; the system drops it when the process ends, however it ends.
 //
-//   auto lock = FolderLock::Acquire(DataFolder::Root());
-//   if (!lock) { print(lock.error()); exit; }   // names the folder and the process holding it
+//   bool inUse = false;
+//   auto lock = FolderLock::Acquire(DataFolder::Root(), &inUse);
+//   if (!lock) { print(lock.error()); exit; }   // names the folder, and the process holding it when inUse
 #include <filesystem>
 #include <memory>
 
@@ -18,8 +19,11 @@ class FolderLock {
   static constexpr const char* kFileName = "quiver.lock";
 
   // Creates the folder when it is missing and takes the lock without waiting. Fails when another
-  // process (or another lock in this one) holds it, or when the folder cannot be used.
-  static Result<std::unique_ptr<FolderLock>> Acquire(const std::filesystem::path& folder);
+  // process (or another lock in this one) holds it, or when the folder cannot be used: it is not a
+  // folder and cannot be made one, no file can be made in it, or the lock file is not a plain file (a
+  // link, which is never followed, a folder, a pipe). `inUse`, when given, tells the two apart: true
+  // only when the lock is really held by someone else.
+  static Result<std::unique_ptr<FolderLock>> Acquire(const std::filesystem::path& folder, bool* inUse = nullptr);
 
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

@@ -52,10 +52,53 @@ std::string Limit(std::string s, int limit) {
   return s;
 }
 
-// Typed or pasted text without control characters (line breaks, tabs, DEL).
+// The length of the well-formed UTF-8 sequence at the start of `s` (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0 when the bytes there are not one.
+size_t SequenceLength(std::string_view s) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(0);
+  if (lead < 0x80) return 1;
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) lo = 0xA0;  // overlong
+    if (lead == 0xED) hi = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) lo = 0x90;  // overlong
+    if (lead == 0xF4) hi = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if (!IsContinuation(b(i))) return 0;
+  return n;
+}
+
+// Only the well-formed characters of `s`: a byte that starts no well-formed sequence is left out.
+std::string ValidUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  while (!s.empty()) {
+    const size_t n = SequenceLength(s);
+    if (n == 0) {
+      s.remove_prefix(1);
+      continue;
+    }
+    out.append(s.substr(0, n));
+    s.remove_prefix(n);
+  }
+  return out;
+}
+
+// Typed or pasted text: well-formed UTF-8 without control characters (line breaks, tabs, DEL).
 std::string Printable(std::string_view s) {
   std::string out;
-  for (char c : s)
+  for (char c : ValidUtf8(s))
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
   return out;
 }
@@ -86,7 +129,7 @@ void InputField::SetText(const std::string& value) { Apply(value, true); }
 void InputField::SetTextWithoutNotify(const std::string& value) { Apply(value, false); }
 
 void InputField::Apply(std::string value, bool notify) {
-  value = Limit(std::move(value), characterLimit);
+  value = Limit(ValidUtf8(value), characterLimit);
   caret_ = value.size();
   if (value == text_) {
     ShowText();

@@ -3,8 +3,9 @@
 // text typed this frame (InputState::textThisFrame) at the caret, Backspace removes the character
 // before the caret, the Left and Right keys move the caret, Ctrl+V pastes the clipboard's text at
 // the caret (line breaks and other control characters left out, the character limit kept) and
-// Return ends the edit. A press elsewhere also ends the edit. The text is shown by textComponent,
-// and the placeholder is shown while the text is empty.
+// Return ends the edit. A press elsewhere also ends the edit. The text is always well-formed UTF-8:
+// bytes that form no character, typed, pasted or set by code, are left out. The text is shown by
+// textComponent, and the placeholder is shown while the text is empty.
 //
 // While focused the caret shows where the next character goes: a thin bar in the text's colour,
 // made under textComponent at the first Start (or the graphic set in `caret`), blinking every

@@ -15,6 +15,7 @@
 #include "game/foundation/object_pooler.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 using engine::GameObject;
 
@@ -112,7 +113,7 @@ void ArrowGhost::OnTriggerEnter2D(engine::Collider2D* other) {
   // 4: the kill counts.
   DataBaseManager* db = theDatabase ? theDatabase : DataBaseManager::instance;
   if (db) {
-    ++db->GhostKillCount;
+    CountUp(db->GhostKillCount);
     arrow_board_hooks::SetMissionRow(kMissionRow_GhostKills, db->GhostKillCount);
   }
   // 5: back to the pool.

@@ -11,6 +11,7 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/object_pooler.hpp"
 #include "game/foundation/save_n_load.hpp"
+#include "game/foundation/play_counter.hpp"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -234,7 +235,7 @@ void ArrowInfo::MergeWith(ArrowInfo& other) {
   }
 
   // 12: the merge counters.
-  if (db) ++db->MergeCount;
+  if (db) CountUp(db->MergeCount);
   arrow_board_hooks::RaiseMissionRow(arrow_board_hooks::kMissionRow_Merges);
 
   // 13: the survivor shows its new level, the partner goes back to the pool.

@@ -16,6 +16,7 @@
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/lobby/achievement_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 BowInventory* BowInventory::instance = nullptr;
 
@@ -510,7 +511,7 @@ void BowInventory::Combination_btn() {
     Show(MergeAniObj, true);
     if (engine::Image* r = ani->ResultBowImg.get()) r->sprite = bow_view::Icon(bow->bowIcon);
   }
-  if (theDatabase) theDatabase->CombinationCount += 1;
+  if (theDatabase) CountUp(theDatabase->CombinationCount);
   if (BowCombinationSlot* c = combinationSlot.get()) c->Initialize();
   CombinationCheck();
   FeedCraftMission();
@@ -533,7 +534,7 @@ void BowInventory::Combination_btn_x10() {
   }
   coins->UseCombinationStone(10 * bow->CombinationStone);
   SpendMaterials(*recipe, 10);
-  if (theDatabase) theDatabase->CombinationCount += 10;
+  if (theDatabase) CountUp(theDatabase->CombinationCount, 10);
   bow->bowCardCount += 10;
   RedrawSlotsOf(bow->Index);
   if (BowCombinationSlot* c = combinationSlot.get()) c->Initialize();
@@ -562,7 +563,7 @@ void BowInventory::AD_btn() {
 
 void BowInventory::PERCENT_UP_VIDEO_WATCHED() {
   AD = true;
-  if (SaveNLoad::instance) SaveNLoad::instance->myData.AD_Use_Count += 1;
+  if (SaveNLoad::instance) CountUp(SaveNLoad::instance->myData.AD_Use_Count);
   Show(AdBtn_obj, false);
   if (PlayTime::instance) PlayTime::instance->AdTime_PerentUp = kBoosterCooldown;
   StopAndGoIE_AdCount();
@@ -580,13 +581,13 @@ void BowInventory::StoneUse_ConfirmUI_ON() {
 void BowInventory::Use_CombinationStone_btn() {
   Use_CombinationStone = true;
   Show(StoneUse_ConfirmUI, false);
-  if (SaveNLoad::instance) SaveNLoad::instance->myData.CombinationStone_Use_Count += 1;
+  if (SaveNLoad::instance) CountUp(SaveNLoad::instance->myData.CombinationStone_Use_Count);
 }
 
 void BowInventory::Refund_CombinationStone_btn() {
   if (!Use_CombinationStone) return;
   Use_CombinationStone = false;
-  if (SaveNLoad::instance) SaveNLoad::instance->myData.CombinationStone_Use_Count -= 1;
+  if (SaveNLoad::instance) CountUp(SaveNLoad::instance->myData.CombinationStone_Use_Count, -1);
 }
 
 void BowInventory::StopAndGoIE_AdCount() {

@@ -9,6 +9,7 @@
 #include "game/foundation/play_time.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 namespace {
 void Effect(SoundNumber n, float volume) {
@@ -111,7 +112,7 @@ void BowCombinationSlot_OnDisable::RewardBox_VIDEO_WATCHED_stone() {
   if (PlayTime::instance) PlayTime::instance->AdTime_PerentUp = 300;
   StopAndGoIE_Count();
   if (SaveNLoad::instance) {
-    SaveNLoad::instance->myData.AD_Use_Count += 1;
+    CountUp(SaveNLoad::instance->myData.AD_Use_Count);
     SaveNLoad::instance->CallSave();
   }
 }

@@ -37,9 +37,9 @@ int CocoManager::MatchCode(const std::string& text) {
   int iterations = kDefaultIterations;
   if (!iterText.empty()) {
     auto [end, ec] = std::from_chars(iterText.data(), iterText.data() + iterText.size(), iterations);
-    if (ec != std::errc() || end != iterText.data() + iterText.size() || iterations < 1 || iterations > 10'000'000) {
-      engine::LogError("The setting game.coupon_iterations ('{}') is not a number from 1 to 10000000; no coupon matches",
-                       iterText);
+    if (ec != std::errc() || end != iterText.data() + iterText.size() || iterations < 1 || iterations > kMaxIterations) {
+      engine::LogError("The setting game.coupon_iterations ('{}') is not a number from 1 to {}; no coupon matches",
+                       iterText, kMaxIterations);
       return 0;
     }
   }

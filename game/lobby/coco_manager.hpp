@@ -14,7 +14,8 @@
 // the salted hash of the code (PBKDF2-HMAC-SHA-256, tools/secret_hash.py), and the input is hashed
 // the same way and compared with them:
 //   game.coupon_salt = <hex>   game.coupon_iterations = <n>   game.coupon_1 ... game.coupon_4 = <hex>
-// A code without a hash in the settings matches nothing.
+// A code without a hash in the settings matches nothing, and so does every code while the iterations
+// setting is refused (more than kMaxIterations).
 //
 // The 5-minute backup: when there is none (or it cannot be used) the pop-up says "no savefile", and
 // neither the mark is set nor "Main" reloaded, so the code stays to be used once a backup exists.
@@ -34,6 +35,9 @@ class CocoManager : public engine::Behaviour {
   static constexpr int64_t kCode3Dia = 200;
   static constexpr int kCode4EpicBoxes = 3;
   static constexpr int kDefaultIterations = 20000;
+  // The code is hashed on the frame: 20,000 iterations take milliseconds, 100,000 about a tenth of
+  // a second. A setting above this (or not a number) is refused, and then no code matches.
+  static constexpr int kMaxIterations = 100000;
 
   engine::Handle<engine::InputField> coponinputText;  // the code's input field
 

@@ -10,6 +10,7 @@
 #include "game/foundation/save_n_load.hpp"
 #include "game/lobby/ad_manager.hpp"
 #include "game/lobby/shop_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 namespace {
 
@@ -18,7 +19,7 @@ void Buy(ShopItem_Name item, const char* title, purchasing_type pay, float cost)
 }
 
 void CountAdvert() {
-  if (SaveNLoad::instance) SaveNLoad::instance->myData.AD_Use_Count += 1;
+  if (SaveNLoad::instance) CountUp(SaveNLoad::instance->myData.AD_Use_Count);
 }
 
 }  // namespace

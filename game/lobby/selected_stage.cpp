@@ -14,6 +14,7 @@
 #include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
 #include "game/lobby/stage_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 SelectedStage* SelectedStage::instance = nullptr;
 
@@ -288,7 +289,7 @@ void SelectedStage::AD_btn() {
 void SelectedStage::AtkUp_VIDEO_WATCHED() {
   FindLinks();
   if (!theDatabase || !theSaveNLoad) return;
-  theSaveNLoad->myData.AD_Use_Count += 1;
+  CountUp(theSaveNLoad->myData.AD_Use_Count);
   theDatabase->AD_AtkUp = true;
   theDatabase->AD_AtkUP_Percent = 10 * theDatabase->AD_Atk_Level + 90;
   if (PlayTime* clock = PlayTime::instance) {

@@ -12,6 +12,7 @@
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 ShopManager* ShopManager::instance = nullptr;
 
@@ -105,7 +106,7 @@ void ShopManager::Grant(ShopItem_Name item) {
   Data* d = SaveNLoad::instance ? &SaveNLoad::instance->myData : nullptr;
   // The count goes in first: the draw's one write carries the price, the count and every card.
   auto counted = [d] {
-    if (d) d->Gacha_Count += 1;
+    if (d) CountUp(d->Gacha_Count);
   };
   switch (item) {
     case ShopItem_Name::WeaponBox_SOUL_1: counted(); inv->Bow_WraithBox(1); break;
@@ -152,7 +153,7 @@ void ShopManager::AdCard_VIDEO_WATCHED(rewardType_AD reward) {
   if (reward == rewardType_AD::AD_Dia10) {
     CoinManager* wallet = CoinManager::instance;
     if (!wallet) return;
-    if (d) d->AD_Use_Count += 1;
+    if (d) CountUp(d->AD_Use_Count);
     wallet->ChargeDia(kAdvertDia);
     const std::string label = UsefulManager::instance ? UsefulManager::instance->rw_Dia : std::string();
     Notices::Popup(label + " x " + std::to_string(kAdvertDia));
@@ -162,7 +163,7 @@ void ShopManager::AdCard_VIDEO_WATCHED(rewardType_AD reward) {
       engine::LogError("Two boxes were earned with no bow collection to put them in");
       return;
     }
-    if (d) d->AD_Use_Count += 1;
+    if (d) CountUp(d->AD_Use_Count);
     BowInventory::instance->Bow_RoyalBox(kAdvertBoxes);  // one write with the count
   }
 }

@@ -9,6 +9,7 @@
 #include "game/lobby/selected_stage.hpp"
 #include "game/lobby/stage_rewards.hpp"
 #include "game/lobby/stage_slot.hpp"
+#include "game/foundation/play_counter.hpp"
 
 StageManager* StageManager::instance = nullptr;
 
@@ -139,7 +140,7 @@ bool StageManager::StageClear(int32_t stageNumber) {
     engine::LogError("Stage {} is not on the stage map; its clear is not recorded", stageNumber);
     return false;
   }
-  won->ClearCount += 1;
+  CountUp(won->ClearCount);
   bool first = false;
   if (stageNumber == theDatabase->MyLastStage && stageNumber < kLastStage) {
     if (Stage* next = StageRecord(stageNumber + 1)) {

@@ -5,6 +5,7 @@
 // installed copy plays a first launch on its own data.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <regex>
 
+#include "engine/storage/folder_lock.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/foundation/data.hpp"
 #include "game/foundation/save_n_load.hpp"
@@ -122,6 +124,60 @@ TEST(DataFolderLock, ASecondCopyOnTheSameFolderSaysSoAndLeaves) {
   Process third(quiver_test::QuiverBinary(), {"--headless", "--frames", "5", "--data-dir", dir.path().string()},
                 dir.path() / "third.txt");
   EXPECT_EQ(third.Wait(60), std::optional<int>(0)) << third.Output();
+}
+
+// A folder that cannot be used is not a folder in use: exit 1 with the real reason and no advice to
+// quit another copy; only a lock held by another process gets exit 3 and that advice.
+TEST(DataFolderLock, AFolderThatCannotBeUsedIsNamedWithItsReasonAndOnlyALockHeldElsewhereIsInUse) {
+  constexpr const char* kAdvice = "quit it first, or give this one another folder";
+  engine::testkit::TempDir dir;
+  const fs::path base = dir.path();
+  std::ofstream(base / "a-file") << "not a folder";
+  // A folder where no file can be made: its write bits taken away, or (for root, whom those do not
+  // stop) a folder of the kernel's that takes no new files.
+  const fs::path unwritable = ::geteuid() == 0 ? fs::path("/sys/kernel") : base / "read-only";
+  if (::geteuid() != 0) {
+    fs::create_directories(unwritable);
+    fs::permissions(unwritable, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  fs::create_directories(base / "lock-link");
+  std::ofstream(base / "elsewhere.txt") << "someone else's file";
+  fs::create_symlink(base / "elsewhere.txt", base / "lock-link" / "quiver.lock");
+  fs::create_directories(base / "lock-folder" / "quiver.lock");
+  fs::create_directories(base / "held");
+  auto held = engine::storage::FolderLock::Acquire(base / "held");  // this test's process holds it
+  ASSERT_TRUE(held) << held.error();
+
+  struct Case {
+    const char* name;
+    fs::path folder;
+    int code;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a file", base / "a-file", 1, "is not a folder"},
+      {"/dev/null", "/dev/null", 1, "/dev/null is not a folder"},
+      {"a folder where no file can be made", unwritable, 1, "Permission denied"},
+      {"a name of 300 characters", base / std::string(300, 'q'), 1, "File name too long"},
+      {"a lock file that is a link", base / "lock-link", 1, "is a symbolic link"},
+      {"a lock file that is a folder", base / "lock-folder", 1, "Is a directory"},
+      {"a lock held by another process", base / "held", 3,
+       "is in use by another running copy of the game (process " + std::to_string(::getpid()) + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Process p(quiver_test::QuiverBinary(), {"--headless", "--frames", "5", "--data-dir", c.folder.string()},
+              base / "out.txt");
+    const std::optional<int> rc = p.Wait(60);
+    ASSERT_TRUE(rc);
+    const std::string out = p.Output();
+    EXPECT_EQ(*rc, c.code) << out;
+    EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+    EXPECT_EQ(out.find(kAdvice) != std::string::npos, c.code == 3) << out;
+    EXPECT_EQ(out.find("CallLoad"), std::string::npos) << "nothing was read: " << out;
+  }
+  std::ifstream target(base / "elsewhere.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "someone else's file");
 }
 
 // ---- the data folder next to the executable

@@ -13,6 +13,7 @@
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 PlayerManager* PlayerManager::instance = nullptr;
 
@@ -227,7 +228,7 @@ void PlayerManager::TakeShot(int64_t dmg) {
   if (Stat.Hp_cur <= 0 && !dead_ && running) {
     dead_ = true;
     if (Ani) Ani->SetInteger("state", kPoseDead);
-    if (theDatabase) theDatabase->DeadCount += 1;
+    if (theDatabase) CountUp(theDatabase->DeadCount);
     if (GameOverManager::instance) GameOverManager::instance->GameOver();
   }
 }

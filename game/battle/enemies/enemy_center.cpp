@@ -16,6 +16,7 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 using wave_schedule::State;
 
@@ -193,7 +194,7 @@ void EnemyCenter::ArrowHit(ArrowStat* arrow) {
   if (!arrow->ElectronicShot && first && bow) bow->Killshot_Success();
   FloatText_String("KILLSHOT +" + std::to_string(bow ? bow->KillshotCountFactor : 0) + "\n" + std::to_string(d),
                    engine::Color::black(), engine::Color::red());
-  if (theDatabase) theDatabase->KillShotCount += 1;
+  if (theDatabase) CountUp(theDatabase->KillShotCount);
   GetDamage(d);
   DeathTest();
   arrow->count -= 1;

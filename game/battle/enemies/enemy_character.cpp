@@ -10,6 +10,7 @@
 #include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 namespace {
 
@@ -167,7 +168,7 @@ void EnemyCharacter::BodyCriticalShot(int64_t Dmg) {
 void EnemyCharacter::KillShot(int64_t Dmg) {
   GetDamage(Dmg);
   FloatText_String("KILLSHOT\n" + std::to_string(Dmg), engine::Color::black(), engine::Color::red());
-  if (DataBaseManager* db = Db(theDatabase)) db->KillShotCount += 1;
+  if (DataBaseManager* db = Db(theDatabase)) CountUp(db->KillShotCount);
   DeathIfGone();
 }
 
@@ -176,7 +177,7 @@ void EnemyCharacter::KillShot_Stack(int64_t Dmg) {
   const int streak = bowAndArrow::instance ? bowAndArrow::instance->KillshotCountFactor : 0;
   FloatText_String("KILLSHOT +" + std::to_string(streak) + "\n" + std::to_string(Dmg), engine::Color::black(),
                    engine::Color::red());
-  if (DataBaseManager* db = Db(theDatabase)) db->KillShotCount += 1;
+  if (DataBaseManager* db = Db(theDatabase)) CountUp(db->KillShotCount);
   DeathIfGone();
 }
 

@@ -21,6 +21,7 @@
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/foundation/pooling_number.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 
 namespace {
 constexpr int kModelChild = 0;
@@ -292,7 +293,7 @@ void FSM_Enemy::StrikeArcher() {
   if (archer->Stat.Hp_cur > 0 || (theEnemyCenter && theEnemyCenter->GameClear)) return;
   // Only the blow that ends the battle counts the archer's death.
   if (BattleManager::instance && !BattleManager::instance->Running()) return;
-  if (theDatabase) theDatabase->DeadCount += 1;
+  if (theDatabase) CountUp(theDatabase->DeadCount);
   if (archer->Ani) archer->Ani->SetInteger("state", PlayerManager::kPoseDead);
   if (theGameover) theGameover->GameOver();
 }
@@ -401,7 +402,7 @@ void FSM_Enemy::SoulEffect() {
 
 void FSM_Enemy::CountKill(bool leaveList) {
   DataBaseManager* db = theDatabase ? theDatabase : DataBaseManager::instance;
-  if (db) db->MonsterKillCount += 1;
+  if (db) CountUp(db->MonsterKillCount);
   if (!db || db->Tutorial_State <= 0) return;
   if (!leaveList && theEnemyCenter) {
     auto& list = theEnemyCenter->EnemyList;

@@ -20,6 +20,7 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/foundation/play_counter.hpp"
 
 GameOverManager* GameOverManager::instance = nullptr;
 
@@ -213,7 +214,7 @@ void GameOverManager::GameOver() {
   // The fall of the last objective fixes the victory: nothing turns it into a defeat.
   if (theCenterMng && theCenterMng->GameClear) return;
   SetState(BattleState::Lose);
-  if (theDatabase) theDatabase->DefeatCount += 1;
+  if (theDatabase) CountUp(theDatabase->DefeatCount);
   StartCoroutine(DefeatRoutine());
 }
 

@@ -101,6 +101,37 @@ TEST(DataFolder, WritesAtomicallyAndReadsBack) {
   EXPECT_FALSE(DataFolder::Exists(tmp / "SaveData.dat.tmp"));
 }
 
+TEST(DataFolder, ALinkPlantedAtTheTemporaryNameIsNeverFollowed) {
+  // Whoever can write the folder may plant a link where the temporary file goes, to make the next
+  // save overwrite (or create) a file elsewhere. The write replaces the link, never its target.
+  struct Case {
+    const char* name;
+    bool targetExists;
+  };
+  for (const Case& c : {Case{"to a file", true}, Case{"to nowhere", false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    auto file = tmp / "SaveData.dat";
+    auto target = tmp / "elsewhere" / "precious.txt";
+    std::filesystem::create_directories(target.parent_path());
+    if (c.targetExists) WriteFileBytes(target, Bytes("someone else's file"));
+    std::filesystem::create_symlink(target, tmp / "SaveData.dat.tmp");
+
+    ASSERT_TRUE(DataFolder::WriteAtomic(file, Bytes("progress")));
+    struct stat st;
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the save is a file of its own, not the planted link";
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a save is the player's alone";
+    EXPECT_EQ(*DataFolder::ReadAll(file), Bytes("progress"));
+    if (c.targetExists) {
+      EXPECT_EQ(*DataFolder::ReadAll(target), Bytes("someone else's file"));
+    } else {
+      EXPECT_FALSE(DataFolder::Exists(target)) << "the link's target was created";
+    }
+    EXPECT_EQ(DataFolder::Look(tmp / "SaveData.dat.tmp").presence, DataFolder::Presence::Absent);
+  }
+}
+
 TEST(DataFolder, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   TempDir tmp;
   auto file = tmp / "SaveData.dat";

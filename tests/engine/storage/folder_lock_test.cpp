@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/storage/folder_lock.hpp"
 #include "engine/testing/harness.hpp"
@@ -40,4 +42,41 @@ TEST(FolderLock, AnUnusableFolderIsReported) {
   if (!onFifo) {
     EXPECT_NE(onFifo.error().find(FolderLock::kFileName), std::string::npos) << onFifo.error();
   }
+}
+
+TEST(FolderLock, OnlyALockHeldBySomeoneElseIsInUse) {
+  engine::testkit::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "link");
+  std::ofstream(dir.path() / "target") << "someone else's file";
+  std::filesystem::create_symlink(dir.path() / "target", dir.path() / "link" / FolderLock::kFileName);
+  std::filesystem::create_directories(dir.path() / "folder" / FolderLock::kFileName);
+  std::filesystem::create_directories(dir.path() / "fifo");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo" / FolderLock::kFileName).c_str(), 0600), 0);
+  std::ofstream(dir.path() / "file") << "x";
+  auto held = FolderLock::Acquire(dir.path() / "held");
+  ASSERT_TRUE(held) << held.error();
+
+  struct Case {
+    const char* name;
+    std::filesystem::path folder;
+    bool inUse;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"held", dir.path() / "held", true, "is in use by another running copy"},
+      {"lock file is a link", dir.path() / "link", false, "is a symbolic link"},
+      {"lock file is a folder", dir.path() / "folder", false, "Is a directory"},
+      {"lock file is a pipe", dir.path() / "fifo", false, "is not a plain file"},
+      {"not a folder", dir.path() / "file", false, "is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool inUse = !c.inUse;
+    auto lock = FolderLock::Acquire(c.folder, &inUse);
+    ASSERT_FALSE(lock);
+    EXPECT_EQ(inUse, c.inUse);
+    EXPECT_NE(lock.error().find(c.says), std::string::npos) << lock.error();
+  }
+  std::ifstream target(dir.path() / "target");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "someone else's file");
 }

@@ -149,6 +149,57 @@ TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {
   EXPECT_EQ(field->text(), "쿠폰acd");
 }
 
+TEST_F(UiTest, InputFieldKeepsOnlyWellFormedUtf8TypedPastedOrSetByCode) {
+  GameObject* cv = MakeCanvas();
+  GameObject* go = Box(cv, "Field", {0, 0, 300, 50});
+  auto* field = go->AddComponent<InputField>();
+  auto* shown = Box(go, "Text", {0, 0, 300, 50}, false)->AddComponent<Text>();
+  field->textComponent = shown;
+  h.step();
+  h.Tap({10, 10});
+  ASSERT_TRUE(field->isFocused());
+
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"well formed", "a쿠\xF0\x9F\x8E\xAF", "a쿠\xF0\x9F\x8E\xAF"},
+      {"a lone continuation byte", "a\x80" "b", "ab"},
+      {"a truncated sequence at the end", "ab\xEC\xBF", "ab"},
+      {"a truncated sequence before ASCII", "a\xEC\xBF" "b", "ab"},
+      {"an overlong slash", "a\xC0\xAF" "b", "ab"},
+      {"an overlong three-byte form", "a\xE0\x80\xAF" "b", "ab"},
+      {"a surrogate", "a\xED\xA0\x80" "b", "ab"},
+      {"above U+10FFFF", "a\xF4\x90\x80\x80" "b", "ab"},
+      {"bytes never used", "a\xFE\xFF\xF5" "b", "ab"},
+  };
+  enum class Way { Typed, Pasted, SetByCode };
+  for (Way way : {Way::Typed, Way::Pasted, Way::SetByCode}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (way == Way::Typed ? ", typed" : way == Way::Pasted ? ", pasted" : ", set"));
+      field->SetText("");
+      switch (way) {
+        case Way::Typed:
+          h.world().input().QueueText(c.in);
+          h.step();
+          break;
+        case Way::Pasted:
+          Clipboard::Set(c.in);
+          h.Key(KeyCode::LeftControl, true);
+          h.PressKey(KeyCode::V);
+          h.Key(KeyCode::LeftControl, false);
+          h.step();
+          break;
+        case Way::SetByCode: field->SetText(c.in); break;
+      }
+      EXPECT_EQ(field->text(), c.kept);
+      EXPECT_EQ(shown->text, c.kept);
+    }
+  }
+}
+
 TEST_F(UiTest, InputFieldEditsAtItsBlinkingCaretAndPastes) {
   GameObject* cv = MakeCanvas();
   GameObject* go = Box(cv, "Field", {0, 0, 300, 50});

@@ -16,6 +16,7 @@
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
+#include "game/lobby/coco_manager.hpp"
 #include "support/game_harness.hpp"
 
 namespace {
@@ -195,4 +196,34 @@ TEST_F(Coupons, WithoutHashesInTheSettingsNoCodeMatches) {
   EXPECT_EQ(Redeem(kCodes[0]), T(10125));
   EXPECT_EQ(Marks(), (std::vector<int32_t>{0, 0, 0, 0}));
   EXPECT_TRUE(g->log().Contains("game.coupon_salt is missing"));
+}
+
+// The hash runs on the frame, so a setting that would make a submit take seconds is refused (the
+// shipped 20,000 iterations take milliseconds): no code matches under it, rather than another count
+// being used in its place, and the log names the setting.
+TEST_F(Coupons, AnIterationSettingAboveTheLimitIsRefusedAndMatchesNothing) {
+  Launch(game_test::PlayedRecord(4));
+  engine::ServiceSettings& s = engine::Services::Current().settings();
+  const std::string salt = s.game["coupon_salt"];
+  struct Case {
+    const char* iterations;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"100001", false}, Case{"10000000", false}, Case{"0", false}, Case{"100000", true}}) {
+    SCOPED_TRACE(c.iterations);
+    const int n = std::stoi(c.iterations);
+    s.game["coupon_iterations"] = c.iterations;
+    // The code's true hash under that count (not worth computing for ten million).
+    s.game["coupon_1"] = n > 0 && n <= 200000 ? engine::SaltedHashHex(kCodes[0], salt, n) : std::string(64, '0');
+    g->log().Clear();
+    EXPECT_EQ(CocoManager::MatchCode(kCodes[0]), c.accepted ? 1 : 0);
+    EXPECT_EQ(g->log().Contains("game.coupon_iterations"), !c.accepted);
+  }
+  // Through the panel: a refused setting gives the unknown-code notice and grants nothing.
+  s.game["coupon_iterations"] = "100001";
+  s.game["coupon_1"] = engine::SaltedHashHex(kCodes[0], salt, 100001);
+  const int64_t dia = Dia();
+  EXPECT_EQ(Redeem(kCodes[0]), T(10125));
+  EXPECT_EQ(Marks(), (std::vector<int32_t>{0, 0, 0, 0}));
+  EXPECT_EQ(Dia(), dia);
 }
