@@ -1,9 +1,12 @@
-// What a player sees of a boss: its HP bar once it is hit, never before.
+// What a player sees of a boss: its HP bar once an arrow has struck it (never before), over its
+// head and drawn over its figure; and the stage boss in its element's colour.
 #include "boss_fixture.hpp"
 
-#include "engine/render/window.hpp"
-#include "game/battle/archer/bow_and_arrow.hpp"
-#include "game/battle/enemies/battle_manager.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "game/battle/archer/player_manager.hpp"
+#include "game/battle/enemies/set_character_color.hpp"
+#include "game/foundation/useful_manager.hpp"
 
 using namespace engine;
 
@@ -11,52 +14,97 @@ namespace {
 
 using BossLook = boss_test::Lobby;
 
-TEST_F(BossLook, Explore) {
-  OffscreenCanvas canvas(g.world());
-  PressFight(0);
-  for (int i = 0; i < 80; ++i) {
-    auto bs = Bosses();
-    if (!bs.empty()) printf("frame %d n=%zu active=%d self=%d hp=%lld\n", i, bs.size(), bs[0]->HpBar.Bar_object->activeInHierarchy(), bs[0]->HpBar.Bar_object->activeSelf(), (long long)bs[0]->Stat.Hp_cur);
-    g.step();
-  }
-  printf("first frame active=%d\n", Bosses()[0]->HpBar.Bar_object->activeInHierarchy());
-  g.harness().seconds(1);
-  auto bosses = Bosses();
-  ASSERT_FALSE(bosses.empty());
-  for (auto* b : bosses) {
-    printf("boss %s bar=%p active=%d pos=%f,%f\n", b->gameObject()->name.c_str(), (void*)b->HpBar.Bar_object.get(),
-           b->HpBar.Bar_object ? b->HpBar.Bar_object->activeInHierarchy() : -1, b->transform()->position().x, b->transform()->position().y);
-  }
-  for (int i = 0; i < 600; ++i) {
-    g.step();
-    auto bs = Bosses();
-    if (bs.empty()) break;
-    boss_test::ShootAt(Vec2(bs[0]->transform()->position()) + Vec2{0, 2});
-    if (bs[0]->Stat.Hp_cur < bs[0]->Stat.Hp_max) break;
-  }
-  g.step(10);
-  for (auto* b : Bosses()) {
-    printf("boss %s hp %lld/%lld active=%d barpos=%f,%f scale=%f\n", b->gameObject()->name.c_str(), (long long)b->Stat.Hp_cur, (long long)b->Stat.Hp_max,
-           b->HpBar.Bar_object ? b->HpBar.Bar_object->activeInHierarchy() : -1,
-           b->HpBar.Bar_object->transform()->position().x, b->HpBar.Bar_object->transform()->position().y, b->HpBar.Bar_object->transform()->lossyScale().x);
-  }
-  canvas.SavePng("/tmp/sb/boss.png");
+engine::GameObject* Bar(EnemyCharacter* u) { return u ? u->HpBar.Bar_object.get() : nullptr; }
+
+// Shoots real arrows through the bow at the boss's body until one has struck it.
+bool HitByArrow(game_test::GameHarness& g, EnemyCharacter* boss, int frames = 60 * 20) {
+  const int64_t full = boss->Stat.Hp_cur;
+  return g.StepUntil(
+      [&] {
+        if (PlayerManager::instance) PlayerManager::instance->Undead = true;  // nothing else ends the battle first
+        const Vec3 at = boss->transform()->position();
+        boss_test::ShootAt({at.x, at.y + 1.5f});
+        return boss->Stat.Hp_cur < full;
+      },
+      frames);
 }
 
-TEST_F(BossLook, ExploreStage) {
-  OffscreenCanvas canvas(g.world());
+// The bar is on, lies over the boss's head and is drawn over its picture.
+void ExpectBarShownOverHead(EnemyCharacter* boss) {
+  GameObject* bar = Bar(boss);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->activeInHierarchy()) << "struck, the boss shows its HP bar";
+  GameObject* head = nullptr;
+  for (Collider2D* c : boss->gameObject()->GetComponentsInChildren<Collider2D>(true))
+    if (c->gameObject()->name == "HeadCol") head = c->gameObject();
+  ASSERT_NE(head, nullptr);
+  EXPECT_GT(bar->transform()->position().y, head->transform()->position().y) << "the bar floats over the head";
+  auto* canvas = bar->GetComponentInParent<Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  for (SpriteRenderer* sr : boss->gameObject()->GetComponentsInChildren<SpriteRenderer>(true)) {
+    if (sr->sortingLayerName != "Character") continue;
+    EXPECT_GT(canvas->sortingLayer, sr->sortingLayerID()) << "no figure covers the bar";
+  }
+}
+
+TEST_F(BossLook, ABossModeBossShowsItsBarOnlyOnceStruckOverItsHead) {
+  PressFight(0);
+  ASSERT_FALSE(Bosses().empty());
+  EnemyCharacter* boss = Bosses().front();
+  // Unhurt it shows no bar, from its first frame to the fight (nothing strikes it on its own).
+  ASSERT_TRUE(g.StepUntil(
+      [&] {
+        EXPECT_FALSE(Bar(boss)->activeInHierarchy()) << "hp " << boss->Stat.Hp_cur << "/" << boss->Stat.Hp_max;
+        return campaign::State() == BattleState::Battle;
+      },
+      120));
+  EXPECT_EQ(boss->Stat.Hp_cur, boss->Stat.Hp_max);
+  ASSERT_TRUE(HitByArrow(g, boss));
+  g.step();
+  ExpectBarShownOverHead(boss);
+}
+
+TEST_F(BossLook, TheStageBossWearsItsElementAndShowsItsBarWhenStruck) {
   campaign::AttachFlow();
   db->MyLastStage = 7;
   ASSERT_TRUE(campaign::StartStage(7));
   ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
-  director->MakeBoss(db->EnemyList[2]->EnemyNumber, 3, 25);
-  g.step(120);
-  auto* u = director->theBoss->GetComponent<EnemyCharacter>();
-  printf("stage boss active=%d\n", u->HpBar.Bar_object->activeInHierarchy());
-  u->BodyShot(10);
-  g.step(2);
-  printf("stage boss hp %lld active=%d\n", (long long)u->Stat.Hp_cur, u->HpBar.Bar_object->activeInHierarchy());
-  canvas.SavePng("/tmp/sb/stageboss.png");
+  const int kind = db->EnemyList.front()->EnemyNumber;
+  struct Case {
+    ElementType element;
+    const char* name;
+  };
+  const Case cases[] = {{ElementType::Thunder, "Thunder"}, {ElementType::Fire, "Fire"}, {ElementType::Ice, "Ice"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    director->MakeBoss(kind, static_cast<int>(c.element), 25);
+    ASSERT_TRUE(director->theBoss);
+    auto* tint = director->theBoss->GetComponentInChildren<SetCharacterColor>(true);
+    ASSERT_NE(tint, nullptr);
+    EXPECT_EQ(tint->elementType, c.element);
+    const Color want = UsefulManager::ElementColor_Monster(c.element);
+    ASSERT_FALSE(tint->skin.empty());
+    for (const auto& s : tint->skin) {
+      ASSERT_TRUE(s);
+      EXPECT_NEAR(s->color.r, want.r, 0.01f);
+      EXPECT_NEAR(s->color.g, want.g, 0.01f);
+      EXPECT_NEAR(s->color.b, want.b, 0.01f);
+    }
+  }
+  // The last one walks in unhurt, without a bar, until an arrow strikes it.
+  auto* boss = director->theBoss->GetComponent<EnemyCharacter>();
+  ASSERT_NE(boss, nullptr);
+  const float archerX = PlayerManager::instance->transform()->position().x;
+  ASSERT_TRUE(g.StepUntil(
+      [&] {
+        EXPECT_FALSE(Bar(boss)->activeInHierarchy());
+        PlayerManager::instance->Undead = true;  // the wave's enemies do not end the battle first
+        return boss->transform()->position().x - archerX < 34;
+      },
+      60 * 60));
+  ASSERT_TRUE(HitByArrow(g, boss));
+  g.step();
+  ExpectBarShownOverHead(boss);
 }
 
 }  // namespace
