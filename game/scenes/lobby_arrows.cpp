@@ -29,6 +29,7 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/object_pooler.hpp"
 #include "game/foundation/pooling_number.hpp"
+#include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
 #include "game/scenes/templates/floating_text.hpp"
@@ -322,8 +323,7 @@ void BuildBoardControls(const ArrowBoardObjects& board, LobbyArrowsObjects& out)
 
   // The slide of the panel and its toggle. The board is in view, except in the first part of the
   // lobby tutorial, which teaches the toggle ("Open the arrow board").
-  DataBaseManager* db = DataBaseManager::instance;
-  const bool startsClosed = db && db->Tutorial_State <= 1;
+  const bool startsClosed = SaveNLoad::instance && SaveNLoad::instance->myData.Tutorial_State <= 1;
   auto* ani = panel->AddComponent<Animator>("ArrowBox");
   ani->SetBool("On", !startsClosed);
   auto* slide = panel->AddComponent<ArrowBoxSlide>();
