@@ -31,6 +31,7 @@
 #include "game/foundation/pooling_number.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
+#include "game/scenes/templates/anim_poses.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
 #include "game/scenes/templates/floating_text.hpp"
 #include "game/scenes/templates/ui_parts.hpp"
@@ -171,14 +172,31 @@ class ArrowBoxSlide : public Behaviour {
   }
 };
 
-// The gold counter's glow while gold comes in ("Charge" on its animator).
+// The gold coin while ghost gold comes in (the "Charge" state of its animator): a glow swells behind
+// it and the coin beats once per pass of the clip; at rest the glow is off and the coin still.
 class CoinGlow : public Behaviour {
  public:
+  static constexpr float kBeat = 0.15f;     // the coin's growth at the top of a beat
+  static constexpr float kGlowLow = 0.35f;  // the glow's alpha between beats, and at their top
+  static constexpr float kGlowHigh = 0.85f;
   Handle<Animator> ani;
   SpriteRenderer* glow = nullptr;
+  Vec3 rest{1, 1, 1};
+  void Start() override { rest = transform()->localScale(); }
   void LateUpdate() override {
     Animator* a = ani.get();
-    if (glow && a) glow->SetEnabled(a->GetBool("Charge"));
+    if (!glow || !a) return;
+    const AnimatorStateInfo s = a->GetCurrentAnimatorStateInfo(0);
+    const bool charging = s.IsName("Charge");
+    if (glow->enabled() != charging) glow->SetEnabled(charging);
+    float beat = 0;
+    if (charging) {
+      const float t = std::sin(kPi * anim_poses::ThisPass(s));
+      beat = t * t;
+      glow->color.a = kGlowLow + (kGlowHigh - kGlowLow) * beat;
+    }
+    const Vec3 want = rest * (1 + kBeat * beat);
+    if (!(transform()->localScale() == want)) transform()->SetLocalScale(want);
   }
 };
 

@@ -20,6 +20,7 @@
 #include "game/lobby/main_uis_manager.hpp"
 #include "game/lobby/tip_text_object.hpp"
 #include "game/lobby/ui_closing_layer.hpp"
+#include "game/scenes/templates/anim_poses.hpp"
 #include "game/scenes/templates/my_info_panel.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -224,6 +225,10 @@ TipTextObject* TipBox(GameObject* lobbyCanvas) {
   tips->tipBox = box;
   tips->tipText = text;
   tips->tipBoxAni = box->AddComponent<Animator>("TipBox");
+  auto* fade = box->AddComponent<TipFade>();  // each line fades in and out
+  fade->ani = tips->tipBoxAni;
+  fade->group = box->AddComponent<CanvasGroup>();
+  fade->group->alpha = 0;
   box->SetActive(false);
   return tips;
 }

@@ -15,6 +15,7 @@
 #include "game/lobby/stage_manager.hpp"
 #include "game/lobby/stage_slot.hpp"
 #include "game/lobby/main_uis_manager.hpp"
+#include "game/scenes/templates/anim_poses.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 namespace {
@@ -73,7 +74,8 @@ void StageButton(GameObject* content, int index) {
 
   engine::Button* claim = ui_kit::Button(go, "RewardAcceptBtn", "", {120, 36}, {0, -42},
                                          [slot] { slot->RewardAccept(); }, StageSlot::kIdleClaimColor, ui_kit::kLabelDark);
-  claim->gameObject()->AddComponent<Animator>("StageClaim");
+  // It pulses while its reward waits to be claimed.
+  claim->gameObject()->AddComponent<ClaimPulse>()->ani = claim->gameObject()->AddComponent<Animator>("StageClaim");
   slot->RewardAcceptBtn = claim->gameObject();
   slot->ReceiveText = claim->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
   if (Text* t = slot->ReceiveText.get()) t->fontSize = 18;
