@@ -40,8 +40,8 @@ constexpr int32_t kT_Bows = 16324, kT_Pets = 16601, kT_Upgrades = 16602, kT_Skin
 // ---- layout (canvas pixels from the screen's centre)
 constexpr Vec2 kTopBar{0, 328}, kTopBarSize{1280, 64};
 constexpr Vec2 kSettingButton{604, 0}, kSettingButtonSize{56, 52};
-// Left of the counters.
-constexpr Vec2 kMyInfoButton{-545, 0}, kMyInfoButtonSize{170, 52};
+// Between the version text and the counters.
+constexpr Vec2 kMyInfoButton{-345, 0}, kMyInfoButtonSize{160, 52};
 constexpr Vec2 kTabBar{0, -326}, kTabBarSize{1280, 68};
 constexpr Vec2 kTabSize{156, 60};
 constexpr float kTabGap = 6;
