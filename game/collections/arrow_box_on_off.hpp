@@ -1,5 +1,5 @@
 #pragma once
-// ArrowBoxOnOff: the toggle that slides the arrow panel's controls in and out (the panel's
+// ArrowBoxOnOff: the toggle that slides the arrow panel that holds the board in and out (the panel's
 // animator: state "ArrowBox_Off", bool "On").
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"

@@ -36,25 +36,25 @@ void BowMergeAnimation::BOW_SPRITE_UPDATE() {
 
 void BowMergeAnimation::StartSound() { Effect(SoundNumber::merging, 0.5f); }
 
+void BowMergeAnimation::Awake() {
+  // The clip's events.
+  DefineMethod("BOW_SPRITE_UPDATE", [this] { BOW_SPRITE_UPDATE(); });
+  DefineMethod("StartSound", [this] { StartSound(); });
+  DefineMethod("ResultImage", [this] { ResultImage(); });
+  DefineMethod("ResultSound", [this] { ResultSound(); });
+}
+
 void BowMergeAnimation::OnEnable() {
   if (ResultObj) ResultObj->SetActive(false);
   if (bowImg) bowImg->gameObject()->SetActive(true);
-  StartCoroutine(Cycle());
 }
 
 void BowMergeAnimation::OnDisable() {
   stateNumber = 0;
   bowNumber = 0;
   state = 0;
+  if (engine::Animator* a = Ani.get()) a->SetInteger("state", 0);
   if (engine::Image* f = FadeIn.get()) f->color = engine::Color::white();
-}
-
-engine::Routine BowMergeAnimation::Cycle() {
-  StartSound();
-  while (stateNumber == 0) {
-    BOW_SPRITE_UPDATE();
-    co_await engine::WaitForSeconds(kIconStep);
-  }
 }
 
 void BowMergeAnimation::Update() {
@@ -64,6 +64,7 @@ void BowMergeAnimation::Update() {
   if (stateNumber == 0) {
     stateNumber = 1;
     state = Success ? 1 : 2;
+    if (engine::Animator* a = Ani.get()) a->SetInteger("state", state);
     Effect(Success ? SoundNumber::mergeSuccess : SoundNumber::mergeFail, 0.6f);
     tut_BowMerge = true;
     if (ResultObj) ResultObj->SetActive(true);

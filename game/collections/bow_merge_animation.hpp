@@ -1,12 +1,14 @@
 #pragma once
-// BowMergeAnimation: the window an x1 craft shows. While it runs it cycles the icons of the
-// materials; the first press of the primary pointer reveals the crafted bow, the second closes the
-// window.
+// BowMergeAnimation: the window an x1 craft shows. Its animator (BowMerge.controller) plays the
+// craft: the crafting sound, then the icons of the materials in turn, each change an event of the
+// clip; the first press of the primary pointer reveals the crafted bow (animator "state" 1, or 2 for
+// a failure), the second closes the window.
 //
 // BowCombinationSlot_OnDisable: the crafting window's advert button for 30 combination stones, with
 // its countdown over the shared advert cooldown.
 #include <vector>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/ui/image.hpp"
@@ -14,10 +16,8 @@
 
 class BowMergeAnimation : public engine::Behaviour {
  public:
-  // Time between two material icons of the cycle.
-  static constexpr float kIconStep = 0.12f;
-
   engine::Handle<engine::Image> FadeIn;
+  engine::Handle<engine::Animator> Ani;  // on this window's object: its events call the methods below
   std::vector<const engine::Sprite*> BowSprite;
   int bowNumber = 0;
   engine::Handle<engine::Image> bowImg;
@@ -35,12 +35,10 @@ class BowMergeAnimation : public engine::Behaviour {
   void ResultImage() {}
   void ResultSound() {}
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
-
- private:
-  engine::Routine Cycle();
 };
 
 class BowCombinationSlot_OnDisable : public engine::Behaviour {

@@ -180,7 +180,11 @@ void ShopBowSlot::GetBow(int32_t BowNumber) {
 
 void ShopBowSlot::CardOpen() {
   opened_ = true;
-  Show(CardBack, false);
+  if (engine::Animator* a = Ani.get(); a && gameObject()->activeInHierarchy()) {
+    a->SetTrigger("Open");
+  } else {
+    Show(CardBack, false);
+  }
   if (gameObject()->activeInHierarchy() && SoundManager::instance)
     SoundManager::instance->OneShotEffectSound(SoundNumber::CardOpen, 0.6f, SoundStyle::EffectSound);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -69,6 +70,9 @@ class ShopBowSlot : public engine::Behaviour {
   engine::Handle<engine::Text> BowGradeText, BowName;
   // The card's back: shown until the card is flipped open.
   engine::Handle<engine::GameObject> CardBack;
+  // Its animator (trigger "Open"): the turn takes the back away half way. Without one the back
+  // goes at once.
+  engine::Handle<engine::Animator> Ani;
 
   void GetBow(int32_t BowNumber);
   void CardOpen();

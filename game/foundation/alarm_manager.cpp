@@ -85,9 +85,41 @@ void AlarmManager::Active_False() { SetActive(AlarmUI, false); }
 
 // ---- pop-ups
 
-void AlarmManager::PopupSimpleAlarm(const std::string& text) {
+int AlarmManager::replacing_ = 0;
+
+AlarmManager::Replacing::Replacing() { ++replacing_; }
+AlarmManager::Replacing::~Replacing() { --replacing_; }
+
+void AlarmManager::ShowPopup(const std::string& text) {
   SetActive(popupAlarmObj, true);
   if (engine::Text* t = popUpText.get()) t->text = text;
+}
+
+void AlarmManager::PopupSimpleAlarm(const std::string& text) {
+  if (replacing_ > 0) return ReplaceSimpleAlarm(text);
+  engine::Text* shown = popUpText.get();
+  if (IsShown(popupAlarmObj) && shown) {
+    // One notice at a time: the player answers each, none is lost under another.
+    if (shown->text == text) return;
+    for (const std::string& q : queued_)
+      if (q == text) return;
+    queued_.push_back(text);
+    return;
+  }
+  if (!queued_.empty()) {  // the pop-up was closed some other way: the oldest waiting one first
+    queued_.push_back(text);
+    return NextPopup();
+  }
+  ShowPopup(text);
+}
+
+void AlarmManager::ReplaceSimpleAlarm(const std::string& text) { ShowPopup(text); }
+
+void AlarmManager::NextPopup() {
+  if (queued_.empty() || IsShown(popupAlarmObj)) return;
+  std::string next = std::move(queued_.front());
+  queued_.pop_front();
+  ShowPopup(next);
 }
 
 void AlarmManager::PopupBattleAlarm(const std::string& text) {
@@ -113,6 +145,8 @@ void AlarmManager::ActiveFalse(engine::GameObject* panel) {
   if (panel) panel->SetActive(false);
   if (SoundManager::instance)
     SoundManager::instance->OneShotEffectSound(SoundNumber::BtnOff, 0.5f, SoundStyle::EffectSound);
+  // The simple pop-up answered: the next waiting notice takes its place.
+  if (panel && panel == popupAlarmObj.get()) NextPopup();
 }
 
 // ---- cover, review, exit

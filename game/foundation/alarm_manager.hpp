@@ -7,10 +7,11 @@
 //   AlarmManager::instance->PopupSimpleAlarm("LOADED");
 //
 // When it is created it becomes the sink of Notices, so notices raised before it existed (a save
-// restored at start-up) show as pop-ups and later ones reach it directly.
+// restored at start-up) show as pop-ups, one after the other, and later ones reach it directly.
 //
 // The first copy keeps itself across scene loads (static `instance`); a later copy destroys its own
 // object. Its objects are built by AlarmManagerObject() (game/scenes/templates/alarm_manager.hpp).
+#include <deque>
 #include <string>
 
 #include "engine/core/math.hpp"
@@ -48,8 +49,23 @@ class AlarmManager : public engine::Behaviour {
   // Hides the toast (the end of its animation).
   void Active_False();
 
-  // Shows the simple pop-up with the text; a button of the pop-up closes it.
+  // Shows the simple pop-up with the text; a button of the pop-up closes it. While the pop-up shows
+  // an unanswered notice, a different one waits its turn and shows when OK closes the first (the
+  // same notice again adds nothing).
   void PopupSimpleAlarm(const std::string& text);
+  // Puts the text into the pop-up in place of the one it shows (or shows it), without queueing.
+  void ReplaceSimpleAlarm(const std::string& text);
+  // While one lives, a new pop-up replaces the shown one instead of waiting its turn (a step whose
+  // own notice stands for the one just raised, as a coupon's restore does).
+  class Replacing {
+   public:
+    Replacing();
+    ~Replacing();
+    Replacing(const Replacing&) = delete;
+    Replacing& operator=(const Replacing&) = delete;
+  };
+  // Notices waiting for the shown one to be answered, oldest first.
+  const std::deque<std::string>& queuedPopups() const { return queued_; }
   // Shows the battle pop-up and stops game time; closing it gives back the time scale it found.
   void PopupBattleAlarm(const std::string& text);
   void PopupBattleAlarmOff();
@@ -69,6 +85,11 @@ class AlarmManager : public engine::Behaviour {
   engine::Routine ExitIE();
   void ShowToast(const std::string& text, engine::Color color);
 
+  void ShowPopup(const std::string& text);
+  void NextPopup();
+
+  std::deque<std::string> queued_;
+  static int replacing_;
   float timeScaleBeforeBattlePopup_ = 1;
   bool battlePopupStoppedTime_ = false;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // CoinUI: the reward pop-up of a currency. RewardUp shows the pop-up with the currency's icon and
-// "<name> x <count>", and credits the wallet; the pop-up is closed by its own button.
+// "<name> x <count>" (the name in the player's language), and credits the wallet; the pop-up is closed by its own button.
 //
 //   CoinUI* ui = engine::FindObjectOfType<CoinUI>(true);
-//   if (ui) ui->RewardUp(RewardType::Soul, 25);  // "소울스톤 x 25", 25 soul stones credited
+//   if (ui) ui->RewardUp(RewardType::Soul, 25);  // "Soul stones x 25" ("소울스톤 x 25"), 25 credited
 //
 // A reward that is no currency only opens the pop-up with what it showed before, and credits nothing.
 #include <cstdint>
@@ -18,11 +18,15 @@ class CoinManager;
 
 class CoinUI : public engine::Behaviour {
  public:
-  // The labels of the four currencies (the pop-up's own words, in either language).
-  static constexpr const char* kLabel_Gold = "골드 x ";
-  static constexpr const char* kLabel_Soul = "소울스톤 x ";
-  static constexpr const char* kLabel_Dia = "다이아 x ";
-  static constexpr const char* kLabel_Stone = "융합석 x ";
+  // The names of the four currencies (text ids; their Korean rows are the pop-up's own words, which
+  // stand in when no table is loaded). The pop-up reads "<name> x <count>".
+  static constexpr int32_t kText_Gold = 17203, kText_Soul = 17204, kText_Dia = 17205, kText_Stone = 17206;
+  static constexpr const char* kLabel_Gold = "골드";
+  static constexpr const char* kLabel_Soul = "소울스톤";
+  static constexpr const char* kLabel_Dia = "다이아";
+  static constexpr const char* kLabel_Stone = "융합석";
+  // "<name> x <count>" in the player's language.
+  static std::string RewardText(RewardType type, int64_t count);
 
   CoinManager* theCoin = nullptr;
   // Scene values.

@@ -29,6 +29,9 @@ void PreloaderScript::Start() {
   if (FirstLaunch()) {
     SetActive(SelectLanguage_Obj, true);
   } else {
+    // A returning player reads the start screen in the language saved last time.
+    if (DataBaseManager::instance && SaveNLoad::instance)
+      DataBaseManager::instance->MyLangauage = static_cast<GameLanguage>(SaveNLoad::instance->myData.language);
     SetActive(PreloaderCanvas, true);
   }
 }

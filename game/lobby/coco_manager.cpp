@@ -88,7 +88,12 @@ void CocoManager::cocosubmit() {
       if ((*marks)[1] != 0) return Notice(kTextUsed, true);
       Notice(kTextAccepted, true);
       // "LOADED" or "no savefile" takes the accepted notice's place in the pop-up.
-      if (!SaveNLoad::instance->CallLoad5m()) return;
+      bool loaded = false;
+      {
+        AlarmManager::Replacing inPlace;
+        loaded = SaveNLoad::instance->CallLoad5m();
+      }
+      if (!loaded) return;
       std::vector<int32_t>* restored = Marks();  // the now current record's
       if (restored) (*restored)[1] += 1;
       ReloadMain();

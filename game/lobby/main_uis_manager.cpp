@@ -1,6 +1,7 @@
 #include "game/lobby/main_uis_manager.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 #include "game/collections/player_menu.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -9,6 +10,8 @@
 #include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_canvas.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/lobby/google_play_manager.hpp"
+#include "game/lobby/shop_manager.hpp"
 
 MainUIsManager* MainUIsManager::instance = nullptr;
 
@@ -271,4 +274,20 @@ void MainUIsManager::LinkUrl(std::string_view key) {
 
 void MainUIsManager::Review() {
   if (AlarmManager::instance) AlarmManager::instance->PopupReview();
+}
+
+void MainUIsManager::RANKING() {
+  if (GooglePlayManager* gp = engine::FindObjectOfType<GooglePlayManager>()) {
+    gp->OnLeaderboardClick();
+  } else {
+    engine::LogWarn("MainUIsManager: no game-services manager to show the leaderboards");
+  }
+}
+
+void MainUIsManager::PURCHASING() {
+  if (ShopManager* shop = ShopManager::instance) {
+    shop->PURCHASING();
+  } else {
+    engine::LogWarn("MainUIsManager: no shop to buy from");
+  }
 }

@@ -3,7 +3,8 @@
 // tab toggles and lobby buttons, shows, hides and scales the lobby archer (the avatar: scale 0.5
 // shooting is the lobby's normal state, scale 1 idle sits beside the upgrade, costume and mission
 // panels), opens the stage map and the boss list behind a short loading cover, guides to a tab,
-// switches the language and forwards the buttons for outside links and the review prompt.
+// switches the language and forwards the buttons for outside links, the review prompt, the
+// leaderboards and the shop's confirm buttons.
 //
 // It lives with the main scene; `instance` is the navigator of the loaded main scene.
 //
@@ -94,6 +95,10 @@ class MainUIsManager : public engine::Behaviour {
   void SwitchLanguage(int32_t n);
   void LinkUrl(std::string_view key);
   void Review();
+  // The lobby's ranking button: the game-services leaderboards (the manager found by type).
+  void RANKING();
+  // The shop's confirm buttons: buy the pending article.
+  void PURCHASING();
 
   void Awake() override;
   void Start() override;

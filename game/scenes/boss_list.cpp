@@ -6,6 +6,7 @@
 #include "engine/render/sprite.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/lobby/boss_slot.hpp"
+#include "game/lobby/main_uis_manager.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 using engine::Color;
@@ -65,6 +66,16 @@ void BuildRow(GameObject* slots, int i) {
 
 }  // namespace
 
+// The X button: the lobby closes a battle window with its closing sound, and the lobby archer takes
+// its shooting pose again.
+static void CloseWindow(GameObject* window) {
+  if (MainUIsManager* nav = MainUIsManager::instance) {
+    nav->Map_Off(window);
+  } else {
+    window->SetActive(false);
+  }
+}
+
 GameObject* BuildBossList(GameObject* canvas) {
   // The manager's holder is always on in the lobby; the panel below it opens and shuts.
   GameObject* holder = ui_kit::Rect(canvas, "BossList", {0, 0}, {0, 0});
@@ -73,7 +84,7 @@ GameObject* BuildBossList(GameObject* canvas) {
   ui_kit::Framed(panel);
   ui_kit::Label(panel, "Title", Tr(kText_Title), 44, {460, 80}, {0, 280});
   GameObject* self = panel;
-  ui_kit::Button(panel, "Close", "X", {70, 70}, {255, 290}, [self] { self->SetActive(false); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
+  ui_kit::Button(panel, "Close", "X", {70, 70}, {255, 290}, [self] { CloseWindow(self); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
 
   GameObject* slots = ui_kit::Rect(panel, "Slots", {kRowSize.x, kPanelSize.y - 120}, {0, -40});
   const size_t rows = DataBaseManager::instance ? DataBaseManager::instance->BossMonsterList.size() : 0;

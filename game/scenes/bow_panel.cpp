@@ -11,6 +11,8 @@
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/sound_manager.hpp"
+#include "engine/anim/animator.hpp"
+#include "game/scenes/templates/anim_poses.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 using namespace engine;
@@ -219,6 +221,10 @@ void BuildBoxWindow(GameObject* canvas, BowInventory* inv) {
     GameObject* back = ui_kit::Panel(go, "Back", cs, {0, 0}, kPanelColor);
     Picture(back, "Picture", cs, {0, 0}, UiSprite("UI", "CardBack"))->preserveAspect = false;
     card->CardBack = back;
+    // It turns over when it is opened.
+    auto* turn = go->AddComponent<CardTurn>();
+    turn->ani = card->Ani = go->AddComponent<Animator>("Card");
+    turn->back = back;
   }
   box->SetActive(false);
   ui_kit::Button(box, "OpenAll", T(kT_OpenAll), {220, 70}, {-130, -310}, [inv] { inv->AllOpen(); });
@@ -255,6 +261,7 @@ void BuildMergeAnimation(GameObject* canvas, BowInventory* inv) {
   Image* fade = ui_kit::Fill(win, Color::white(), true);
   auto* ani = win->AddComponent<BowMergeAnimation>();
   ani->FadeIn = fade;
+  ani->Ani = win->AddComponent<Animator>("BowMerge");
   // The white fade sits under a dark veil so the labels keep their contrast.
   ui_kit::Panel(win, "Veil", {1280, 720}, {0, 0}, Color{0.05f, 0.06f, 0.1f, 0.92f});
   ani->bowImg = Picture(win, "Cycling", {180, 180}, {0, 40});
@@ -264,6 +271,10 @@ void BuildMergeAnimation(GameObject* canvas, BowInventory* inv) {
   ani->ResultBowImg = Picture(result, "ResultBow", {240, 240}, {0, 40});
   ui_kit::Label(result, "Hint", T(kT_TapClose), 26, {700, 40}, {0, -150}, kMuted);
   ani->ResultObj = result;
+  auto* flash = win->AddComponent<MergeFlash>();
+  flash->ani = ani->Ani;
+  flash->flash = fade;
+  flash->icon = ani->bowImg->gameObject();
   inv->MergeAni = ani;
   inv->MergeAniObj = win;
   win->SetActive(false);

@@ -29,7 +29,9 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/object_pooler.hpp"
 #include "game/foundation/pooling_number.hpp"
+#include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
+#include "game/scenes/templates/anim_poses.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
 #include "game/scenes/templates/floating_text.hpp"
 #include "game/scenes/templates/ui_parts.hpp"
@@ -44,7 +46,7 @@ namespace {
 constexpr int32_t kText_ArrowBook = 16200, kText_SpecialPowers = 16201, kText_Make = 16202, kText_AutoMake = 16203,
                   kText_Shoot = 16204, kText_Random = 16205, kText_Royal = 16206, kText_Cancel = 16207,
                   kText_Keep = 16208, kText_TakeNew = 16209, kText_Current = 16210, kText_NewRoll = 16211,
-                  kText_MergeLock = 16212, kText_Ok = 16213, kText_Controls = 16214, kText_NotFound = 16215,
+                  kText_MergeLock = 16212, kText_Ok = 16213, kText_ArrowBoard = 16214, kText_NotFound = 16215,
                   kText_Chosen = 16216;
 
 std::string Tr(int32_t id) { return GameText(id); }
@@ -59,9 +61,10 @@ constexpr Vec2 kAutomakeButton{1180, 150};
 constexpr Vec2 kAutomakeBar{1180, 108};
 constexpr Vec2 kControlSize{150, 56};
 constexpr Vec2 kBarSize{150, 12};
-// How far the slide takes the controls: off the right edge.
-constexpr float kSlide = 220;
-constexpr float kSlidePerSecond = 6;  // share of the way per second
+// How far the slide takes the panel that holds the board (the board, its slots and controls, from
+// x 704 to 1255): past the right edge of the screen.
+constexpr float kSlide = 620;
+constexpr float kSlidePerSecond = 10;  // share of the way per second
 
 // ---- the lobby canvas (origin at the centre)
 // Right of the archer, above the lobby's tab bar.
@@ -139,8 +142,9 @@ class MenuArcherSpin : public Behaviour {
   }
 };
 
-// The arrow panel's slide: its controls move out past the right edge while the panel's animator
-// rests in "ArrowBox_Off", and back while it is "ArrowBox_On".
+// The arrow panel's slide: the board with its slots and controls moves out past the right edge
+// while the panel's animator rests in "ArrowBox_Off", and back while it is "ArrowBox_On"; only the
+// toggle stays.
 class ArrowBoxSlide : public Behaviour {
  public:
   Handle<Animator> ani;
@@ -153,25 +157,46 @@ class ArrowBoxSlide : public Behaviour {
   void Add(GameObject* go) {
     if (auto* rt = go->GetComponent<RectTransform>()) items.push_back({rt, rt->anchoredPosition()});
   }
+  void Place(float at) {
+    offset = at;
+    for (Item& i : items)
+      if (RectTransform* rt = i.rect.get()) rt->SetAnchoredPosition({i.home.x + offset, i.home.y});
+  }
   void LateUpdate() override {
     Animator* a = ani.get();
     if (!a) return;
     const float target = a->GetCurrentAnimatorStateInfo(0).IsName(ArrowBoxOnOff::kOffState) ? kSlide : 0;
+    if (offset == target) return;
     const float t = std::min(1.f, world().deltaTime() * kSlidePerSecond);
-    offset = std::abs(target - offset) < 0.5f ? target : offset + (target - offset) * t;
-    for (Item& i : items)
-      if (RectTransform* rt = i.rect.get()) rt->SetAnchoredPosition({i.home.x + offset, i.home.y});
+    Place(std::abs(target - offset) < 0.5f ? target : offset + (target - offset) * t);
   }
 };
 
-// The gold counter's glow while gold comes in ("Charge" on its animator).
+// The gold coin while ghost gold comes in (the "Charge" state of its animator): a glow swells behind
+// it and the coin beats once per pass of the clip; at rest the glow is off and the coin still.
 class CoinGlow : public Behaviour {
  public:
+  static constexpr float kBeat = 0.15f;     // the coin's growth at the top of a beat
+  static constexpr float kGlowLow = 0.35f;  // the glow's alpha between beats, and at their top
+  static constexpr float kGlowHigh = 0.85f;
   Handle<Animator> ani;
   SpriteRenderer* glow = nullptr;
+  Vec3 rest{1, 1, 1};
+  void Start() override { rest = transform()->localScale(); }
   void LateUpdate() override {
     Animator* a = ani.get();
-    if (glow && a) glow->SetEnabled(a->GetBool("Charge"));
+    if (!glow || !a) return;
+    const AnimatorStateInfo s = a->GetCurrentAnimatorStateInfo(0);
+    const bool charging = s.IsName("Charge");
+    if (glow->enabled() != charging) glow->SetEnabled(charging);
+    float beat = 0;
+    if (charging) {
+      const float t = std::sin(kPi * anim_poses::ThisPass(s));
+      beat = t * t;
+      glow->color.a = kGlowLow + (kGlowHigh - kGlowLow) * beat;
+    }
+    const Vec3 want = rest * (1 + kBeat * beat);
+    if (!(transform()->localScale() == want)) transform()->SetLocalScale(want);
   }
 };
 
@@ -314,20 +339,20 @@ void BuildBoardControls(const ArrowBoardObjects& board, LobbyArrowsObjects& out)
   MakeBar(panel, "AutoMakeBar", kBarSize, FromCentre(kAutomakeBar), kBarFill, mng->AutomakeBar);
   out.automakeButton = automake->gameObject();
 
-  // The slide of the controls and its toggle.
+  // The slide of the panel and its toggle. The board is in view, except in the first part of the
+  // lobby tutorial, which teaches the toggle ("Open the arrow board").
+  const bool startsClosed = SaveNLoad::instance && SaveNLoad::instance->myData.Tutorial_State <= 1;
   auto* ani = panel->AddComponent<Animator>("ArrowBox");
-  ani->SetBool("On", true);  // the controls start in view
+  ani->SetBool("On", !startsClosed);
   auto* slide = panel->AddComponent<ArrowBoxSlide>();
   slide->ani = ani;
-  for (const char* n : {"AutoMergeBtn", "AutoMergeBar", "AutoEquipBtn", "MakeArrowBtn", "MakeBar", "AutoMakeBtn",
-                        "AutoMakeBar"})
-    for (int i = 0; i < panel->transform()->childCount(); ++i)
-      if (GameObject* c = panel->transform()->GetChild(i)->gameObject(); c->name == n) slide->Add(c);
+  for (int i = 0; i < panel->transform()->childCount(); ++i) slide->Add(panel->transform()->GetChild(i)->gameObject());
+  if (startsClosed) slide->Place(kSlide);
   auto* box = panel->AddComponent<ArrowBoxOnOff>();
   box->thisAnimator = ani;
   if (board.autoEquipButton) box->AutoEquipBtn = board.autoEquipButton->gameObject();
   if (board.autoMergeButton) box->AutoMergeBtn = board.autoMergeButton->gameObject();
-  Button* toggle = ui_parts::MakeButton(panel, "ArrowBoxBtn", Tr(kText_Controls), {150, 40}, FromCentre(kBoxToggle),
+  Button* toggle = ui_parts::MakeButton(panel, "ArrowBoxBtn", Tr(kText_ArrowBoard), {150, 40}, FromCentre(kBoxToggle),
                                         [box] { box->ArrowBoxBtn(); });
   CaptionOf(toggle)->fontSize = 18;
   out.boxToggle = toggle->gameObject();

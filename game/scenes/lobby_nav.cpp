@@ -12,6 +12,7 @@
 #include "engine/ui/toggle.hpp"
 #include "game/collections/bow_inventory.hpp"
 #include "game/collections/player_menu.hpp"
+#include "game/foundation/sound_manager.hpp"
 #include "game/foundation/translator.hpp"
 #include "game/foundation/ui_sound_button.hpp"
 #include "game/foundation/useful_manager.hpp"
@@ -19,6 +20,8 @@
 #include "game/lobby/main_uis_manager.hpp"
 #include "game/lobby/tip_text_object.hpp"
 #include "game/lobby/ui_closing_layer.hpp"
+#include "game/scenes/templates/anim_poses.hpp"
+#include "game/scenes/templates/my_info_panel.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 using namespace engine;
@@ -29,7 +32,7 @@ namespace {
 constexpr int32_t kT_Stage = 16800, kT_Boss = 16801, kT_Settings = 16803, kT_Sound = 16804, kT_Music = 16805,
                   kT_Language = 16806, kT_Links = 16807, kT_Tips = 16808, kT_ShowTips = 16810, kT_HideTips = 16811,
                   kT_Facebook = 16812, kT_Youtube = 16813, kT_Insta = 16814, kT_Review = 16815, kT_Makers = 16816,
-                  kT_English = 16825, kT_Korean = 16826;
+                  kT_English = 16825, kT_Korean = 16826, kT_MyInfo = 16829;
 // Tab names the panels' own features already carry.
 constexpr int32_t kT_Bows = 16324, kT_Pets = 16601, kT_Upgrades = 16602, kT_Skins = 16603, kT_Book = 16200,
                   kT_Powers = 16201, kT_Shop = 17001;
@@ -37,6 +40,8 @@ constexpr int32_t kT_Bows = 16324, kT_Pets = 16601, kT_Upgrades = 16602, kT_Skin
 // ---- layout (canvas pixels from the screen's centre)
 constexpr Vec2 kTopBar{0, 328}, kTopBarSize{1280, 64};
 constexpr Vec2 kSettingButton{604, 0}, kSettingButtonSize{56, 52};
+// Between the version text and the counters.
+constexpr Vec2 kMyInfoButton{-345, 0}, kMyInfoButtonSize{160, 52};
 constexpr Vec2 kTabBar{0, -326}, kTabBarSize{1280, 68};
 constexpr Vec2 kTabSize{156, 60};
 constexpr float kTabGap = 6;
@@ -184,6 +189,33 @@ GameObject* SettingsPanel(GameObject* mainUI, MainUIsManager* nav, TipTextObject
   return panel;
 }
 
+// The player's information: a button at the left of the top bar opens the panel over a dim that
+// keeps the lobby from being pressed; its X button and the back key close it.
+class HideHolderOnClose : public Behaviour {
+ public:
+  Handle<GameObject> holder;
+  void OnDisable() override {
+    if (GameObject* h = holder.get(); h && h->activeSelf()) h->SetActive(false);
+  }
+};
+
+void PlayerInfo(GameObject* mainUI, GameObject* topBar) {
+  GameObject* canvas = ui_kit::Canvas("MyInfoCanvas", kSettingCanvasOrder);
+  canvas->transform()->SetParent(mainUI->transform(), false);
+  GameObject* holder = ui_kit::Stretch(canvas, "MyInfoPanel");
+  ui_kit::Fill(holder, kDim, true);
+  GameObject* info = Instantiate(MyInfoPanel);
+  info->transform()->SetParent(holder->transform(), false);
+  info->AddComponent<HideHolderOnClose>()->holder = holder;
+  Closable(holder, 1);
+  holder->SetActive(false);
+  IdButton(topBar, "MyInfoButton", kT_MyInfo, kMyInfoButtonSize, kMyInfoButton, [holder, info] {
+    if (SoundManager::instance) SoundManager::instance->OneShotEffectSound(SoundNumber::BtnOn, 0.3f, SoundStyle::EffectSound);
+    info->SetActive(true);
+    holder->SetActive(true);
+  }, "Info", ui_kit::kButtonQuiet, ui_kit::kLabel);
+}
+
 TipTextObject* TipBox(GameObject* lobbyCanvas) {
   GameObject* holder = ui_kit::Rect(lobbyCanvas, "Tips", kTipBoxSize, kTipBox);
   GameObject* box = ui_kit::Rect(holder, "TipBox", kTipBoxSize, {0, 0});
@@ -193,6 +225,10 @@ TipTextObject* TipBox(GameObject* lobbyCanvas) {
   tips->tipBox = box;
   tips->tipText = text;
   tips->tipBoxAni = box->AddComponent<Animator>("TipBox");
+  auto* fade = box->AddComponent<TipFade>();  // each line fades in and out
+  fade->ani = tips->tipBoxAni;
+  fade->group = box->AddComponent<CanvasGroup>();
+  fade->group->alpha = 0;
   box->SetActive(false);
   return tips;
 }
@@ -212,6 +248,7 @@ MainUIsManager* BuildLobbyNav(GameObject* mainUI, GameObject* lobbyCanvas, const
   Button* gear = ui_kit::Button(top, "SettingButton", "", kSettingButtonSize, kSettingButton, [nav] { nav->UI_Setting_On(); },
                                 ui_kit::kButtonQuiet, ui_kit::kLabel);
   ui_kit::Fill(ui_kit::Rect(gear->gameObject(), "Icon", {40, 40}, {0, 0}), Color::white())->sprite = Icon("Gear");
+  PlayerInfo(mainUI, top);
 
   // The tab bar, on a canvas of its own over the panels the tabs open, so that one tab leads to
   // another (turning one on turns the others off): one row per tab or panel button.

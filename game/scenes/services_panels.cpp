@@ -10,6 +10,7 @@
 #include "game/lobby/c_version_check_mgr.hpp"
 #include "game/lobby/coco_manager.hpp"
 #include "game/lobby/google_play_manager.hpp"
+#include "game/lobby/main_uis_manager.hpp"
 #include "game/lobby/leaderboard_panel.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -121,7 +122,7 @@ void BuildLeaderboardPanel(GameObject* canvas, GameObject* lobbyCanvas) {
 
   ui_kit::Button(lobbyCanvas, "RankingButton", T(kT_Ranking), kLobbyButtonSize, kRankingButton, [] {
     PlayOn();
-    if (GooglePlayManager* gp = GooglePlayManager::instance) gp->OnLeaderboardClick();
+    if (MainUIsManager* nav = MainUIsManager::instance) nav->RANKING();
   });
 }
 

@@ -11,6 +11,7 @@
 #include "game/lobby/ad_manager.hpp"
 #include "game/lobby/gacha_box.hpp"
 #include "game/lobby/shop_card.hpp"
+#include "game/lobby/main_uis_manager.hpp"
 #include "game/lobby/shop_manager.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -189,7 +190,11 @@ void BuildConfirmWindows(GameObject* canvas, ShopManager* shop) {
   shop->coinImg = Picture(box, "CoinImg", {32, 32}, {-40, -80}, nullptr);
   shop->costString = ui_kit::Label(box, "Cost", "", 26, {120, 36}, {20, -80});
   ui_kit::Button(box, "Yes", T(kT_Buy), {180, 64}, {-110, -150}, [] {
-    if (ShopManager::instance) ShopManager::instance->PURCHASING();
+    if (MainUIsManager* nav = MainUIsManager::instance) {
+      nav->PURCHASING();
+    } else if (ShopManager::instance) {
+      ShopManager::instance->PURCHASING();  // a shop built without the lobby's navigator
+    }
   });
   ui_kit::Button(box, "No", T(kT_Cancel), {180, 64}, {110, -150}, [withImg] { Close(withImg); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
   withImg->SetActive(false);
@@ -198,7 +203,11 @@ void BuildConfirmWindows(GameObject* canvas, ShopManager* shop) {
   shop->BuyAlarm_without_img = plain;
   shop->titleString = ui_kit::Label(box, "Title", "", 26, {520, 120}, {0, 60});
   ui_kit::Button(box, "Yes", T(kT_Buy), {180, 64}, {-110, -150}, [] {
-    if (ShopManager::instance) ShopManager::instance->PURCHASING();
+    if (MainUIsManager* nav = MainUIsManager::instance) {
+      nav->PURCHASING();
+    } else if (ShopManager::instance) {
+      ShopManager::instance->PURCHASING();  // a shop built without the lobby's navigator
+    }
   });
   ui_kit::Button(box, "No", T(kT_Cancel), {180, 64}, {110, -150}, [plain] { Close(plain); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
   plain->SetActive(false);

@@ -172,6 +172,9 @@ GameObject* EarthSkillTemplate() {
   root->AddComponent<EarthSkill>();
   GameObject* aura = Child("Aura", root->transform(), {0, 2, -0.2f});
   Fit(aura, "Effect", "EarthBurst", kEarthAuraDiameter, "Effect", {1, 1, 1, 0.8f});
+  // Made switched off: its enabling strikes the enemies around it, which only the archer's skill
+  // may do (a copy made for the pool would otherwise push and mark whoever stands near the pool).
+  root->SetActive(false);
   return root;
 }
 

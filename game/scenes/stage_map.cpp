@@ -14,6 +14,8 @@
 #include "game/lobby/selected_stage.hpp"
 #include "game/lobby/stage_manager.hpp"
 #include "game/lobby/stage_slot.hpp"
+#include "game/lobby/main_uis_manager.hpp"
+#include "game/scenes/templates/anim_poses.hpp"
 #include "game/scenes/ui_kit.hpp"
 
 namespace {
@@ -72,7 +74,8 @@ void StageButton(GameObject* content, int index) {
 
   engine::Button* claim = ui_kit::Button(go, "RewardAcceptBtn", "", {120, 36}, {0, -42},
                                          [slot] { slot->RewardAccept(); }, StageSlot::kIdleClaimColor, ui_kit::kLabelDark);
-  claim->gameObject()->AddComponent<Animator>("StageClaim");
+  // It pulses while its reward waits to be claimed.
+  claim->gameObject()->AddComponent<ClaimPulse>()->ani = claim->gameObject()->AddComponent<Animator>("StageClaim");
   slot->RewardAcceptBtn = claim->gameObject();
   slot->ReceiveText = claim->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
   if (Text* t = slot->ReceiveText.get()) t->fontSize = 18;
@@ -197,6 +200,16 @@ void StagePanel(GameObject* window, SceneMng* mng, StageManager* mgr) {
 
 }  // namespace
 
+// The X button: the lobby closes a battle window with its closing sound, and the lobby archer takes
+// its shooting pose again.
+static void CloseWindow(GameObject* window) {
+  if (MainUIsManager* nav = MainUIsManager::instance) {
+    nav->Map_Off(window);
+  } else {
+    window->SetActive(false);
+  }
+}
+
 StageMapObjects BuildStageMap(GameObject* lobbyRoot, SceneMng* mng) {
   StageMapObjects out;
   GameObject* manager = GameObject::Create("StageManager", lobbyRoot->transform());
@@ -209,7 +222,7 @@ StageMapObjects BuildStageMap(GameObject* lobbyRoot, SceneMng* mng) {
   ui_kit::Fill(window, kWindow, true);  // opaque: the lobby and the board take no taps under it
   ui_kit::Label(window, "Title", T(16400), 40, {400, 56}, {0, 310}, kTitle);
   GameObject* self = window;
-  ui_kit::Button(window, "Close", "X", {70, 70}, {580, 310}, [self] { self->SetActive(false); }, ui_kit::kButtonQuiet,
+  ui_kit::Button(window, "Close", "X", {70, 70}, {580, 310}, [self] { CloseWindow(self); }, ui_kit::kButtonQuiet,
                  ui_kit::kLabel);
 
   const int count = DataBaseManager::instance ? static_cast<int>(DataBaseManager::instance->StageList.size()) : 0;

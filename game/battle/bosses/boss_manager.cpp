@@ -131,6 +131,7 @@ void BossManager::MakeBoss(int poolNumber, float x) {
     const float s = unit->Stat.Scale_Character > 0 ? unit->Stat.Scale_Character : 1;
     unit->AniObj->transform()->SetLocalScale({s, s, s});
   }
+  unit->FitBarToModel();  // over the head of the figure at its row's size
 }
 
 void BossManager::StopAndGoIE_Attack(engine::Routine r) {

@@ -12,6 +12,7 @@
 #include "game/battle/enemies/battle_results.hpp"
 #include "game/collections/bow_inventory.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
+#include "game/battle/enemies/set_character_color.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
 #include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -193,6 +194,8 @@ void EnemyCenterManager::MakeBoss(int EnemyNumber, int element, int PowerFactor)
   const engine::Handle<engine::GameObject>& wave = mode == StageMode::Target && EnemyTarget ? EnemyTarget : EnemyCenter;
   const float x = (wave ? wave->transform()->position().x : transform()->position().x) + kBossOffset;
   boss->transform()->SetPosition({x, kBossY, transform()->position().z});
+  // The element tint is read when the model switches on, so it is written first.
+  if (auto* tint = boss->GetComponentInChildren<SetCharacterColor>(true)) tint->elementType = static_cast<ElementType>(element);
   if (boss->transform()->childCount() > 0) boss->transform()->GetChild(0)->gameObject()->SetActive(true);
   boss->SetActive(true);
   EnemyList.emplace_back(boss);

@@ -141,6 +141,16 @@ void EnemyCharacter::ShowHpBar() {
   if (HpBar.Bar_object) HpBar.Bar_object->SetActive(true);
 }
 
+void EnemyCharacter::FitBarToModel() {
+  engine::Transform* top = AniObj ? AniObj->transform()->Find(kBarTop) : nullptr;
+  engine::GameObject* bar = HpBar.Bar_object.get();
+  engine::Transform* canvas = bar ? bar->transform()->parent() : nullptr;
+  if (!top || !canvas) return;
+  const engine::Vec3 gap = top->position() - bar->transform()->position();
+  const engine::Vec3 at = canvas->position();
+  canvas->SetPosition({at.x + gap.x, at.y + gap.y, at.z});
+}
+
 void EnemyCharacter::DeathIfGone() {
   if (Stat.Hp_cur > 0) return;
   if (FSM_Enemy* f = fsm()) f->Death();

@@ -68,6 +68,10 @@ class EnemyCharacter : public Character {
   // The same for ally shots, by their ShotNumber.
   bool FirstAllyShotJudgement(int shotNumber);
   void ShowHpBar();
+  // A figure that carries a "BarTop" mark on its model (the bosses, whose models the spawner scales
+  // by their row) gets its HP bar and floating texts moved onto that mark, over its head.
+  static constexpr const char* kBarTop = "BarTop";
+  void FitBarToModel();
   FSM_Enemy* fsm() const;
 
   void Awake() override;

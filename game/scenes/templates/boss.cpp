@@ -37,6 +37,9 @@ constexpr float kStandRise = 0.9f;
 // The harpy flies: its figure hovers this far above the swinging origin.
 constexpr float kHarpyHover = 3;
 constexpr int kHarpyPool = 59;
+// The top of the figure in the model's units (the picture's 4 units rising 1.75, less its clear
+// margin), where the HP bar floats whatever the boss's size.
+constexpr float kBarTop = 3.7f;
 
 // The boss picture is 256 pixels square (2.56 units): at this scale it is 4 units, an enemy's
 // height, before the boss row's own Scale (1.2 to 1.8) makes it the largest figure on the field.
@@ -89,7 +92,11 @@ engine::GameObject* ShotOf(int key, const char* name, const char* picture, bool 
 
 engine::GameObject* BossTemplate(int poolNumber) {
   engine::GameObject* root = EnemyFigureTemplate("Boss_" + std::to_string(poolNumber), poolNumber, FigureOf(poolNumber));
-  engine::Transform* muzzle = root->transform()->Find("Model")->Find("ShotPosition");
+  engine::Transform* model = root->transform()->Find("Model");
+  engine::Transform* muzzle = model->Find("ShotPosition");
+  // The mark the HP bar is moved onto once the boss has its row's size: over the figure's head.
+  engine::GameObject* top = engine::GameObject::Create(EnemyCharacter::kBarTop, model);
+  top->transform()->SetLocalPosition({0, kBarTop, 0});
   root->GetComponent<FSM_Enemy>()->type = CharacterType::Boss;
   if (poolNumber >= 53 && poolNumber <= 55) root->AddComponent<Boss_Rabit>();
   if (poolNumber == 57) root->AddComponent<Boss_MagicOrc>()->shotposition = muzzle->gameObject();

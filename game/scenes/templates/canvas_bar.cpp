@@ -1,5 +1,6 @@
 #include "game/scenes/templates/canvas_bar.hpp"
 
+#include "engine/render/sorting_layers.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -10,6 +11,8 @@ namespace {
 // Why these: the canvas is laid out in hundredths of a world unit, so text sizes match the
 // floating texts' size 20; the bar is one world unit wide and an eighth high, about a fighter's width.
 constexpr float kCanvasScale = 0.01f;
+// The battlefield's layer of effects, drawn over the "Character" layer of the figures.
+constexpr const char* kBarLayer = "Effect";
 constexpr float kBarWidth = 100;
 constexpr float kBarHeight = 12;
 // The trailing bar shows the damage just taken in a light colour behind the fill.
@@ -38,6 +41,8 @@ engine::GameObject* Canvas_Bar() {
   root->transform()->SetLocalScale({kCanvasScale, kCanvasScale, 1});
   auto* canvas = root->AddComponent<Canvas>();
   canvas->renderMode = RenderMode::WorldSpace;
+  // Over the fighters' pictures: a large figure (a boss) never hides its own bar.
+  if (SortingLayers::Exists(kBarLayer)) canvas->sortingLayer = SortingLayers::IndexOf(kBarLayer);
 
   GameObject* bar = GameObject::Create("HpBar", root->transform());
   RectTransform::Of(bar)->SetSizeDelta({kBarWidth, kBarHeight});

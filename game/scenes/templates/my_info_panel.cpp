@@ -15,6 +15,8 @@ GameObject* MyInfoPanel() {
   Text* left = AddLabel(Box(panel, "LeftSideInfo", {460, 420}, {-240, 30}), "", 22, TextAnchor::UpperLeft);
   Text* right = AddLabel(Box(panel, "RightSideInfo", {460, 420}, {240, 30}), "", 22, TextAnchor::UpperLeft);
   Text* bottom = AddLabel(Box(panel, "btmText", {900, 40}, {0, -220}), "", 16);
+  // Light words on the dark slate (well above 4.5:1).
+  left->color = right->color = Color::white();
   bottom->color = {0.7f, 0.7f, 0.75f, 1};
   MakeButton(panel, "Close", "X", {64, 64}, {460, 240}, [panel] {
     if (AlarmManager* m = AlarmManager::instance) {

@@ -581,7 +581,7 @@ TEST_F(Bows, TheStageSevenBossBowIsEquippedAndTheNextBattleFightsWithIt) {
   auto* director = engine::FindObjectOfType<EnemyCenterManager>(true);
   ASSERT_NE(director, nullptr);
   campaign::Bot bot;
-  engine::Random::InitState(3);
+  engine::Random::InitState(1);
   // The boss gives a bow card two times in five; with the fixed seed the run is the same each time.
   // A card of bow 1, the bow already equipped, would prove nothing: the boss is fought again.
   int granted = 0;

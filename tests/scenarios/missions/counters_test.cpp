@@ -179,7 +179,7 @@ TEST_F(Counters, AStageRewardShowsThePopUpAndCreditsTheWalletOnce) {
   ASSERT_TRUE(g->Tap(claim));
   g->step();
   EXPECT_TRUE(g->Shows("MainUI/RewardPopupCanvas/RewardUI"));
-  EXPECT_EQ(TextOf("MainUI/RewardPopupCanvas/RewardUI/Window/RewardCount"), "골드 x 100");
+  EXPECT_EQ(TextOf("MainUI/RewardPopupCanvas/RewardUI/Window/RewardCount"), "Gold x 100") << "in the player's language";
   auto* img = g->Find("MainUI/RewardPopupCanvas/RewardUI/Window/RewardImg")->GetComponent<engine::Image>();
   EXPECT_EQ(img->sprite, UsefulManager::instance->RewardImgSprite(RewardType::Coin));
   EXPECT_EQ(wallet().TotalCoin, 1100);
@@ -205,17 +205,24 @@ TEST_F(Counters, RewardUpByRewardType) {
   struct Case {
     RewardType type;
     int64_t count;
+    GameLanguage language;
     std::string text;
     int64_t CoinManager::*field;
   };
+  // The names are text ids: an English player reads English, a Korean player the pop-up's own words.
   const Case cases[] = {
-      {RewardType::Coin, 40, "골드 x 40", &CoinManager::TotalCoin},
-      {RewardType::Soul, 25, "소울스톤 x 25", &CoinManager::TotalSoul},
-      {RewardType::Dia, 12, "다이아 x 12", &CoinManager::TotalDia},
-      {RewardType::CombiStone, 3, "융합석 x 3", &CoinManager::TotalCommbiStone},
+      {RewardType::Coin, 40, GameLanguage::English, "Gold x 40", &CoinManager::TotalCoin},
+      {RewardType::Soul, 25, GameLanguage::English, "Soul stones x 25", &CoinManager::TotalSoul},
+      {RewardType::Dia, 12, GameLanguage::English, "Diamonds x 12", &CoinManager::TotalDia},
+      {RewardType::CombiStone, 3, GameLanguage::English, "Combination stones x 3", &CoinManager::TotalCommbiStone},
+      {RewardType::Coin, 40, GameLanguage::Korean, "골드 x 40", &CoinManager::TotalCoin},
+      {RewardType::Soul, 25, GameLanguage::Korean, "소울스톤 x 25", &CoinManager::TotalSoul},
+      {RewardType::Dia, 12, GameLanguage::Korean, "다이아 x 12", &CoinManager::TotalDia},
+      {RewardType::CombiStone, 3, GameLanguage::Korean, "융합석 x 3", &CoinManager::TotalCommbiStone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    DataBaseManager::instance->MyLangauage = c.language;
     const int64_t before = wallet().*c.field;
     ui->RewardUp(c.type, c.count);
     EXPECT_TRUE(ui->RewardUI->activeSelf());

@@ -88,7 +88,8 @@ TEST(StartupScenario, LaterLaunchGoesStraightFromTheStartButtonToMain) {
   EXPECT_TRUE(g.Shows("PreloadScene/PreloaderCanvas"));
   EXPECT_FALSE(g.Shows("PreloadScene/SelectLanguage"));
   EXPECT_FALSE(g.Shows("PreloadScene/StoryAnimation"));
-  EXPECT_EQ(DataBaseManager::instance->MyLangauage, GameLanguage::English);
+  // The start screen already speaks the saved language, and the start button keeps it.
+  EXPECT_EQ(DataBaseManager::instance->MyLangauage, GameLanguage::Korean);
 
   ASSERT_TRUE(g.Tap("PreloadScene/PreloaderCanvas/StartButton"));
   EXPECT_EQ(DataBaseManager::instance->MyLangauage, GameLanguage::Korean);  // the saved language

@@ -112,13 +112,25 @@ TEST_F(RewardsAndLocksTest, BookEntriesShowCoversAndLocksAndThePanelToggleSlides
   EXPECT_EQ(mng().SelectArrowAtk->text, db().TranslateFunc(10037) + " : " + std::to_string(mng().RecordOfLevel(2)->ArrowAtk));
   lobby.bookPanel->SetActive(false);
 
-  // The panel toggle: the controls slide out and come back.
+  // The panel toggle: the panel that holds the board (the board, its slots and controls) slides out
+  // past the screen's right edge and comes back; the toggle stays where it is.
+  auto x = [](GameObject* go) { return go->GetComponent<engine::RectTransform>()->anchoredPosition().x; };
   GameObject* equip = board.autoEquipButton->gameObject();
-  const float home = equip->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+  GameObject* slot = board.slots[0];
+  const float home = x(equip), boardHome = x(board.board), slotHome = x(slot), toggleHome = x(lobby.boxToggle);
   h.Tap(ScreenOf(lobby.boxToggle));
   h.seconds(1);
-  EXPECT_GT(equip->GetComponent<engine::RectTransform>()->anchoredPosition().x, home + 200);
+  for (GameObject* go : {equip, board.board, slot})
+    EXPECT_GT(x(go) - (go == equip ? home : go == slot ? slotHome : boardHome), 580) << go->name << " slides away";
+  EXPECT_GT(ScreenOf(board.board).x - arrow_board_layout::kBoardSize.x * arrow_board_layout::kBoardScale / 2, 1280)
+      << "the board is off the screen";
+  EXPECT_FLOAT_EQ(x(lobby.boxToggle), toggleHome);
   h.Tap(ScreenOf(lobby.boxToggle));
   h.seconds(1);
-  EXPECT_FLOAT_EQ(equip->GetComponent<engine::RectTransform>()->anchoredPosition().x, home);
+  EXPECT_FLOAT_EQ(x(equip), home);
+  EXPECT_FLOAT_EQ(x(board.board), boardHome);
+  EXPECT_FLOAT_EQ(x(slot), slotHome);
+  EXPECT_EQ(lobby.boxToggle->GetComponentInChildren<engine::Text>(true)->text, db().TranslateFunc(16214))
+      << "labelled as the arrow board";
+  EXPECT_EQ(db().TranslateFunc(16214), "ARROW BOARD");
 }

@@ -41,6 +41,13 @@ struct AlarmTest : ::testing::Test {
     return t ? t->gameObject()->GetComponent<Button>() : nullptr;
   }
   size_t Played(const char* clip) { return AudioSystem::Of(h.world()).recorded(clip).size(); }
+  // A tap at the centre of a control, through the pointer.
+  void TapOn(GameObject* go) {
+    EventSystem::Of(h.world()).LayoutAll();
+    const Rect r = RectTransform::Of(go)->worldRect();
+    h.Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  }
+  std::string Shown() { return alarm->popupAlarmObj->activeSelf() ? alarm->popUpText->text : std::string(); }
 };
 
 TEST_F(AlarmTest, TheToastShowsBeepsAndGoesAwayEvenWhileTheGameIsPaused) {
@@ -80,7 +87,7 @@ TEST_F(AlarmTest, NoticesRaisedBeforeItExistedShowWhenItStarts) {
   EXPECT_FALSE(toast()->activeSelf()) << "toasts are not kept for later";
 
   Notices::Popup("LOADED");
-  EXPECT_EQ(alarm->popUpText->text, "LOADED");
+  EXPECT_EQ(alarm->popUpText->text, "no savefile") << "the unanswered notice stays; the next waits for OK";
   Notices::Toast("Not enough gold.");
   EXPECT_TRUE(toast()->activeSelf());
 
@@ -89,6 +96,45 @@ TEST_F(AlarmTest, NoticesRaisedBeforeItExistedShowWhenItStarts) {
   EXPECT_EQ(AlarmManager::instance, nullptr);
   Notices::Popup("after");  // no sink left: kept for the next one
   EXPECT_EQ(Notices::PendingPopups().size(), 1u);
+}
+
+// Start-up can raise several notices before the pop-up exists (a save restored from a backup, then a
+// broken table): each is answered in turn, none replaces another.
+TEST_F(AlarmTest, NoticesWaitTheirTurnAndShowOneAfterTheOtherOnOk) {
+  Notices::Popup("restored from the 5-minute backup");
+  Notices::Popup("Xls_Arrow.csv cannot be read");
+  MakeAlarm();
+  h.step();
+  GameObject* ok = alarm->popupAlarmObj->transform()->Find("Window/Close")->gameObject();
+  EXPECT_EQ(Shown(), "restored from the 5-minute backup");
+  EXPECT_EQ(alarm->queuedPopups().size(), 1u);
+
+  // Raised while one is unanswered: a different notice waits, the same one again adds nothing.
+  alarm->PopupSimpleAlarm("The coupon has been used.");
+  alarm->PopupSimpleAlarm("restored from the 5-minute backup");
+  alarm->PopupSimpleAlarm("The coupon has been used.");
+  EXPECT_EQ(alarm->queuedPopups().size(), 2u);
+
+  for (const char* next : {"Xls_Arrow.csv cannot be read", "The coupon has been used."}) {
+    TapOn(ok);
+    EXPECT_EQ(Shown(), next);
+  }
+  TapOn(ok);
+  EXPECT_EQ(Shown(), "") << "answered all";
+  EXPECT_EQ(Played("Button_OffClick"), 3u);
+
+  // A step whose own notice stands for the one just raised puts it in its place.
+  alarm->PopupSimpleAlarm("The coupon has been accepted.");
+  {
+    AlarmManager::Replacing inPlace;
+    Notices::Popup("LOADED");
+  }
+  EXPECT_EQ(Shown(), "LOADED");
+  EXPECT_TRUE(alarm->queuedPopups().empty());
+  alarm->PopupSimpleAlarm("after");  // and the queue works again afterwards
+  EXPECT_EQ(Shown(), "LOADED");
+  TapOn(ok);
+  EXPECT_EQ(Shown(), "after");
 }
 
 TEST_F(AlarmTest, ASimplePopupStaysUntilItsButtonClosesItPausedOrNot) {
