@@ -117,7 +117,7 @@ TEST_F(NavTest, StageAndBossOpenBehindTheLoadingCoverOnlyWithFiveArrowsEquipped)
 
   TapLobby("BossButton");
   g->step(2);
-  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/BossList/BossObj"));
+  EXPECT_TRUE(g->Shows("MainUI/BossListCanvas/BossList/BossObj"));
 }
 
 TEST_F(NavTest, GuidanceRefusesTheArrowTabBelowBestLevelTenAndOtherNumbersOnlyClose) {
