@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <set>
 
+#include <gtest/gtest.h>
+
+#include "engine/render/window.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -208,6 +212,49 @@ std::string ScreenshotFolder() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir.string();
+}
+
+struct Shots::Canvas {
+  explicit Canvas(engine::World& w) : offscreen(w) {}
+  engine::OffscreenCanvas offscreen;
+};
+
+Shots::Shots(engine::World& world, std::string prefix)
+    : world_(world), prefix_(std::move(prefix)), canvas_(std::make_unique<Canvas>(world)) {}
+
+Shots::~Shots() = default;
+
+bool Shots::ok() const { return canvas_->offscreen.ok(); }
+
+Picture Shots::Take(const std::string& name, const std::vector<std::string>& shown) {
+  Picture pic;
+  pic.pixels = canvas_->offscreen.Pixels();
+  const std::string file = ScreenshotFolder() + "/" + prefix_ + "_" + name + ".png";
+  EXPECT_TRUE(engine::WritePng(file, pic.pixels, Picture::kWidth, Picture::kHeight)) << file;
+  for (const std::string& path : shown) ExpectDrawn(pic, path);
+  return pic;
+}
+
+void Shots::ExpectDrawn(const Picture& pic, const std::string& path) {
+  SCOPED_TRACE(prefix_ + ": " + path);
+  engine::GameObject* go = engine::GameObject::Find(path);
+  ASSERT_TRUE(go && go->activeInHierarchy()) << "not shown";
+  const engine::Rect r = ScreenRectOf(world_, go);
+  ASSERT_GT(r.width * r.height, 0) << "no place on the screen";
+  const engine::Rect screen{0, 0, Picture::kWidth, Picture::kHeight};
+  EXPECT_TRUE(screen.Contains(r.center())) << "its centre is off the screen";
+  EXPECT_GE(pic.ColoursIn(r), 3) << "nothing is drawn where it lies";
+  // A control is the topmost thing at its centre: nothing of another panel is drawn over it.
+  if (go->GetComponent<engine::Selectable>()) {
+    engine::GameObject* top = engine::EventSystem::Of(world_).RaycastTop(r.center());
+    bool reaches = false;
+    for (engine::Transform* t = top ? top->transform() : nullptr; t && !reaches; t = t->parent()) reaches = t->gameObject() == go;
+    EXPECT_TRUE(reaches) << "something lies over it: " << (top ? PathOf(top) : std::string("nothing"));
+  }
+  const std::vector<std::string> cut = ClippedTexts(go);
+  std::string list;
+  for (const std::string& c : cut) list += "\n  " + c;
+  EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut off:" << list;
 }
 
 }  // namespace game_test

@@ -1,7 +1,10 @@
 #pragma once
 // Checks of a screen as the player sees it: every control of an open panel can be tapped where it is
 // drawn, and a picture of the screen shows what it should.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +52,42 @@ engine::Rect ScreenRectOf(engine::World& world, engine::GameObject* go);
 std::vector<std::string> ClippedTexts(engine::GameObject* root);
 
 // The folder under the build tree where the screenshot tests write their pictures for a person to
-// look at (made when asked for).
+// look at (made when asked for): build/<preset>/screenshots.
 std::string ScreenshotFolder();
+
+// The game's two languages (0 English, 1 Korean) as test parameters, and their names.
+inline const auto kLanguages = ::testing::Values(int32_t{0}, int32_t{1});
+inline std::string LanguageName(const ::testing::TestParamInfo<int32_t>& i) { return i.param == 1 ? "Korean" : "English"; }
+// A picture's prefix in a language: "lobby_en", "lobby_ko".
+inline std::string ShotName(const std::string& prefix, int32_t language) { return prefix + (language == 1 ? "_ko" : "_en"); }
+
+// The screenshot tests' camera: draws the world off screen (no display needed), writes each picture
+// to <ScreenshotFolder>/<prefix>_<name>.png and checks what it shows.
+//
+//   game_test::Shots shots(g.world(), "boss_list");
+//   ASSERT_TRUE(shots.ok());
+//   shots.Take("open", {"MainUI/BossListCanvas/BossList/BossObj/Window/Close"});
+class Shots {
+ public:
+  Shots(engine::World& world, std::string prefix);
+  ~Shots();
+  Shots(const Shots&) = delete;
+  Shots& operator=(const Shots&) = delete;
+  bool ok() const;
+
+  // Writes the last drawn frame and checks, for each path: the object is shown with its centre on the
+  // screen, the picture holds a drawing where it lies (several colours in its rectangle, not an empty
+  // or cleared patch), a control is the topmost thing at its centre, and no text under it is cut off.
+  // Returns the picture.
+  Picture Take(const std::string& name, const std::vector<std::string>& shown = {});
+  // The same check on a picture already taken.
+  void ExpectDrawn(const Picture& picture, const std::string& path);
+
+ private:
+  engine::World& world_;
+  std::string prefix_;
+  struct Canvas;
+  std::unique_ptr<Canvas> canvas_;
+};
 
 }  // namespace game_test

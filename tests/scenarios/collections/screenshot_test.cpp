@@ -1,9 +1,7 @@
-// Pictures of the collection panels and of a battle with a pet and a worn skin, for a look by eye:
-// QUIVER_SCREENSHOT_DIR=/tmp/shots build/normal/test_scenarios_collections --gtest_filter='*Screenshot*'
-#include <cstdlib>
-
-#include "engine/render/window.hpp"
+// Pictures of the collection panels and of a battle with a pet and a worn skin, in both languages
+// (under the build tree's screenshots folder).
 #include "scenarios/collections/collections_fixture.hpp"
+#include "support/screen_check.hpp"
 
 using namespace collections_test;
 
@@ -20,25 +18,22 @@ Data DressedRecord() {
   return d;
 }
 
-class CollectionsShots : public LobbyGame {
+class CollectionsShots : public LobbyGame, public ::testing::WithParamInterface<int32_t> {
  protected:
   CollectionsShots() : LobbyGame([] {
     Data d = DressedRecord();
-    if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);  // 1: Korean
+    d.language = GetParam();
     return d;
   }()) {}
 };
 }  // namespace
 
-TEST_F(CollectionsShots, Screenshot) {
-  const char* dir = std::getenv("QUIVER_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "set QUIVER_SCREENSHOT_DIR to a folder";
-  engine::OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
-  const std::string d = dir;
-  auto shot = [&](const std::string& name) {
+TEST_P(CollectionsShots, Screenshot) {
+  game_test::Shots shots(g.world(), game_test::ShotName("collections", GetParam()));
+  ASSERT_TRUE(shots.ok());
+  auto shot = [&](const std::string& name, const std::vector<std::string>& shown = {}) {
     g.step(2);
-    canvas.SavePng(d + "/" + name + ".png");
+    shots.Take(name, shown);
   };
   shot("lobby");
   ASSERT_TRUE(Tap(InLobby("PetButton")));
@@ -66,3 +61,5 @@ TEST_F(CollectionsShots, Screenshot) {
   g.step(60 * 2);
   shot("battle");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, CollectionsShots, game_test::kLanguages, game_test::LanguageName);

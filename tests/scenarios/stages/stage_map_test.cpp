@@ -26,6 +26,7 @@
 #include "game/lobby/stage_manager.hpp"
 #include "game/lobby/stage_slot.hpp"
 #include "support/game_harness.hpp"
+#include "support/screen_check.hpp"
 
 namespace {
 
@@ -475,20 +476,18 @@ TEST_F(StageMap, AWonStageIsClaimedAndCarriedAcrossARelaunchAndTheNextStageIsOff
 namespace {
 
 TEST_F(StageMap, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
   Boot(RecordAt(9));
-  engine::OffscreenCanvas canvas(g->world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(g->world(), "stage_map");
+  ASSERT_TRUE(shots.ok());
   OpenMap();
   g->step(5);
-  canvas.SavePng(std::string(out) + "_map.png");
+  shots.Take("map");
   panel->SelectStage(7);
   g->step(2);
-  canvas.SavePng(std::string(out) + "_item.png");
+  shots.Take("item");
   ASSERT_TRUE(g->Tap(std::string(kPanel) + "/AtkBuffButton"));
   g->step(2);
-  canvas.SavePng(std::string(out) + "_buff.png");
+  shots.Take("buff");
 }
 
 }  // namespace
