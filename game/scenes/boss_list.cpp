@@ -83,7 +83,7 @@ GameObject* BuildBossList(GameObject* lobbyRoot) {
   GameObject* self = panel;
   ui_kit::Button(window, "Close", "X", {70, 70}, {255, 290}, [self] { self->SetActive(false); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
 
-  GameObject* slots = ui_kit::Rect(window, "Slots", {kRowSize.x, kPanelSize.y - 120}, {0, -40});
+  GameObject* slots = ui_kit::Rect(window, "Slots", {kRowSize.x, kPanelSize.y - 120}, {0, -20});
   const size_t rows = DataBaseManager::instance ? DataBaseManager::instance->BossMonsterList.size() : 0;
   const int shown = static_cast<int>(std::min<size_t>({rows, static_cast<size_t>(kRowsShown), BossSlotManager::kMaxBosses}));
   for (int i = 0; i < shown; ++i) BuildRow(slots, i);

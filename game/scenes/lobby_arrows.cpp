@@ -439,7 +439,7 @@ void BuildBook(GameObject* mainUI, ArrowManager* mng, LobbyArrowsObjects& out) {
   ui_kit::Label(panel, "Title", Tr(kText_ArrowBook), 40, {600, 60}, {0, 318});
   CloseButton(panel, canvas, {600, 318});
 
-  GameObject* grid = ui_kit::Rect(panel, "Entries", {1200, 580}, {0, -20});
+  GameObject* grid = ui_kit::Rect(panel, "Entries", {1200, 580}, {0, -12});  // its last row ends above the tab bar
   for (int i = 0; i < ArrowManager::kArrowLevels; ++i) {
     const int col = i % 6, row = i / 6;
     const Vec2 at{-500.f + 200.f * static_cast<float>(col), 210.f - 140.f * static_cast<float>(row)};

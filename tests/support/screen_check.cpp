@@ -231,6 +231,7 @@ Picture Shots::Take(const std::string& name, const std::vector<std::string>& sho
   pic.pixels = canvas_->offscreen.Pixels();
   const std::string file = ScreenshotFolder() + "/" + prefix_ + "_" + name + ".png";
   EXPECT_TRUE(engine::WritePng(file, pic.pixels, Picture::kWidth, Picture::kHeight)) << file;
+  EXPECT_GE(pic.ColoursIn({0, 0, Picture::kWidth, Picture::kHeight}), 8) << file << " is blank";
   for (const std::string& path : shown) ExpectDrawn(pic, path);
   return pic;
 }

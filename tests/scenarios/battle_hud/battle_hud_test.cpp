@@ -319,7 +319,7 @@ TEST_F(BattleHud, Screenshot) {
   bow()->BuffObj->SetActive(true);
   PlayerManager::instance->InferiorWarningObject->SetActive(true);
   g.step(20);
-  const game_test::Picture battle = shots.Take("battle");
+  const game_test::Picture battle = shots.Take("battle", {"GameWindow/Battlefield/BattleUI/PauseButton"});
   const std::string folder = game_test::ScreenshotFolder();
   EXPECT_TRUE(SaveInWindow(battle.pixels, 1024, 768, folder + "/battle_hud_battle_4x3.png"));
   EXPECT_TRUE(SaveInWindow(battle.pixels, 2520, 1080, folder + "/battle_hud_battle_21x9.png"));
@@ -338,11 +338,11 @@ TEST_F(BattleHud, Screenshot) {
   Tap("AimSettingsUI/AimSettings/Close");
   Tap("BattleUI/PauseButton");
   g.step(2);
-  shots.Take("pause");
+  shots.Take("pause", {"GameWindow/Battlefield/ResultUI/MenuBar", "GameWindow/Battlefield/ResultUI/MenuBar/Leave"});
   Tap("ResultUI/MenuBar/Continue");
   over()->GameOver();
   g.harness().seconds(1.2);
-  shots.Take("defeat");
+  shots.Take("defeat", {"GameWindow/Battlefield/ResultUI/GameOverUI", "GameWindow/Battlefield/ResultUI/GameOverUI/Return"});
   SceneMng::instance->MainMenu();
   g.step(2);
   if (AlarmManager* a = AlarmManager::instance) {
@@ -435,7 +435,7 @@ TEST(BattleHudKorean, TheBattleScreensWordsFitTheirBoxesInKorean) {
     shots.Take("korean");
     GameOverManager::instance->GameOver();
     g.harness().seconds(1.2);
-    shots.Take("korean_defeat");
+    shots.Take("korean_defeat", {"GameWindow/Battlefield/ResultUI/GameOverUI", "GameWindow/Battlefield/ResultUI/GameOverUI/Return"});
   }
 }
 

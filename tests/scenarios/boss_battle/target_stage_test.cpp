@@ -151,7 +151,7 @@ TEST_F(TargetStage, Screenshot) {
   ASSERT_TRUE(shots.ok());
   ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
   g.harness().seconds(0.5);
-  shots.Take("target");
+  shots.Take("target", {"GameWindow/Battlefield/BattleUI/PauseButton"});
   ASSERT_TRUE(HitTargets(3));
   g.step(10);
   shots.Take("walk");

@@ -642,11 +642,11 @@ TEST_F(Bows, Screenshot) {
   });
   game_test::Shots shots(g->world(), "bows");
   ASSERT_TRUE(shots.ok());
-  g->step();
-  shots.Take("lobby");
+  g->harness().seconds(1.2);  // the lobby's fade-in
+  shots.Take("lobby", {"MainUI/TabCanvas/BowButton"});
   OpenPanel();
   g->step();
-  shots.Take("panel");
+  shots.Take("panel", {"MainUI/BowCanvas/BowPanel", "MainUI/BowCanvas/BowPanel/Close"});
   OpenBow(13);
   g->step();
   shots.Take("craft");
@@ -658,10 +658,10 @@ TEST_F(Bows, Screenshot) {
   ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Side/GetMore"));
   ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Dia11/Buy"));
   g->step();
-  shots.Take("box_closed");
+  shots.Take("box_closed", {"MainUI/BoxCanvas/BoxUI", "MainUI/BoxCanvas/BoxUI/OpenAll"});
   ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/OpenAll"));
   g->harness().seconds(0.6);
-  shots.Take("box_open");
+  shots.Take("box_open", {"MainUI/BoxCanvas/BoxUI", "MainUI/BoxCanvas/BoxUI/Ok"});
   ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/Ok"));
   ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/Close"));
   OpenBow(7);
@@ -674,13 +674,13 @@ TEST_F(Bows, Screenshot) {
   TapDetail("Back");
   inv->BowSelect_UI_Up(1, 2);
   g->step();
-  shots.Take("pick");
+  shots.Take("pick", {"MainUI/BoxCanvas/SelectBowUI"});
   ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/SelectBowUI/Cards/Pick1"));
   // The crafted bow on the archer in the next battle.
   EquipArrows();
   EnterStageFromLobby();
   g->harness().seconds(2);
-  shots.Take("battle");
+  shots.Take("battle", {"GameWindow/Battlefield/BattleUI/PauseButton"});
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_P(LobbyShots, Screenshot) {
   g->step(200);  // ghosts come out
   TapLobby("ShotButton");
   g->step(50);
-  shots.Take("lobby");
+  shots.Take("lobby", {"MainUI/LobbyCanvas/ShotButton", "MainUI/TabCanvas"});
   TapLobby("ShotButton");
   g->step(4);
   shots.Take("shot");
@@ -54,26 +54,27 @@ TEST_P(LobbyShots, Screenshot) {
   }
   TapLobby("ArrowBookButton");
   g->step(2);
-  shots.Take("book");
+  shots.Take("book", {"MainUI/ArrowBookCanvas/Panel", "MainUI/ArrowBookCanvas/Panel/Close", "MainUI/ArrowBookCanvas/Panel/Entries/Entry24"});
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry3"));
   g->step(2);
-  shots.Take("book_detail");
+  shots.Take("book_detail", {"MainUI/ArrowBookCanvas/Panel/SelectArrowUI/Box", "MainUI/ArrowBookCanvas/Panel/SelectArrowUI/Box/Ok"});
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/SelectArrowUI/Box/Ok"));
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry3/MergeLock"));
   g->step(2);
-  shots.Take("book_lock");
+  shots.Take("book_lock", {"MainUI/ArrowBookCanvas/Panel/MergeLockObjectUI/Box", "MainUI/ArrowBookCanvas/Panel/MergeLockObjectUI/Box/Cancel"});
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/MergeLockObjectUI/Box/Cancel"));
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/Close"));
 
   TapLobby("SpecialPowerButton");
   g->step(2);
-  shots.Take("powers");
+  shots.Take("powers", {"MainUI/SpecialPowerCanvas/Panel", "MainUI/SpecialPowerCanvas/Panel/DegreeNotice",
+                       "MainUI/SpecialPowerCanvas/Panel/GradeNotice", "MainUI/SpecialPowerCanvas/Panel/PowerBtn4"});
   ASSERT_TRUE(g->Tap("MainUI/SpecialPowerCanvas/Panel/RoyalBtn"));
   g->step(2);
-  shots.Take("powers_confirm");
+  shots.Take("powers_confirm", {"MainUI/SpecialPowerCanvas/Panel/ConfirmUI/Box", "MainUI/SpecialPowerCanvas/Panel/ConfirmUI/Box/Confirm"});
   ASSERT_TRUE(g->Tap("MainUI/SpecialPowerCanvas/Panel/ConfirmUI/Box/Confirm"));
   g->step(2);
-  shots.Take("powers_royal");
+  shots.Take("powers_royal", {"MainUI/SpecialPowerCanvas/Panel/SpecialpowerSelectUI/Box", "MainUI/SpecialPowerCanvas/Panel/SpecialpowerSelectUI/Box/Take"});
   ASSERT_TRUE(g->Tap("MainUI/SpecialPowerCanvas/Panel/SpecialpowerSelectUI/Box/Take"));
   ASSERT_TRUE(g->Tap("MainUI/SpecialPowerCanvas/Panel/Close"));
   TapBoard("ArrowBoxBtn");

@@ -18,18 +18,19 @@ TEST_P(NavShots, Screenshot) {
   game_test::Shots shots(g->world(), game_test::ShotName("navigation", GetParam()));
   ASSERT_TRUE(shots.ok());
   g->step(240);
-  shots.Take("nav_lobby");
+  shots.Take("nav_lobby", {"MainUI/TabCanvas", "MainUI/LobbyCanvas/StageButton", "MainUI/LobbyCanvas/BossButton",
+                          "MainUI/LobbyCanvas/TopBar/SettingButton", "MainUI/TabCanvas/ArrowBookButton"});
   TapLobby("UpgradeButton");
   g->step(60);
-  shots.Take("nav_upgrades");
+  shots.Take("nav_upgrades", {"MainUI/CollectionCanvas/UpgradePanel", "MainUI/CollectionCanvas/UpgradePanel/Close"});
   Back();
   g->step(20);
-  shots.Take("nav_exit");
+  shots.Take("nav_exit", {"AlarmManager/AlarmCanvas/ExitAlarm/Window", "AlarmManager/AlarmCanvas/ExitAlarm/Window/Yes"});
   Back();
   g->step(20);
   TapLobby("TopBar/SettingButton");
   g->step(10);
-  shots.Take("nav_settings");
+  shots.Take("nav_settings", {"MainUI/SettingCanvas/SettingPanel/Window", "MainUI/SettingCanvas/SettingPanel/Window/KoreanButton"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NavShots, game_test::kLanguages, game_test::LanguageName);

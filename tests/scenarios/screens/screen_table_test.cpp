@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/campaign_bot.hpp"
@@ -58,7 +59,7 @@ struct Screen {
   std::vector<const char*> panels;  // the open panels on top whose controls must all be reachable
 };
 
-class Screens : public ::testing::TestWithParam<Screen> {
+class Screens : public ::testing::TestWithParam<std::tuple<Screen, int32_t>> {
  public:
   GameHarness& game() { return *g; }
   void Tap(const std::string& path) {
@@ -102,7 +103,9 @@ class Screens : public ::testing::TestWithParam<Screen> {
 
  protected:
   void SetUp() override {
-    g = std::make_unique<GameHarness>(game_test::GameHarnessOptions{.saveFile = PlayedFar()});
+    Data d = PlayedFar();
+    d.language = std::get<1>(GetParam());
+    g = std::make_unique<GameHarness>(game_test::GameHarnessOptions{.saveFile = d});
     ASSERT_TRUE(g->StepToLobby());
     g->step(90);  // the fade-in, the first ghosts
     // The review prompt and the tips are the game's own; they come on their own time, not in a row.
@@ -223,9 +226,15 @@ const Screen kScreens[] = {
 };
 
 TEST_P(Screens, EveryControlOfTheTopPanelTakesATapAtItsCentre) {
-  const Screen& screen = GetParam();
+  const Screen& screen = std::get<0>(GetParam());
   screen.open(*this);
   if (HasFatalFailure()) return;
+  {
+    // A picture of the screen for a person to look at (one frame drawn, so the table stays cheap).
+    game_test::Shots shots(g->world(), game_test::ShotName(std::string("screen_") + screen.name, std::get<1>(GetParam())));
+    g->step();
+    shots.Take("shown");
+  }
   for (const char* path : screen.panels) {
     SCOPED_TRACE(path);
     engine::GameObject* panel = g->Find(path);
@@ -243,7 +252,9 @@ TEST_P(Screens, EveryControlOfTheTopPanelTakesATapAtItsCentre) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Screens, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Screens, ::testing::Combine(::testing::ValuesIn(kScreens), game_test::kLanguages),
+                         [](const ::testing::TestParamInfo<std::tuple<Screen, int32_t>>& i) {
+                           return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) == 1 ? "_Korean" : "_English");
+                         });
 
 }  // namespace

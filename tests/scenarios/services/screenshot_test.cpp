@@ -25,12 +25,12 @@ TEST_P(ServicesScreens, Screenshot) {
   g.step(3);
   game_test::Shots shots(g.world(), game_test::ShotName("services", GetParam()));
   ASSERT_TRUE(shots.ok());
-  g.step();
-  shots.Take("lobby");
+  g.harness().seconds(1.2);  // the lobby's fade-in
+  shots.Take("lobby", {"MainUI/LobbyCanvas/CouponButton", "MainUI/LobbyCanvas/RankingButton"});
 
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/CouponButton"));
   g.step();
-  shots.Take("coupon_empty");
+  shots.Take("coupon_empty", {"MainUI/ServicesCanvas/CouponPanel/Window", "MainUI/ServicesCanvas/CouponPanel/Window/Submit"});
   g.world().input().QueueText("WELCOME2024");
   g.step();
   g.harness().PressKey(engine::KeyCode::LeftArrow);
@@ -40,13 +40,13 @@ TEST_P(ServicesScreens, Screenshot) {
   shots.Take("coupon_caret");
   ASSERT_TRUE(g.Tap("MainUI/ServicesCanvas/CouponPanel/Window/Submit"));
   g.step();
-  shots.Take("coupon_notice");
+  shots.Take("coupon_notice", {"AlarmManager/AlarmCanvas/PopupAlarm/Window", "AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"});
   ASSERT_TRUE(g.Tap("AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"));
   ASSERT_TRUE(g.Tap("MainUI/ServicesCanvas/CouponPanel/Window/Close"));
 
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/RankingButton"));
   g.step(3);
-  shots.Take("leaderboards");
+  shots.Take("leaderboards", {"MainUI/ServicesCanvas/LeaderboardPanel/Window", "MainUI/ServicesCanvas/LeaderboardPanel/Window/Close"});
   ASSERT_TRUE(g.Tap("MainUI/ServicesCanvas/LeaderboardPanel/Window/Close"));
 
   engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);

@@ -590,11 +590,11 @@ TEST_F(Shop, Screenshot) {
   engine::AdOverlay::Create();
   game_test::Shots shots(g->world(), "shop");
   ASSERT_TRUE(shots.ok());
-  g->step();
-  shots.Take("lobby");
+  g->harness().seconds(1.2);  // the lobby's fade-in
+  shots.Take("lobby", {"MainUI/TabCanvas/ShopButton"});
   OpenShop();
   g->step(2);
-  shots.Take("shop");
+  shots.Take("shop", {"MainUI/ShopCanvas/ShopPanel", "MainUI/ShopCanvas/ShopPanel/Close", "MainUI/ShopCanvas/ShopPanel/GachaBox/Dia11/Buy"});
   ASSERT_TRUE(g->Tap(In("Cards/Card21")));
   g->step();
   shots.Take("confirm");

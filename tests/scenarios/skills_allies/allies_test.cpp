@@ -253,7 +253,7 @@ TEST_F(SkillsAllies, AlliesScreenshot) {
   Enter(3);
   ASSERT_TRUE(SummonUntil(3, 60 * 90));
   g.step(90);
-  shots.Take("allies");
+  shots.Take("allies", {"GameWindow/Battlefield/BattleUI/PauseButton"});
   Tap("AllyCommand");
   g.harness().seconds(1.5);
   shots.Take("retreat");

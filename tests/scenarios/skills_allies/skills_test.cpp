@@ -321,7 +321,7 @@ TEST_F(SkillsAllies, Screenshot) {
     g.step(30);
     Tap("SkillButton");
     g.harness().seconds(wait);
-    shots.Take("skill" + std::to_string(EnumValue(e)));
+    shots.Take("skill" + std::to_string(EnumValue(e)), {"GameWindow/Battlefield/BattleUI/PauseButton"});
     SceneMng::instance->MainMenu();
     g.step(2);
   }

@@ -234,7 +234,7 @@ TEST(SaveNotices, Screenshot) {
     ASSERT_TRUE(shots.ok());
     ASSERT_TRUE(g.StepUntilScene("PreloadScene"));  // the pop-up waits on the start screen
     g.step(120);
-    shots.Take("restored");
+    shots.Take("restored", {"AlarmManager/AlarmCanvas/PopupAlarm/Window", "AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"});
     // A save that fails.
     std::filesystem::create_directories(engine::storage::DataFolder::Path("/savefolder/SaveData.dat.tmp/x"));
     SaveNLoad::instance->CallSave();

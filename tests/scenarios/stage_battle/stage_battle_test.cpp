@@ -437,10 +437,10 @@ TEST_F(StageBattle, Screenshot) {
     return director->EnemyList.size() >= 4;
   }, 600);
   g.step(30);
-  shots.Take("battle");
+  shots.Take("battle", {"GameWindow/Battlefield/BattleUI/PauseButton"});
   ASSERT_TRUE(Play());
   g.harness().seconds(1.2);
-  shots.Take("victory");
+  shots.Take("victory", {"GameWindow/Battlefield/ResultUI/VictoryUI", "GameWindow/Battlefield/ResultUI/VictoryUI/Return"});
 }
 
 }  // namespace

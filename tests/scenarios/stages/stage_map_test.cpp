@@ -481,13 +481,13 @@ TEST_F(StageMap, Screenshot) {
   ASSERT_TRUE(shots.ok());
   OpenMap();
   g->step(5);
-  shots.Take("map");
+  shots.Take("map", {"MainUI/StageMapCanvas/MapObj", "MainUI/StageMapCanvas/MapObj/Close", "MainUI/StageMapCanvas/MapObj/StagePanel/StartButton", "MainUI/StageMapCanvas/MapObj/StagePanel/AtkBuffButton"});
   panel->SelectStage(7);
   g->step(2);
-  shots.Take("item");
+  shots.Take("item", {"MainUI/StageMapCanvas/MapObj/StagePanel/ItemObj"});
   ASSERT_TRUE(g->Tap(std::string(kPanel) + "/AtkBuffButton"));
   g->step(2);
-  shots.Take("buff");
+  shots.Take("buff", {"MainUI/StageMapCanvas/MapObj/StagePanel/AD_UI", "MainUI/StageMapCanvas/MapObj/StagePanel/AD_UI/WatchButton"});
 }
 
 }  // namespace

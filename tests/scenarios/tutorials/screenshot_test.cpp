@@ -35,7 +35,7 @@ TEST(TutorialScreenshot, Steps) {
   shots.Take("end");
   ASSERT_TRUE(g.StepUntilScene("Main", 60 * 8));
   ASSERT_TRUE(Read(g, 12000, 0));
-  g.step(5);
+  g.harness().seconds(1.2);  // the lobby's fade-in
   shots.Take("lobby_first");
   ASSERT_TRUE(Read(g, 12000, 2));
   ASSERT_TRUE(Read(g, 12001, 2));

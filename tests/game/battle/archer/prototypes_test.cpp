@@ -540,7 +540,7 @@ TEST(CannonDemoTest, Screenshot) {
   GameObject::Create("Cannon")->AddComponent<CannonController>();
   GameObject::Create("GameManager")->AddComponent<GameManager>();
   h.step(3);
-  shots.Take("cannon_demo");
+  shots.Take("cannon_demo", {"CannonDemoButtons"});
 }
 
 }  // namespace
