@@ -193,7 +193,8 @@ const Screen kScreens[] = {
     {"Coupon", [](Screens& s) { s.Lobby("CouponButton"); }, {"MainUI/ServicesCanvas/CouponPanel"}},
     {"Ranking", [](Screens& s) { s.Lobby("RankingButton"); s.game().step(10); }, {"MainUI/ServicesCanvas/LeaderboardPanel"}},
     {"Settings", [](Screens& s) { s.Lobby("TopBar/SettingButton"); }, {"MainUI/SettingCanvas/SettingPanel"}},
-    // (the player-information panel: its row goes here)
+    // The player-information panel's row goes here, opened by its lobby control, e.g.
+    //   {"PlayerInfo", [](Screens& s) { s.Lobby("<its button>"); }, {"<path of its panel>"}},
     // ---- notices the game raises
     {"ExitNotice", [](Screens& s) { s.Back(); }, {"AlarmManager/AlarmCanvas/ExitAlarm"}},
     {"TipsOffNotice",
