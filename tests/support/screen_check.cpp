@@ -219,16 +219,21 @@ struct Shots::Canvas {
   engine::OffscreenCanvas offscreen;
 };
 
-Shots::Shots(engine::World& world, std::string prefix)
-    : world_(world), prefix_(std::move(prefix)), canvas_(std::make_unique<Canvas>(world)) {}
+Shots::Shots(engine::World& world, std::string prefix) : world_(world), prefix_(std::move(prefix)) {}
 
 Shots::~Shots() = default;
 
-bool Shots::ok() const { return canvas_->offscreen.ok(); }
+bool Shots::ok() const { return Canvas(world_).offscreen.ok(); }
 
 Picture Shots::Take(const std::string& name, const std::vector<std::string>& shown) {
+  // The off-screen canvas draws only the frame it is there for: a test that plays minutes of game
+  // between its pictures does not pay for drawing them.
   Picture pic;
-  pic.pixels = canvas_->offscreen.Pixels();
+  {
+    Canvas canvas(world_);
+    world_.Step(kFrameTime);
+    pic.pixels = canvas.offscreen.Pixels();
+  }
   const std::string file = ScreenshotFolder() + "/" + prefix_ + "_" + name + ".png";
   EXPECT_TRUE(engine::WritePng(file, pic.pixels, Picture::kWidth, Picture::kHeight)) << file;
   EXPECT_GE(pic.ColoursIn({0, 0, Picture::kWidth, Picture::kHeight}), 8) << file << " is blank";

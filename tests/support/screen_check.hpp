@@ -62,7 +62,8 @@ inline std::string LanguageName(const ::testing::TestParamInfo<int32_t>& i) { re
 inline std::string ShotName(const std::string& prefix, int32_t language) { return prefix + (language == 1 ? "_ko" : "_en"); }
 
 // The screenshot tests' camera: draws the world off screen (no display needed), writes each picture
-// to <ScreenshotFolder>/<prefix>_<name>.png and checks what it shows.
+// to <ScreenshotFolder>/<prefix>_<name>.png and checks what it shows. A picture is the drawing of
+// one more frame (1/60 s), stepped when it is taken.
 //
 //   game_test::Shots shots(g.world(), "boss_list");
 //   ASSERT_TRUE(shots.ok());
@@ -84,10 +85,10 @@ class Shots {
   void ExpectDrawn(const Picture& picture, const std::string& path);
 
  private:
+  static constexpr double kFrameTime = 1.0 / 60.0;
   engine::World& world_;
   std::string prefix_;
   struct Canvas;
-  std::unique_ptr<Canvas> canvas_;
 };
 
 }  // namespace game_test

@@ -231,9 +231,8 @@ TEST_P(Screens, EveryControlOfTheTopPanelTakesATapAtItsCentre) {
   screen.open(*this);
   if (HasFatalFailure()) return;
   {
-    // A picture of the screen for a person to look at (one frame drawn, so the table stays cheap).
+    // A picture of the screen for a person to look at.
     game_test::Shots shots(g->world(), game_test::ShotName(std::string("screen_") + screen.name, std::get<1>(GetParam())));
-    g->step();
     shots.Take("shown");
   }
   for (const char* path : screen.panels) {
