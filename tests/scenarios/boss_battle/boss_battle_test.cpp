@@ -156,6 +156,31 @@ TEST_F(BossBattle, ReplayingAnEarlierBossOnlyStartsItsCooldownAndTheBestLevelFol
   EXPECT_EQ(BossSlotManager::ClockText(3725), "02 : 05");
 }
 
+// Every row's fight button starts its own boss when tapped at its centre: the list lies over the
+// lobby's buttons and the tab bar, so no tap falls through to them.
+TEST_F(BossBattle, EachRowsFightStartsItsBoss) {
+  for (const auto& b : db->BossMonsterList) b->Lock = 0;
+  ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/BossButton"));
+  g.step();  // the boss list opens behind the loading cover
+  ASSERT_TRUE(g.Shows(kList));
+  for (auto& s : BossSlotManager::instance->slots) s->LockCheck();
+  g.step(2);
+  const int rows = static_cast<int>(BossSlotManager::instance->slots.size());
+  ASSERT_GE(rows, 7);
+  for (int i = 0; i < rows; ++i) {
+    SCOPED_TRACE(i);
+    PressFight(i);
+    EXPECT_EQ(db->BossNumber, i);
+    EXPECT_TRUE(g.Shows("GameWindow"));
+    EXPECT_FALSE(g.Shows("MainUI/MissionCanvas/MissionPanel"));
+    EXPECT_FALSE(g.Shows("MainUI/BowCanvas/BowPanel"));
+    ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+    ASSERT_TRUE(g.Tap("GameWindow/Battlefield/BattleUI/PauseButton"));
+    ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/MenuBar/Leave"));
+    g.step(2);
+  }
+}
+
 TEST_F(BossBattle, Screenshot) {
   game_test::Shots shots(g.world(), "boss_battle");
   ASSERT_TRUE(shots.ok());
