@@ -181,6 +181,12 @@ const Screen kScreens[] = {
        s.game().step(10);
      },
      {"MainUI/RewardPopupCanvas/RewardUI"}},
+    {"StageBowPick",
+     [](Screens& s) {
+       s.Map();
+       s.Tap(std::string(kStageList) + "/Content/Stage7/RewardAcceptBtn");  // a Normal bow of the player's choice
+     },
+     {"MainUI/BoxCanvas/SelectBowUI"}},
     {"BossList",
      [](Screens& s) {
        s.Lobby("BossButton");
@@ -193,6 +199,12 @@ const Screen kScreens[] = {
     {"Coupon", [](Screens& s) { s.Lobby("CouponButton"); }, {"MainUI/ServicesCanvas/CouponPanel"}},
     {"Ranking", [](Screens& s) { s.Lobby("RankingButton"); s.game().step(10); }, {"MainUI/ServicesCanvas/LeaderboardPanel"}},
     {"Settings", [](Screens& s) { s.Lobby("TopBar/SettingButton"); }, {"MainUI/SettingCanvas/SettingPanel"}},
+    {"CouponNotice",
+     [](Screens& s) {
+       s.Lobby("CouponButton");
+       s.Tap("MainUI/ServicesCanvas/CouponPanel/Window/Submit");  // an empty code: the unknown-code notice
+     },
+     {"AlarmManager/AlarmCanvas/PopupAlarm"}},
     // The player-information panel's row goes here, opened by its lobby control, e.g.
     //   {"PlayerInfo", [](Screens& s) { s.Lobby("<its button>"); }, {"<path of its panel>"}},
     // ---- notices the game raises
@@ -207,6 +219,8 @@ const Screen kScreens[] = {
      {"AlarmManager/AlarmCanvas/ReviewObj"}},
     // ---- a battle
     {"BattleHud", [](Screens& s) { s.Battle(); }, {"GameWindow"}},
+    {"AimSettings", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return; s.Tap(std::string(kBattle) + "/BattleHud/AimButton"); },
+     {"GameWindow/Battlefield/AimSettingsUI/AimSettings"}},
     {"Pause", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return;
        s.Tap(std::string(kBattle) + "/BattleUI/PauseButton"); },
      {"GameWindow/Battlefield/ResultUI/MenuBar"}},
