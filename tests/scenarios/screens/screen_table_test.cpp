@@ -263,6 +263,10 @@ TEST_P(Screens, EveryControlOfTheTopPanelTakesATapAtItsCentre) {
     list.clear();
     for (const std::string& m : covered) list += "\n  " + m;
     EXPECT_TRUE(covered.empty()) << screen.name << ": " << covered.size() << " texts lie under another panel:" << list;
+    const std::vector<std::string> cut = game_test::ClippedTexts(panel);
+    list.clear();
+    for (const std::string& m : cut) list += "\n  " + m;
+    EXPECT_TRUE(cut.empty()) << screen.name << ": " << cut.size() << " texts are cut off:" << list;
   }
 }
 
