@@ -250,6 +250,20 @@ void Shots::ExpectDrawn(const Picture& pic, const std::string& path) {
   const engine::Rect screen{0, 0, Picture::kWidth, Picture::kHeight};
   EXPECT_TRUE(screen.Contains(r.center())) << "its centre is off the screen";
   EXPECT_GE(pic.ColoursIn(r), 3) << "nothing is drawn where it lies";
+  // A control with a plain face (no picture) shows that face's colour, as it is painted (with its
+  // button tint), over a good part of its rectangle; a label and an icon cover the rest.
+  const auto* face = go->GetComponent<engine::Image>();
+  if (go->GetComponent<engine::Selectable>() && face && !face->sprite) {
+    const engine::Color c = face->PaintColor(1);
+    if (c.a >= 0.95f) {
+      auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+      const uint32_t argb = 0xFF000000u | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+      EXPECT_GE(pic.ShareOf(r, argb, 24), 0.25f)
+          << "its face's colour (" << std::hex << argb << ") is not where it lies (at its centre: "
+          << pic.At(static_cast<int>(r.center().x), static_cast<int>(r.center().y)) << std::dec
+          << "): covered, dimmed or not drawn";
+    }
+  }
   // A control is the topmost thing at its centre: nothing of another panel is drawn over it.
   if (go->GetComponent<engine::Selectable>()) {
     engine::GameObject* top = engine::EventSystem::Of(world_).RaycastTop(r.center());

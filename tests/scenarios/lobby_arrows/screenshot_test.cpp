@@ -54,7 +54,7 @@ TEST_P(LobbyShots, Screenshot) {
   }
   TapLobby("ArrowBookButton");
   g->step(2);
-  shots.Take("book", {"MainUI/ArrowBookCanvas/Panel", "MainUI/ArrowBookCanvas/Panel/Close", "MainUI/ArrowBookCanvas/Panel/Entries/Entry24"});
+  shots.Take("book", {"MainUI/ArrowBookCanvas/Panel", "MainUI/ArrowBookCanvas/Panel/Close", "MainUI/ArrowBookCanvas/Panel/Entries/Entry1"});
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry3"));
   g->step(2);
   shots.Take("book_detail", {"MainUI/ArrowBookCanvas/Panel/SelectArrowUI/Box", "MainUI/ArrowBookCanvas/Panel/SelectArrowUI/Box/Ok"});

@@ -29,7 +29,7 @@ TEST_P(MissionShots, Screenshot) {
   Launch(d);
   game_test::Shots shots(g->world(), game_test::ShotName("missions", GetParam()));
   ASSERT_TRUE(shots.ok());
-  g->step(30);
+  g->harness().seconds(1.2);  // the lobby's fade-in
   shots.Take("lobby", {"MainUI/LobbyCanvas/MissionButton", "MainUI/TopBarCanvas"});
   OpenMissions();
   g->step(2);

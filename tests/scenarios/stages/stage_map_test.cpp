@@ -509,6 +509,7 @@ TEST_F(StageMap, Screenshot) {
   Boot(RecordAt(9));
   game_test::Shots shots(g->world(), "stage_map");
   ASSERT_TRUE(shots.ok());
+  g->harness().seconds(1.2);  // the lobby's fade-in
   OpenMap();
   g->step(5);
   shots.Take("map", {"MainUI/StageMapCanvas/MapObj", "MainUI/StageMapCanvas/MapObj/Close", "MainUI/StageMapCanvas/MapObj/StagePanel/StartButton", "MainUI/StageMapCanvas/MapObj/StagePanel/AtkBuffButton"});
