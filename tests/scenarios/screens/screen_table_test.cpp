@@ -1,6 +1,8 @@
 // Every screen a player can open, opened as the player opens it, and every control of its topmost
 // panel (found in the scene) tapped where it is drawn: the tap's ray cast must reach that control
-// first, inside the screen. Controls scrolled out of their list are left out.
+// first, inside the screen. Controls scrolled out of their list are left out. The panel's texts
+// must lie under nothing of another panel and be drawn whole. Each screen, in English and Korean,
+// leaves its picture in the build tree's screenshots folder (screen_<name>_<en|ko>_shown.png).
 //
 // One row per screen: its name, the taps that open it from the lobby, and the panel on top. A screen
 // that a later feature adds is one more row (the player-information panel has its place below).
