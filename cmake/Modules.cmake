@@ -16,6 +16,8 @@ function(quiver_add_test_dirs root)
   add_library(quiver_test_support STATIC ${support} ${root}/support/main.cpp)
   target_link_libraries(quiver_test_support PUBLIC quiver_game GTest::gtest GTest::gmock)
   target_include_directories(quiver_test_support PUBLIC ${root})
+  # The screenshot tests write their pictures under the build tree, for a person to look at.
+  target_compile_definitions(quiver_test_support PRIVATE QUIVER_BUILD_DIR="${CMAKE_BINARY_DIR}")
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${root}/*.cpp)
   set(dirs "")
   foreach(f ${all})

@@ -16,10 +16,14 @@ using engine::Vec2;
 
 namespace {
 
-// The panel covers the lobby's half of the screen (the arrow board keeps the right half).
-constexpr Vec2 kPanelAt{-320, 0};
+// A window in the middle of the screen, on a canvas of its own over the lobby's buttons, the top
+// bar and the tab bar (55), under the settings (60) and the notices: its dim cover keeps the lobby
+// under it from taking taps.
+constexpr int kCanvasOrder = 56;
+constexpr Vec2 kPanelAt{0, 0};
 constexpr Vec2 kPanelSize{600, 680};
 constexpr Color kModalPanel{0.13f, 0.16f, 0.24f, 1};
+constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kRowColor{0.20f, 0.24f, 0.34f, 1};
 constexpr Color kLockCover{0.05f, 0.06f, 0.09f, 0.86f};
 constexpr Color kRewardColor{1, 0.93f, 0.70f, 1};
@@ -76,17 +80,21 @@ static void CloseWindow(GameObject* window) {
   }
 }
 
-GameObject* BuildBossList(GameObject* canvas) {
-  // The manager's holder is always on in the lobby; the panel below it opens and shuts.
-  GameObject* holder = ui_kit::Rect(canvas, "BossList", {0, 0}, {0, 0});
-  GameObject* panel = ui_kit::Rect(holder, "BossObj", kPanelSize, kPanelAt);
-  ui_kit::Fill(panel, kModalPanel, true);  // opaque, and it keeps the lobby buttons under it from being pressed
-  ui_kit::Framed(panel);
-  ui_kit::Label(panel, "Title", Tr(kText_Title), 44, {460, 80}, {0, 280});
+GameObject* BuildBossList(GameObject* lobbyRoot) {
+  GameObject* canvas = ui_kit::Canvas("BossListCanvas", kCanvasOrder);
+  canvas->transform()->SetParent(lobbyRoot->transform(), false);
+  // The manager's holder is always on in the lobby; the window below it opens and shuts.
+  GameObject* holder = ui_kit::Stretch(canvas, "BossList");
+  GameObject* panel = ui_kit::Stretch(holder, "BossObj");
+  ui_kit::Fill(panel, kDim, true);  // the lobby under the window takes no taps
+  GameObject* window = ui_kit::Rect(panel, "Window", kPanelSize, kPanelAt);
+  ui_kit::Fill(window, kModalPanel, true);
+  ui_kit::Framed(window);
+  ui_kit::Label(window, "Title", Tr(kText_Title), 44, {460, 80}, {0, 280});
   GameObject* self = panel;
-  ui_kit::Button(panel, "Close", "X", {70, 70}, {255, 290}, [self] { CloseWindow(self); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
+  ui_kit::Button(window, "Close", "X", {70, 70}, {255, 290}, [self] { CloseWindow(self); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
 
-  GameObject* slots = ui_kit::Rect(panel, "Slots", {kRowSize.x, kPanelSize.y - 120}, {0, -40});
+  GameObject* slots = ui_kit::Rect(window, "Slots", {kRowSize.x, kPanelSize.y - 120}, {0, -20});
   const size_t rows = DataBaseManager::instance ? DataBaseManager::instance->BossMonsterList.size() : 0;
   const int shown = static_cast<int>(std::min<size_t>({rows, static_cast<size_t>(kRowsShown), BossSlotManager::kMaxBosses}));
   for (int i = 0; i < shown; ++i) BuildRow(slots, i);

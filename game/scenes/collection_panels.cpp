@@ -133,7 +133,8 @@ void UpgradeCard(GameObject* parent, int32_t number, Vec2 at) {
   GameObject* card = ui_kit::Rect(parent, "Slot" + std::to_string(number), {290, 130}, at);
   Fill(card, kCardColor);
   auto* slot = card->AddComponent<SlotT>(number);
-  slot->NameText = Label(card, "Name", "", 22, {200, 32}, {-40, 42});
+  // The longest names ("Ally Critical Damage") fit on one line beside the level.
+  slot->NameText = Label(card, "Name", "", 18, {206, 32}, {-38, 42});
   slot->NameText->alignment = TextAnchor::MiddleLeft;
   slot->LevelText = Label(card, "Level", "", 20, {80, 32}, {95, 42});
   slot->ValueText = Label(card, "Value", "", 24, {270, 34}, {0, 4}, kGood);

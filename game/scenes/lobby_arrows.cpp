@@ -464,7 +464,7 @@ void BuildBook(GameObject* mainUI, ArrowManager* mng, LobbyArrowsObjects& out) {
   ui_kit::Label(panel, "Title", Tr(kText_ArrowBook), 40, {600, 60}, {0, 318});
   CloseButton(panel, canvas, {600, 318});
 
-  GameObject* grid = ui_kit::Rect(panel, "Entries", {1200, 580}, {0, -20});
+  GameObject* grid = ui_kit::Rect(panel, "Entries", {1200, 580}, {0, -12});  // its last row ends above the tab bar
   for (int i = 0; i < ArrowManager::kArrowLevels; ++i) {
     const int col = i % 6, row = i / 6;
     const Vec2 at{-500.f + 200.f * static_cast<float>(col), 210.f - 140.f * static_cast<float>(row)};
@@ -586,7 +586,7 @@ void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
   mng->SlotParentTrasform = list->transform();
 
   // The card of the selected arrow.
-  GameObject* card = ui_kit::Rect(panel, "Card", {330, 270}, {450, 125});
+  GameObject* card = ui_kit::Rect(panel, "Card", {330, 270}, {450, 150});
   ui_kit::Fill(card, kEntry);
   auto* slot = card->AddComponent<SelectedArrowSlot>();
   slot->theArrowUpgradeMng = mng;
@@ -615,20 +615,21 @@ void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
     { auto* im = dia->AddComponent<Image>(); im->sprite = Art("Icon", "Dia"); im->raycastTarget = false; im->preserveAspect = true; }
     return ui_kit::Label(b->gameObject(), "Price", "", 17, {30, 50}, {64, 0}, ui_kit::kLabelDark);
   };
-  mng->RandomUpgradePriceText = rollButton("RandomBtn", Tr(kText_Random), {370, -40}, ArrowUpgradeManager::kSelect_Random);
-  mng->RoyalUpgradePriceText = rollButton("RoyalBtn", Tr(kText_Royal), {536, -40}, ArrowUpgradeManager::kSelect_Royal);
-  ui_kit::Label(panel, "Chosen", Tr(kText_Chosen), 14, {330, 20}, {450, -77}, kMuted);
+  mng->RandomUpgradePriceText = rollButton("RandomBtn", Tr(kText_Random), {370, -12}, ArrowUpgradeManager::kSelect_Random);
+  mng->RoyalUpgradePriceText = rollButton("RoyalBtn", Tr(kText_Royal), {536, -12}, ArrowUpgradeManager::kSelect_Royal);
+  ui_kit::Label(panel, "Chosen", Tr(kText_Chosen), 14, {330, 20}, {450, -49}, kMuted);
   const int32_t names[] = {10241, 10242, 10243, 10244};
   for (int p = 1; p <= 4; ++p) {
-    const Vec2 at{p % 2 ? 370.f : 536.f, p <= 2 ? -116.f : -172.f};
+    const Vec2 at{p % 2 ? 370.f : 536.f, p <= 2 ? -88.f : -144.f};
     mng->SpecialUpgradePriceText.push_back(rollButton(("PowerBtn" + std::to_string(p)).c_str(), Tr(names[p - 1]), at, p));
   }
 
-  // The two notices under the buttons and the list.
-  Text* ranges = ui_kit::Label(panel, "DegreeNotice", "", 13, {330, 128}, {450, -278}, kMuted);
+  // The two notices under the buttons and the list, both above the tab bar (which covers the
+  // bottom 68 pixels of the screen).
+  Text* ranges = ui_kit::Label(panel, "DegreeNotice", "", 13, {330, 116}, {450, -233}, kMuted);
   ranges->alignment = TextAnchor::UpperLeft;
   mng->DegreeNoticeText = ranges;
-  mng->GradeNoticeText = ui_kit::Label(panel, "GradeNotice", "", 16, {880, 28}, {-180, -300});
+  mng->GradeNoticeText = ui_kit::Label(panel, "GradeNotice", "", 16, {880, 28}, {-180, -252});
 
   // The confirm dialog.
   GameObject* box = nullptr;

@@ -275,6 +275,16 @@ MainUIsManager* BuildLobbyNav(GameObject* mainUI, GameObject* lobbyCanvas, const
       {"ShopButton", kT_Shop, "Shop", &nav->Toggle_Shop, nullptr, nullptr, p.shop},
       {"ArrowBookButton", kT_Book, "Info", nullptr, nullptr, &MainUIsManager::UI_Book_On, p.book},
   };
+  // A tab opened over another window closes it: the tab toggles close each other through their
+  // group; the lobby's other windows (the arrow book, the missions, the coupon and the leaderboards)
+  // close here, so the panel just opened is the one on top.
+  std::vector<Handle<GameObject>> others = {p.book, p.quest};
+  for (const char* path : {"ServicesCanvas/CouponPanel", "ServicesCanvas/LeaderboardPanel"})
+    if (Transform* t = mainUI->transform()->Find(path)) others.emplace_back(t->gameObject());
+  auto closeOthers = [others] {
+    for (const Handle<GameObject>& w : others)
+      if (w && w->activeSelf()) w->SetActive(false);
+  };
   const float width = static_cast<float>(rows.size()) * (kTabSize.x + kTabGap) - kTabGap;
   for (size_t i = 0; i < rows.size(); ++i) {
     const TabRow& r = rows[i];
@@ -285,21 +295,31 @@ MainUIsManager* BuildLobbyNav(GameObject* mainUI, GameObject* lobbyCanvas, const
       t->SetGroup(group);
       *r.toggle = t;
       if (auto handler = r.onToggle) {
-        t->onValueChanged.AddListener([nav, handler](bool on) { (nav->*handler)(on); });
+        t->onValueChanged.AddListener([nav, handler, closeOthers](bool on) {
+          if (on) closeOthers();
+          (nav->*handler)(on);
+        });
       } else {
         // The shop's tab: on opens the shop; off (its close button, the back key) closes it as the
         // other tabs close their panels.
-        t->onValueChanged.AddListener([nav](bool on) {
-          if (on) nav->UI_Shop_On();
+        t->onValueChanged.AddListener([nav, closeOthers](bool on) {
+          if (on) {
+            closeOthers();
+            nav->UI_Shop_On();
+          }
           else nav->UISTEP_Switch(nav->theBaseUI.UI_Shop.get(), false);
         });
       }
       Closable(r.panel, 1, t);
       if (r.toggle == &nav->Toggle_Bow && p.bows) p.bows->BowSkinImg = icon;  // the tab shows the equipped bow
     } else {
+      // A panel button on the bar switches the tabs off (closing their panels) before it opens its own.
       auto press = r.onPress;
-      IdButton(tabs, r.name, r.text, kTabSize, at, [nav, press] { (nav->*press)(); }, r.icon,
-               TabOff(), kTabLabelOff);
+      IdButton(tabs, r.name, r.text, kTabSize, at, [nav, press, closeOthers] {
+        nav->UI_Shop_ButtonOff();
+        closeOthers();
+        (nav->*press)();
+      }, r.icon, TabOff(), kTabLabelOff);
       Closable(r.panel, 1);
       if (r.panel) r.panel->AddComponent<AvatarBackOnClose>();
     }

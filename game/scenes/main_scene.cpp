@@ -49,7 +49,7 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
 
   engine::GameObject* canvas = Canvas("LobbyCanvas", 0);
   canvas->transform()->SetParent(mainUI->transform(), false);
-  mng->BossObj = BuildBossList(canvas);
+  mng->BossObj = BuildBossList(mainUI);
   mng->MapObj = BuildStageMap(mainUI, mng).map;
 
   engine::GameObject* events = Rect(canvas, "MainSceneEventManager", {160, 64}, kEventButton);

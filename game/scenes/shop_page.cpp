@@ -66,11 +66,18 @@ class ShopWallet : public Behaviour {
   }
 };
 
+// A page's backdrop: the page less its bottom strip, so it ends above the tab bar that lies over
+// the shop (the bar covers the screen's bottom 68 pixels; the page reaches 38 pixels into it).
+void SectionBack(GameObject* page, Vec2 size) {
+  constexpr float kUnderTheBar = 38;
+  ui_kit::Fill(ui_kit::Rect(page, "Back", {size.x, size.y - kUnderTheBar}, {0, kUnderTheBar / 2}), kSection);
+}
+
 // ---------------------------------------------------------------- box page
 
 void BuildBoxPage(GameObject* panel) {
   GameObject* page = ui_kit::Rect(panel, "GachaBox", {560, 600}, {-330, -30});
-  ui_kit::Fill(page, kSection);
+  SectionBack(page, {560, 600});
   auto* gacha = page->AddComponent<GachaBox>();
   ui_kit::Label(page, "Title", T(kT_Boxes), 28, {500, 40}, {0, 265});
   struct Buy {
@@ -130,7 +137,7 @@ void BuildBoxPage(GameObject* panel) {
 
 void BuildCards(GameObject* panel) {
   GameObject* page = ui_kit::Rect(panel, "Cards", {640, 600}, {290, -30});
-  ui_kit::Fill(page, kSection);
+  SectionBack(page, {640, 600});
   ui_kit::Label(page, "Title", T(kT_Offers), 28, {500, 40}, {0, 265});
   struct Offer {
     const char* name;

@@ -22,8 +22,10 @@ namespace {
 
 using namespace engine;
 
-// Above the arrow board's canvas (10), below its pop-ups (40).
-constexpr int kMapSortingOrder = 20;
+// A window over the whole lobby: above the tab bar (55), so the list's last rows and the attack
+// buff's card can be seen and tapped, and below the settings (60), the bow pick (95), the board's
+// pop-ups (96), the reward pop-up (97) and the notices (100) that a claim or a buff opens over it.
+constexpr int kMapSortingOrder = 56;
 constexpr Color kWindow{0.09f, 0.11f, 0.17f, 1};
 constexpr Color kListBack{0.13f, 0.16f, 0.24f, 1};
 constexpr Color kSlotColor{0.22f, 0.27f, 0.38f, 1};

@@ -12,6 +12,7 @@
 #include "game/battle/archer/cannon_controller.hpp"
 #include "game/battle/archer/field_fixture.hpp"
 #include "game/scenes/templates/plain_target.hpp"
+#include "support/screen_check.hpp"
 
 namespace {
 
@@ -110,13 +111,11 @@ TEST(BattleBowScenario, AShotAimedWithTheGuideAtABoardIsAKillshot) {
   EXPECT_LT(target->Stat.Hp_cur, PlainTarget::kHp);
 }
 
-// With QUIVER_SCREENSHOT set to a PNG path: the battlefield in the middle of an aim.
+// A picture of the battlefield in the middle of an aim.
 TEST(BattleBowScenario, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a PNG path";
   Field f;
-  engine::OffscreenCanvas canvas(f.h.world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(f.h.world(), "battle_bow");
+  ASSERT_TRUE(shots.ok());
   f.bow->Killshot_Success();
   f.bow->Killshot_Success();
   f.h.PointerDown({400, 300});
@@ -125,7 +124,7 @@ TEST(BattleBowScenario, Screenshot) {
     f.h.PointerMove({400.f - 14 * i, 300.f - 10 * i});
     f.h.step();
   }
-  canvas.SavePng(out);
+  shots.Take("picture");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/foundation/useful_manager.hpp"
 #include "game/scenes/battle_hud_layout.hpp"
 #include "scenarios/stage_battle/stage_fixture.hpp"
+#include "support/screen_check.hpp"
 
 using namespace engine;
 
@@ -285,7 +286,7 @@ TEST_F(BattleHud, ThePauseHidesTheEmptyGaugeWarning) {
   EXPECT_FALSE(bow()->WarningText->gameObject()->activeSelf());
 }
 
-// ---- screenshots for the eye (QUIVER_SCREENSHOT=<prefix>)
+// ---- screenshots (under the build tree's screenshots folder)
 
 // The canvas as a window of `ww` x `wh` shows it: letterboxed, bars in the window's black.
 bool SaveInWindow(const std::vector<uint32_t>& canvas, int ww, int wh, const std::string& path) {
@@ -303,11 +304,8 @@ bool SaveInWindow(const std::vector<uint32_t>& canvas, int ww, int wh, const std
 }
 
 TEST_F(BattleHud, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
-  const std::string prefix = out;
-  OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(g.world(), "battle_hud");
+  ASSERT_TRUE(shots.ok());
   db->MyLastStage = 10;
   Enter(5);  // a Time stage
   g.StepUntil([this] {
@@ -321,10 +319,10 @@ TEST_F(BattleHud, Screenshot) {
   bow()->BuffObj->SetActive(true);
   PlayerManager::instance->InferiorWarningObject->SetActive(true);
   g.step(20);
-  canvas.SavePng(prefix + "_battle.png");
-  const std::vector<uint32_t> px = canvas.Pixels();
-  SaveInWindow(px, 1024, 768, prefix + "_battle_4x3.png");
-  SaveInWindow(px, 2520, 1080, prefix + "_battle_21x9.png");
+  const game_test::Picture battle = shots.Take("battle", {"GameWindow/Battlefield/BattleUI/PauseButton"});
+  const std::string folder = game_test::ScreenshotFolder();
+  EXPECT_TRUE(SaveInWindow(battle.pixels, 1024, 768, folder + "/battle_hud_battle_4x3.png"));
+  EXPECT_TRUE(SaveInWindow(battle.pixels, 2520, 1080, folder + "/battle_hud_battle_21x9.png"));
   // Damage numbers and killshots over the enemies.
   g.StepUntil([this] {
     bot.Tick();
@@ -333,34 +331,34 @@ TEST_F(BattleHud, Screenshot) {
     return shown >= 3;
   }, 60 * 20);
   g.step(4);
-  canvas.SavePng(prefix + "_hits.png");
+  shots.Take("hits");
   Tap("BattleHud/AimButton");
   g.step(2);
-  canvas.SavePng(prefix + "_aim_settings.png");
+  shots.Take("aim_settings");
   Tap("AimSettingsUI/AimSettings/Close");
   Tap("BattleUI/PauseButton");
   g.step(2);
-  canvas.SavePng(prefix + "_pause.png");
+  shots.Take("pause", {"GameWindow/Battlefield/ResultUI/MenuBar", "GameWindow/Battlefield/ResultUI/MenuBar/Leave"});
   Tap("ResultUI/MenuBar/Continue");
   over()->GameOver();
   g.harness().seconds(1.2);
-  canvas.SavePng(prefix + "_defeat.png");
+  shots.Take("defeat", {"GameWindow/Battlefield/ResultUI/GameOverUI", "GameWindow/Battlefield/ResultUI/GameOverUI/Return"});
   SceneMng::instance->MainMenu();
   g.step(2);
   if (AlarmManager* a = AlarmManager::instance) {
     a->AlarmUp("Not enough gold.");
     g.step(20);
-    canvas.SavePng(prefix + "_toast.png");
+    shots.Take("toast");
     a->PopupSimpleAlarm("Arrow level 3: Copper. Its copper head bites deeper.");
     g.step(2);
-    canvas.SavePng(prefix + "_popup.png");
+    shots.Take("popup");
     a->popupAlarmObj->SetActive(false);
   }
   ArrowManager::instance->NewArrowName->text = "Copper";
   ArrowManager::instance->NewArrowDes->text = "Its copper head bites deeper, and the shaft keeps its line.";
   ArrowManager::instance->NewArrowUI->SetActive(true);
   g.step(2);
-  canvas.SavePng(prefix + "_discovery.png");
+  shots.Take("discovery");
 }
 
 
@@ -430,14 +428,14 @@ TEST(BattleHudKorean, TheBattleScreensWordsFitTheirBoxesInKorean) {
   Transform* field = SceneMng::instance->GameWindow->transform()->Find("Battlefield");
   ASSERT_NE(field, nullptr);
   ExpectReadable(field->gameObject());
-  if (const char* out = std::getenv("QUIVER_SCREENSHOT")) {
-    OffscreenCanvas canvas(g.world());
+  {
+    game_test::Shots shots(g.world(), "battle_hud");
     ASSERT_TRUE(campaign::StartStage(5));
     g.step(30);
-    canvas.SavePng(std::string(out) + "_korean.png");
+    shots.Take("korean");
     GameOverManager::instance->GameOver();
     g.harness().seconds(1.2);
-    canvas.SavePng(std::string(out) + "_korean_defeat.png");
+    shots.Take("korean_defeat", {"GameWindow/Battlefield/ResultUI/GameOverUI", "GameWindow/Battlefield/ResultUI/GameOverUI/Return"});
   }
 }
 

@@ -11,6 +11,7 @@
 #include "game/foundation/pooling_number.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/foundation/save/save_fixture.hpp"
+#include "support/screen_check.hpp"
 
 using namespace engine;
 using boss_test::kList;
@@ -155,24 +156,49 @@ TEST_F(BossBattle, ReplayingAnEarlierBossOnlyStartsItsCooldownAndTheBestLevelFol
   EXPECT_EQ(BossSlotManager::ClockText(3725), "02 : 05");
 }
 
+// Every row's fight button starts its own boss when tapped at its centre: the list lies over the
+// lobby's buttons and the tab bar, so no tap falls through to them.
+TEST_F(BossBattle, EachRowsFightStartsItsBoss) {
+  for (const auto& b : db->BossMonsterList) b->Lock = 0;
+  ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/BossButton"));
+  g.step();  // the boss list opens behind the loading cover
+  ASSERT_TRUE(g.Shows(kList));
+  for (auto& s : BossSlotManager::instance->slots) s->LockCheck();
+  g.step(2);
+  const int rows = static_cast<int>(BossSlotManager::instance->slots.size());
+  ASSERT_GE(rows, 7);
+  for (int i = 0; i < rows; ++i) {
+    SCOPED_TRACE(i);
+    PressFight(i);
+    EXPECT_EQ(db->BossNumber, i);
+    EXPECT_TRUE(g.Shows("GameWindow"));
+    EXPECT_FALSE(g.Shows("MainUI/MissionCanvas/MissionPanel"));
+    EXPECT_FALSE(g.Shows("MainUI/BowCanvas/BowPanel"));
+    ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+    ASSERT_TRUE(g.Tap("GameWindow/Battlefield/BattleUI/PauseButton"));
+    ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/MenuBar/Leave"));
+    g.step(2);
+  }
+}
+
 TEST_F(BossBattle, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
-  OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(g.world(), "boss_battle");
+  ASSERT_TRUE(shots.ok());
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/BossButton"));
   g.step();  // the boss list opens behind the loading cover
   db->BossMonsterList[1]->Lock = 0;
   clock().BossWaitTime[1] = 725;
   g.harness().seconds(1.1);
-  canvas.SavePng(std::string(out) + "_list.png");
+  shots.Take("list", {std::string(kList) + "/Window/Close", Row(0) + "/Fight", Row(6)});
+  // The archer outlives every boss's first attacks, so each fight can be paused and left.
+  db->PlayerHp = 1000000;
   for (int boss : {0, 2, 4, 5, 6}) {
     for (const auto& b : db->BossMonsterList) b->Lock = 0;
     for (auto& s : BossSlotManager::instance->slots) s->LockCheck();
     PressFight(boss);
     ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
     g.harness().seconds(boss == 2 ? 3.5 : 5.8);
-    canvas.SavePng(std::string(out) + "_boss" + std::to_string(boss) + ".png");
+    shots.Take("boss" + std::to_string(boss), {"GameWindow/Battlefield/BattleUI/PauseButton"});
     ASSERT_TRUE(g.Tap("GameWindow/Battlefield/BattleUI/PauseButton"));
     ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/MenuBar/Leave"));
     g.step(2);

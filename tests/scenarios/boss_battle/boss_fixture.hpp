@@ -27,8 +27,8 @@
 
 namespace boss_test {
 
-inline constexpr const char* kList = "MainUI/LobbyCanvas/BossList/BossObj";
-inline std::string Row(int i) { return std::string(kList) + "/Slots/Boss" + std::to_string(i); }
+inline constexpr const char* kList = "MainUI/BossListCanvas/BossList/BossObj";
+inline std::string Row(int i) { return std::string(kList) + "/Window/Slots/Boss" + std::to_string(i); }
 
 // Shoots the bow at `target` (world point) with a drag a player could make; false when no shot
 // was ready or the point is out of reach.

@@ -9,6 +9,7 @@
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
+#include "support/screen_check.hpp"
 
 using namespace engine;
 
@@ -146,16 +147,14 @@ TEST_F(TargetStage, LeavingWithFewerThanThreeHitsAdvancesNothing) {
 }
 
 TEST_F(TargetStage, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
-  OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(g.world(), "target_stage");
+  ASSERT_TRUE(shots.ok());
   ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
   g.harness().seconds(0.5);
-  canvas.SavePng(std::string(out) + "_target.png");
+  shots.Take("target", {"GameWindow/Battlefield/BattleUI/PauseButton"});
   ASSERT_TRUE(HitTargets(3));
   g.step(10);
-  canvas.SavePng(std::string(out) + "_walk.png");
+  shots.Take("walk");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/window.hpp"
 #include "game/collections/bow_merge_animation.hpp"
 #include "game/foundation/play_time.hpp"
+#include "support/screen_check.hpp"
 
 using namespace bows_test;
 
@@ -629,8 +630,6 @@ TEST_F(Bows, TheStageSevenBossBowIsEquippedAndTheNextBattleFightsWithIt) {
 // ---------------------------------------------------------------- pictures for the eye
 
 TEST_F(Bows, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
   Boot([](Data& d) {
     d.bowCardCount[0] = 9;
     d.bowCardCount[1] = 12;
@@ -641,47 +640,47 @@ TEST_F(Bows, Screenshot) {
     d.TotalSoul = 25;
     d.TotalDia = 150;
   });
-  engine::OffscreenCanvas canvas(g->world());
-  ASSERT_TRUE(canvas.ok());
-  g->step();
-  canvas.SavePng(std::string(out) + "_lobby.png");
+  game_test::Shots shots(g->world(), "bows");
+  ASSERT_TRUE(shots.ok());
+  g->harness().seconds(1.2);  // the lobby's fade-in
+  shots.Take("lobby", {"MainUI/TabCanvas/BowButton"});
   OpenPanel();
   g->step();
-  canvas.SavePng(std::string(out) + "_panel.png");
+  shots.Take("panel", {"MainUI/BowCanvas/BowPanel", "MainUI/BowCanvas/BowPanel/Close"});
   OpenBow(13);
   g->step();
-  canvas.SavePng(std::string(out) + "_craft.png");
+  shots.Take("craft");
   TapDetail("Back");
   OpenBow(1);
   g->step();
-  canvas.SavePng(std::string(out) + "_normal.png");
+  shots.Take("normal");
   TapDetail("Back");
   ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Side/GetMore"));
   ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Dia11/Buy"));
   g->step();
-  canvas.SavePng(std::string(out) + "_box_closed.png");
+  shots.Take("box_closed", {"MainUI/BoxCanvas/BoxUI", "MainUI/BoxCanvas/BoxUI/OpenAll"});
   ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/OpenAll"));
   g->harness().seconds(0.6);
-  canvas.SavePng(std::string(out) + "_box_open.png");
+  shots.Take("box_open", {"MainUI/BoxCanvas/BoxUI", "MainUI/BoxCanvas/BoxUI/Ok"});
   ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/BoxUI/Ok"));
   ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/Close"));
   OpenBow(7);
   TapDetail("Right/PercentObjects/Craft");
   g->step(10);
-  canvas.SavePng(std::string(out) + "_merge.png");
+  shots.Take("merge");
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/MergeAni"));
-  canvas.SavePng(std::string(out) + "_merge_result.png");
+  shots.Take("merge_result");
   ASSERT_TRUE(g->Tap("MainUI/BowCanvas/MergeAni"));
   TapDetail("Back");
   inv->BowSelect_UI_Up(1, 2);
   g->step();
-  canvas.SavePng(std::string(out) + "_pick.png");
+  shots.Take("pick", {"MainUI/BoxCanvas/SelectBowUI"});
   ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/SelectBowUI/Cards/Pick1"));
   // The crafted bow on the archer in the next battle.
   EquipArrows();
   EnterStageFromLobby();
   g->harness().seconds(2);
-  canvas.SavePng(std::string(out) + "_battle.png");
+  shots.Take("battle", {"GameWindow/Battlefield/BattleUI/PauseButton"});
 }
 
 }  // namespace

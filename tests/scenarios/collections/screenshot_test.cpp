@@ -1,9 +1,7 @@
-// Pictures of the collection panels and of a battle with a pet and a worn skin, for a look by eye:
-// QUIVER_SCREENSHOT_DIR=/tmp/shots build/normal/test_scenarios_collections --gtest_filter='*Screenshot*'
-#include <cstdlib>
-
-#include "engine/render/window.hpp"
+// Pictures of the collection panels and of a battle with a pet and a worn skin, in both languages
+// (under the build tree's screenshots folder).
 #include "scenarios/collections/collections_fixture.hpp"
+#include "support/screen_check.hpp"
 
 using namespace collections_test;
 
@@ -20,49 +18,49 @@ Data DressedRecord() {
   return d;
 }
 
-class CollectionsShots : public LobbyGame {
+class CollectionsShots : public LobbyGame, public ::testing::WithParamInterface<int32_t> {
  protected:
   CollectionsShots() : LobbyGame([] {
     Data d = DressedRecord();
-    if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);  // 1: Korean
+    d.language = GetParam();
     return d;
   }()) {}
 };
 }  // namespace
 
-TEST_F(CollectionsShots, Screenshot) {
-  const char* dir = std::getenv("QUIVER_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "set QUIVER_SCREENSHOT_DIR to a folder";
-  engine::OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
-  const std::string d = dir;
-  auto shot = [&](const std::string& name) {
+TEST_P(CollectionsShots, Screenshot) {
+  game_test::Shots shots(g.world(), game_test::ShotName("collections", GetParam()));
+  ASSERT_TRUE(shots.ok());
+  auto shot = [&](const std::string& name, const std::vector<std::string>& shown = {}) {
     g.step(2);
-    canvas.SavePng(d + "/" + name + ".png");
+    shots.Take(name, shown);
   };
-  shot("lobby");
+  g.harness().seconds(1.2);  // the lobby's fade-in
+  shot("lobby", {"MainUI/TabCanvas/PetButton", "MainUI/TabCanvas/SkinButton"});
   ASSERT_TRUE(Tap(InLobby("PetButton")));
-  shot("pets");
+  shot("pets", {"MainUI/CollectionCanvas/PetPanel", "MainUI/CollectionCanvas/PetPanel/Close"});
   ASSERT_TRUE(Tap(Panel("PetPanel/Cards/PetSlot2")));
-  shot("pet_detail");
+  shot("pet_detail", {"MainUI/CollectionCanvas/PetPanel/SelectUI/Box", "MainUI/CollectionCanvas/PetPanel/SelectUI/Box/Close"});
   ASSERT_TRUE(Tap(Panel("PetPanel/SelectUI/Box/Close")));
   ASSERT_TRUE(Tap(Panel("PetPanel/Close")));
   ASSERT_TRUE(Tap(InLobby("UpgradeButton")));
-  shot("upgrades_archer");
+  shot("upgrades_archer", {"MainUI/CollectionCanvas/UpgradePanel", "MainUI/CollectionCanvas/UpgradePanel/Close"});
   ASSERT_TRUE(Tap(Panel("UpgradePanel/AllyPageTab")));
-  shot("upgrades_ally");
+  shot("upgrades_ally", {"MainUI/CollectionCanvas/UpgradePanel"});
   ASSERT_TRUE(Tap(Panel("UpgradePanel/ItemPageTab")));
-  shot("upgrades_item");
+  shot("upgrades_item", {"MainUI/CollectionCanvas/UpgradePanel"});
   ASSERT_TRUE(Tap(Panel("UpgradePanel/Close")));
   ASSERT_TRUE(Tap(InLobby("SkinButton")));
-  shot("skins");
+  shot("skins", {"MainUI/CollectionCanvas/SkinPanel", "MainUI/CollectionCanvas/SkinPanel/Close"});
   ASSERT_TRUE(Tap(Panel("SkinPanel/Row2/Skin10004")));
   shot("skins_try_on");
   ASSERT_TRUE(Tap(Panel("SkinPanel/Row2/Skin10004/UnlockButton")));
-  shot("skins_confirm");
+  shot("skins_confirm", {"MainUI/CollectionCanvas/SkinPanel/ConfirmUI/Box", "MainUI/CollectionCanvas/SkinPanel/ConfirmUI/Box/Yes"});
   ASSERT_TRUE(Tap(Panel("SkinPanel/ConfirmUI/Box/No")));
   ASSERT_TRUE(Tap(Panel("SkinPanel/Close")));
   ASSERT_TRUE(EnterStage());
   g.step(60 * 2);
   shot("battle");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, CollectionsShots, game_test::kLanguages, game_test::LanguageName);

@@ -22,6 +22,7 @@
 #include "game/scenes/battle_flow.hpp"
 #include "game/scenes/battlefield.hpp"
 #include "game/scenes/templates/enemy.hpp"
+#include "support/screen_check.hpp"
 
 namespace {
 
@@ -132,10 +133,8 @@ TEST_F(EnemyLife, SpawnWalkStrikeDieAndReturnToThePool) {
 }
 
 TEST_F(EnemyLife, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a PNG path";
-  engine::OffscreenCanvas canvas(h.world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(h.world(), "enemy_life");
+  ASSERT_TRUE(shots.ok());
   FSM_Enemy* hit = Spawn(2);
   Spawn(8);
   Spawn(14);
@@ -144,7 +143,7 @@ TEST_F(EnemyLife, Screenshot) {
   hit->GetComponent<EnemyCharacter>()->ShowHpBar();
   hit->GetComponent<EnemyCharacter>()->IceState(2);
   h.step(5);
-  canvas.SavePng(out);
+  shots.Take("picture");
 }
 
 }  // namespace

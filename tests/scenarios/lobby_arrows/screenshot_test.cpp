@@ -1,4 +1,4 @@
-// Pictures of the lobby for the eye (QUIVER_SCREENSHOT=<prefix>): the archer shooting at ghosts, the
+// Pictures of the lobby in both languages (under the build tree's screenshots folder): the archer shooting at ghosts, the
 // make button, the arrow book with its dialogs and the special-power panel with its dialogs.
 #include <cstdlib>
 
@@ -9,29 +9,29 @@
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/pooling_number.hpp"
 #include "scenarios/lobby_arrows/lobby_fixture.hpp"
+#include "support/screen_check.hpp"
 
 using namespace lobby_test;
 
-TEST_F(LobbyTest, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
+class LobbyShots : public LobbyTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(LobbyShots, Screenshot) {
   Data d = LobbyRecord(4, {1, 1, 2, 3, 4, 5, 6, 7});
   for (size_t i = 0; i < 10 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;
   d.MergeLocked[2] = 1;
   d.TotalDia = 500;
   d.ArrowBestLevel = 10;  // past the covers of the pet and special-power tabs
-  if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);  // 1: Korean
+  d.language = GetParam();
   Launch(d);
-  engine::OffscreenCanvas canvas(g->world());
-  ASSERT_TRUE(canvas.ok());
-  const std::string prefix = out;
+  game_test::Shots shots(g->world(), game_test::ShotName("lobby", GetParam()));
+  ASSERT_TRUE(shots.ok());
   g->step(200);  // ghosts come out
   TapLobby("ShotButton");
   g->step(50);
-  canvas.SavePng(prefix + "_lobby.png");
+  shots.Take("lobby", {"MainUI/LobbyCanvas/ShotButton", "MainUI/TabCanvas"});
   TapLobby("ShotButton");
   g->step(4);
-  canvas.SavePng(prefix + "_shot.png");
+  shots.Take("shot");
   // Shots until a ghost is hit ("+level" and the burst), then until a card shows a new arrow.
   auto shown = [](int key) {
     for (auto* n : engine::FindObjectsOfType<PoolingNumber>())
@@ -45,8 +45,8 @@ TEST_F(LobbyTest, Screenshot) {
       return shown(key);
     }, 60 * 60);
   };
-  if (shootUntil(ArrowManager::kPoolKey_FloatingText)) canvas.SavePng(prefix + "_hit.png");
-  if (shootUntil(ArrowManager::kPoolKey_Card)) canvas.SavePng(prefix + "_card.png");
+  if (shootUntil(ArrowManager::kPoolKey_FloatingText)) shots.Take("hit");
+  if (shootUntil(ArrowManager::kPoolKey_Card)) shots.Take("card");
 
   // The shots raised the best arrow level into the review prompt's window: "Later".
   if (g->Shows("AlarmManager/AlarmCanvas/ReviewObj")) {
@@ -54,29 +54,32 @@ TEST_F(LobbyTest, Screenshot) {
   }
   TapLobby("ArrowBookButton");
   g->step(2);
-  canvas.SavePng(prefix + "_book.png");
+  shots.Take("book", {"MainUI/ArrowBookCanvas/Panel", "MainUI/ArrowBookCanvas/Panel/Close", "MainUI/ArrowBookCanvas/Panel/Entries/Entry1"});
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry3"));
   g->step(2);
-  canvas.SavePng(prefix + "_book_detail.png");
+  shots.Take("book_detail", {"MainUI/ArrowBookCanvas/Panel/SelectArrowUI/Box", "MainUI/ArrowBookCanvas/Panel/SelectArrowUI/Box/Ok"});
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/SelectArrowUI/Box/Ok"));
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry3/MergeLock"));
   g->step(2);
-  canvas.SavePng(prefix + "_book_lock.png");
+  shots.Take("book_lock", {"MainUI/ArrowBookCanvas/Panel/MergeLockObjectUI/Box", "MainUI/ArrowBookCanvas/Panel/MergeLockObjectUI/Box/Cancel"});
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/MergeLockObjectUI/Box/Cancel"));
   ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/Close"));
 
   TapLobby("SpecialPowerButton");
   g->step(2);
-  canvas.SavePng(prefix + "_powers.png");
+  shots.Take("powers", {"MainUI/SpecialPowerCanvas/Panel", "MainUI/SpecialPowerCanvas/Panel/DegreeNotice",
+                       "MainUI/SpecialPowerCanvas/Panel/GradeNotice", "MainUI/SpecialPowerCanvas/Panel/PowerBtn4"});
   ASSERT_TRUE(g->Tap("MainUI/SpecialPowerCanvas/Panel/RoyalBtn"));
   g->step(2);
-  canvas.SavePng(prefix + "_powers_confirm.png");
+  shots.Take("powers_confirm", {"MainUI/SpecialPowerCanvas/Panel/ConfirmUI/Box", "MainUI/SpecialPowerCanvas/Panel/ConfirmUI/Box/Confirm"});
   ASSERT_TRUE(g->Tap("MainUI/SpecialPowerCanvas/Panel/ConfirmUI/Box/Confirm"));
   g->step(2);
-  canvas.SavePng(prefix + "_powers_royal.png");
+  shots.Take("powers_royal", {"MainUI/SpecialPowerCanvas/Panel/SpecialpowerSelectUI/Box", "MainUI/SpecialPowerCanvas/Panel/SpecialpowerSelectUI/Box/Take"});
   ASSERT_TRUE(g->Tap("MainUI/SpecialPowerCanvas/Panel/SpecialpowerSelectUI/Box/Take"));
   ASSERT_TRUE(g->Tap("MainUI/SpecialPowerCanvas/Panel/Close"));
   TapBoard("ArrowBoxBtn");
   g->step(30);
-  canvas.SavePng(prefix + "_controls_hidden.png");
+  shots.Take("controls_hidden");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LobbyShots, game_test::kLanguages, game_test::LanguageName);

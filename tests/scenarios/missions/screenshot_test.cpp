@@ -1,19 +1,20 @@
-// Pictures for the eye (QUIVER_SCREENSHOT=<prefix>, QUIVER_SCREENSHOT_LANGUAGE=1 for Korean): the
+// Pictures in both languages (under the build tree's screenshots folder): the
 // lobby's top bar, the missions panel with claimable rows, a fly-in on its way, a stage reward's
 // pop-up and the battle's top bar.
 #include <cstdlib>
 
 #include "engine/render/window.hpp"
 #include "scenarios/missions/missions_fixture.hpp"
+#include "support/screen_check.hpp"
 
 namespace missions_test {
 namespace {
 
-TEST_F(MissionsTest, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
+class MissionShots : public MissionsTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(MissionShots, Screenshot) {
   Data d = Record();
-  if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);
+  d.language = GetParam();
   d.TotalCoin = 1234567;
   d.TotalDia = 350;
   d.TotalSoul = 42;
@@ -26,30 +27,35 @@ TEST_F(MissionsTest, Screenshot) {
   d.ClearCount[0] = 1;
   d.EquipArrowNumber = {1, 1, 1, 1, 1};
   Launch(d);
-  engine::OffscreenCanvas canvas(g->world());
-  ASSERT_TRUE(canvas.ok());
-  const std::string prefix = out;
-  g->step(30);
-  canvas.SavePng(prefix + "_lobby.png");
+  game_test::Shots shots(g->world(), game_test::ShotName("missions", GetParam()));
+  ASSERT_TRUE(shots.ok());
+  g->harness().seconds(1.2);  // the lobby's fade-in
+  shots.Take("lobby", {"MainUI/LobbyCanvas/MissionButton", "MainUI/TopBarCanvas"});
   OpenMissions();
   g->step(2);
-  canvas.SavePng(prefix + "_missions.png");
+  shots.Take("missions", {std::string(kPanel) + "/Window/Close", RowPath(MissionSlot::MonsterKills) + "/ClaimButton",
+                          RowPath(MissionSlot::Merges)});
   TapClaim(MissionSlot::MonsterKills);
   g->step(8);
-  canvas.SavePng(prefix + "_flyin.png");
+  shots.Take("flyin");
   g->step(80);
-  canvas.SavePng(prefix + "_claimed.png");
+  shots.Take("claimed", {std::string(kPanel) + "/Window"});
   CloseMissions();
   ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
-  g->step();
+  // The map opens behind the loading cover; its stage buttons show their locks and claims from
+  // their first frame on (before it, every cover is still up and takes the tap).
+  ASSERT_TRUE(g->StepUntil([this] { return g->Shows("MainUI/StageMapCanvas/MapObj"); }, 30));
+  g->step(2);
   ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StageList/Content/Stage1/RewardAcceptBtn"));
   g->step(10);
-  canvas.SavePng(prefix + "_reward.png");
+  shots.Take("reward", {"MainUI/RewardPopupCanvas/RewardUI/Window", "MainUI/RewardPopupCanvas/RewardUI/Window/Close"});
   ASSERT_TRUE(g->Tap("MainUI/RewardPopupCanvas/RewardUI/Window/Close"));
   ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
   g->step(150);
-  canvas.SavePng(prefix + "_battle.png");
+  shots.Take("battle", {"GameWindow/Battlefield/BattleUI/PauseButton"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, MissionShots, game_test::kLanguages, game_test::LanguageName);
 
 }  // namespace
 }  // namespace missions_test

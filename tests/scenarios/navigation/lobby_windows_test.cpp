@@ -58,9 +58,11 @@ TEST_F(NavTest, TheStageMapAndBossListXButtonsCloseWithTheirSoundAndTheArcherSho
   struct Case {
     const char* button;
     const char* window;
+    const char* close;
   };
-  const Case cases[] = {{"StageButton", "MainUI/StageMapCanvas/MapObj"},
-                        {"BossButton", "MainUI/LobbyCanvas/BossList/BossObj"}};
+  const Case cases[] = {{"StageButton", "MainUI/StageMapCanvas/MapObj", "MainUI/StageMapCanvas/MapObj/Close"},
+                        {"BossButton", "MainUI/BossListCanvas/BossList/BossObj",
+                         "MainUI/BossListCanvas/BossList/BossObj/Window/Close"}};
   engine::Animator* archer = nav().PlayerAni->ani.get();
   ASSERT_NE(archer, nullptr);
   for (const Case& c : cases) {
@@ -71,7 +73,7 @@ TEST_F(NavTest, TheStageMapAndBossListXButtonsCloseWithTheirSoundAndTheArcherSho
     nav().PlayerAni->AniIdle();
     ASSERT_EQ(archer->GetInteger("state"), Player_Menu::kStateIdle);
     const size_t clicks = Played(*g, "Button_OffClick");
-    ASSERT_TRUE(g->Tap(std::string(c.window) + "/Close"));
+    ASSERT_TRUE(g->Tap(c.close));
     g->step();
     EXPECT_FALSE(g->Shows(c.window));
     EXPECT_EQ(Played(*g, "Button_OffClick"), clicks + 1) << "the closing sound";

@@ -56,6 +56,42 @@ TEST_F(NavTest, ATabOpenedOverAnotherTabsPanelClosesIt) {
   EXPECT_FLOAT_EQ(avatarScale(), 0.5f);
 }
 
+// The arrow book is a button on the bar, not a tab: it closes the tab that is open, and a tab closes
+// the book (and the missions), so the panel just opened is the one on top.
+TEST_F(NavTest, TheArrowBookAndTheTabsCloseEachOther) {
+  Launch();
+  MainUIsManager* nav = MainUIsManager::instance;
+  TapLobby("ArrowBookButton");
+  g->step(5);
+  ASSERT_TRUE(g->Shows("MainUI/ArrowBookCanvas"));
+  TapLobby("SkinButton");
+  g->step(60);
+  EXPECT_TRUE(g->Shows("MainUI/CollectionCanvas/SkinPanel"));
+  EXPECT_TRUE(nav->Toggle_Costume->isOn());
+  EXPECT_FALSE(g->Shows("MainUI/ArrowBookCanvas")) << "the book gives way to the tab";
+  EXPECT_FLOAT_EQ(avatarScale(), 1) << "the large archer beside the skins";
+
+  TapLobby("ShopButton");
+  g->step(5);
+  ASSERT_TRUE(g->Shows("MainUI/ShopCanvas/ShopPanel"));
+  TapLobby("ArrowBookButton");
+  g->step(5);
+  EXPECT_TRUE(g->Shows("MainUI/ArrowBookCanvas"));
+  EXPECT_FALSE(g->Shows("MainUI/ShopCanvas/ShopPanel")) << "the shop gives way to the book";
+  EXPECT_FALSE(nav->Toggle_Shop->isOn());
+  EXPECT_FALSE(avatar()->activeSelf());
+
+  ASSERT_TRUE(g->Tap("MainUI/ArrowBookCanvas/Panel/Close"));
+  g->step(5);
+  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/MissionButton"));
+  g->step(5);
+  ASSERT_TRUE(g->Shows("MainUI/MissionCanvas/MissionPanel"));
+  TapLobby("BowButton");
+  g->step(5);
+  EXPECT_TRUE(g->Shows("MainUI/BowCanvas/BowPanel"));
+  EXPECT_FALSE(g->Shows("MainUI/MissionCanvas/MissionPanel")) << "the missions give way to the tab";
+}
+
 TEST_F(NavTest, EachTabOpensItsPanelWithTheAvatarAsItsPanelWantsAndTheBackKeyClosesIt) {
   // A player who has found level 10: neither the guidance nor the lobby tutorial's covers hold the
   // pet and special-power tabs back.
@@ -117,7 +153,7 @@ TEST_F(NavTest, StageAndBossOpenBehindTheLoadingCoverOnlyWithFiveArrowsEquipped)
 
   TapLobby("BossButton");
   g->step(2);
-  EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/BossList/BossObj"));
+  EXPECT_TRUE(g->Shows("MainUI/BossListCanvas/BossList/BossObj"));
 }
 
 TEST_F(NavTest, GuidanceRefusesTheArrowTabBelowBestLevelTenAndOtherNumbersOnlyClose) {

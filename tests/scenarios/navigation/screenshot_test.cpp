@@ -1,33 +1,36 @@
-// Pictures of the lobby's navigation for the eye (QUIVER_SCREENSHOT=<prefix>; 
-// QUIVER_SCREENSHOT_LANGUAGE=1 for Korean): the lobby, a tab open, the settings panel.
+// Pictures of the lobby's navigation in both languages (under the build tree's screenshots folder):
+// the lobby, a tab open, the exit notice, the settings panel.
 #include <cstdlib>
 
 #include "engine/render/window.hpp"
 #include "scenarios/navigation/nav_fixture.hpp"
+#include "support/screen_check.hpp"
 
 using namespace nav_test;
 
-TEST_F(NavTest, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
+class NavShots : public NavTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(NavShots, Screenshot) {
   Data d = game_test::PlayedRecord(4);
   d.MyLastStage = 12;  // the event button shows
-  if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);
+  d.language = GetParam();
   Launch(d);
-  engine::OffscreenCanvas canvas(g->world());
-  ASSERT_TRUE(canvas.ok());
-  const std::string prefix = out;
+  game_test::Shots shots(g->world(), game_test::ShotName("navigation", GetParam()));
+  ASSERT_TRUE(shots.ok());
   g->step(240);
-  canvas.SavePng(prefix + "_nav_lobby.png");
+  shots.Take("nav_lobby", {"MainUI/TabCanvas", "MainUI/LobbyCanvas/StageButton", "MainUI/LobbyCanvas/BossButton",
+                          "MainUI/LobbyCanvas/TopBar/SettingButton", "MainUI/TabCanvas/ArrowBookButton"});
   TapLobby("UpgradeButton");
   g->step(60);
-  canvas.SavePng(prefix + "_nav_upgrades.png");
+  shots.Take("nav_upgrades", {"MainUI/CollectionCanvas/UpgradePanel", "MainUI/CollectionCanvas/UpgradePanel/Close"});
   Back();
   g->step(20);
-  canvas.SavePng(prefix + "_nav_exit.png");
+  shots.Take("nav_exit", {"AlarmManager/AlarmCanvas/ExitAlarm/Window", "AlarmManager/AlarmCanvas/ExitAlarm/Window/Yes"});
   Back();
   g->step(20);
   TapLobby("TopBar/SettingButton");
   g->step(10);
-  canvas.SavePng(prefix + "_nav_settings.png");
+  shots.Take("nav_settings", {"MainUI/SettingCanvas/SettingPanel/Window", "MainUI/SettingCanvas/SettingPanel/Window/KoreanButton"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, NavShots, game_test::kLanguages, game_test::LanguageName);

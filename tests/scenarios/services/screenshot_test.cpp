@@ -1,4 +1,4 @@
-// Pictures of the outside services for the eye (QUIVER_SCREENSHOT=<prefix>): the lobby with the
+// Pictures of the outside services in both languages (under the build tree's screenshots folder): the lobby with the
 // coupon and ranking buttons, the coupon field with its caret, a coupon's notice, the leaderboards,
 // the update pop-up and the offline notice.
 #include <gtest/gtest.h>
@@ -11,47 +11,47 @@
 #include "engine/services/services.hpp"
 #include "game/lobby/c_version_check_mgr.hpp"
 #include "support/game_harness.hpp"
+#include "support/screen_check.hpp"
 
-TEST(ServicesScreens, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
+class ServicesScreens : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(ServicesScreens, Screenshot) {
   Data d = game_test::PlayedRecord(4);
   d.MyLastStage = 12;
   for (size_t i = 0; i < 9 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;
-  if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);  // 1: Korean
+  d.language = GetParam();
   game_test::GameHarness g({.saveFile = d});
   ASSERT_TRUE(g.StepToLobby());
   g.step(3);
-  engine::OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
-  const std::string prefix = out;
-  g.step();
-  canvas.SavePng(prefix + "_lobby.png");
+  game_test::Shots shots(g.world(), game_test::ShotName("services", GetParam()));
+  ASSERT_TRUE(shots.ok());
+  g.harness().seconds(1.2);  // the lobby's fade-in
+  shots.Take("lobby", {"MainUI/LobbyCanvas/CouponButton", "MainUI/LobbyCanvas/RankingButton"});
 
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/CouponButton"));
   g.step();
-  canvas.SavePng(prefix + "_coupon_empty.png");
+  shots.Take("coupon_empty", {"MainUI/ServicesCanvas/CouponPanel/Window", "MainUI/ServicesCanvas/CouponPanel/Window/Submit"});
   g.world().input().QueueText("WELCOME2024");
   g.step();
   g.harness().PressKey(engine::KeyCode::LeftArrow);
   g.harness().PressKey(engine::KeyCode::LeftArrow);
   g.harness().PressKey(engine::KeyCode::LeftArrow);
   g.harness().PressKey(engine::KeyCode::LeftArrow);
-  canvas.SavePng(prefix + "_coupon_caret.png");
+  shots.Take("coupon_caret");
   ASSERT_TRUE(g.Tap("MainUI/ServicesCanvas/CouponPanel/Window/Submit"));
   g.step();
-  canvas.SavePng(prefix + "_coupon_notice.png");
+  shots.Take("coupon_notice", {"AlarmManager/AlarmCanvas/PopupAlarm/Window", "AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"});
   ASSERT_TRUE(g.Tap("AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"));
   ASSERT_TRUE(g.Tap("MainUI/ServicesCanvas/CouponPanel/Window/Close"));
 
   ASSERT_TRUE(g.Tap("MainUI/LobbyCanvas/RankingButton"));
   g.step(3);
-  canvas.SavePng(prefix + "_leaderboards.png");
+  shots.Take("leaderboards", {"MainUI/ServicesCanvas/LeaderboardPanel/Window", "MainUI/ServicesCanvas/LeaderboardPanel/Window/Close"});
   ASSERT_TRUE(g.Tap("MainUI/ServicesCanvas/LeaderboardPanel/Window/Close"));
 
   engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
   g.step(2);
-  canvas.SavePng(prefix + "_offline.png");
+  shots.Take("offline");
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   auto fake = std::make_shared<engine::FakeWebClient>();
   fake->Respond("https://store.example/app", "<div itemprop=\"softwareVersion\"> 9.9.9 </div>" + std::string(100, ' '));
@@ -61,5 +61,7 @@ TEST(ServicesScreens, Screenshot) {
   check->url = "https://store.example/app";
   check->Call_PlayStoreVersionCheck();
   g.step(3);
-  canvas.SavePng(prefix + "_update.png");
+  shots.Take("update");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ServicesScreens, game_test::kLanguages, game_test::LanguageName);

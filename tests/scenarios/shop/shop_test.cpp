@@ -23,6 +23,7 @@
 #include "game/lobby/selected_stage.hpp"
 #include "game/lobby/shop_card.hpp"
 #include "game/lobby/shop_manager.hpp"
+#include "support/screen_check.hpp"
 
 namespace {
 
@@ -582,35 +583,33 @@ TEST_F(Shop, TheOldSkinCardOpensThePlainConfirmWindowUpToItsLimitAndOtherwiseThe
 // ---------------------------------------------------------------- pictures for the eye
 
 TEST_F(Shop, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
   BootShop([](Data& d) {
     d.TotalDia = 300;
     d.TotalSoul = 12;
   });
   engine::AdOverlay::Create();
-  engine::OffscreenCanvas canvas(g->world());
-  ASSERT_TRUE(canvas.ok());
-  g->step();
-  canvas.SavePng(std::string(out) + "_lobby.png");
+  game_test::Shots shots(g->world(), "shop");
+  ASSERT_TRUE(shots.ok());
+  g->harness().seconds(1.2);  // the lobby's fade-in
+  shots.Take("lobby", {"MainUI/TabCanvas/ShopButton"});
   OpenShop();
   g->step(2);
-  canvas.SavePng(std::string(out) + "_shop.png");
+  shots.Take("shop", {"MainUI/ShopCanvas/ShopPanel", "MainUI/ShopCanvas/ShopPanel/Close", "MainUI/ShopCanvas/ShopPanel/GachaBox/Dia11/Buy"});
   ASSERT_TRUE(g->Tap(In("Cards/Card21")));
   g->step();
-  canvas.SavePng(std::string(out) + "_confirm.png");
+  shots.Take("confirm");
   ASSERT_TRUE(g->Tap(std::string(kBuyAlarm) + "/Box/No"));
   ads().SetPolicy(AdPolicy::Reward(200));
   ads().rewardedVideo().Load("test");
   g->step(2);
   ASSERT_TRUE(g->Tap(In("GachaBox/AdBox/Watch")));
   g->step(5);
-  canvas.SavePng(std::string(out) + "_advert.png");
+  shots.Take("advert");
   g->step(300);
-  canvas.SavePng(std::string(out) + "_reward.png");
+  shots.Take("reward");
   ASSERT_TRUE(g->Tap(std::string(kBoxUI) + "/Ok"));
   g->step();
-  canvas.SavePng(std::string(out) + "_cooldown.png");
+  shots.Take("cooldown");
 }
 
 }  // namespace

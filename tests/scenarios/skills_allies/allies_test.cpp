@@ -11,6 +11,7 @@
 #include "game/battle/enemies/menu_in_game.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "skills_fixture.hpp"
+#include "support/screen_check.hpp"
 
 namespace {
 
@@ -244,20 +245,18 @@ TEST_F(SkillsAllies, AlliesFollowTheArcherAfterEachWalk) {
   }
 }
 
-// A battle with allies for the eye (QUIVER_SCREENSHOT=<prefix>).
+// A battle with allies in pictures (under the build tree's screenshots folder).
 TEST_F(SkillsAllies, AlliesScreenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
-  engine::OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(g.world(), "allies");
+  ASSERT_TRUE(shots.ok());
   db->PlayerHp = 1000000;
   Enter(3);
   ASSERT_TRUE(SummonUntil(3, 60 * 90));
   g.step(90);
-  canvas.SavePng(std::string(out) + "_allies.png");
+  shots.Take("allies", {"GameWindow/Battlefield/BattleUI/PauseButton"});
   Tap("AllyCommand");
   g.harness().seconds(1.5);
-  canvas.SavePng(std::string(out) + "_retreat.png");
+  shots.Take("retreat");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/battle/enemies/wave_enemies.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "skills_fixture.hpp"
+#include "support/screen_check.hpp"
 
 namespace {
 
@@ -305,24 +306,22 @@ TEST_F(SkillsAllies, LeavingDuringTheEarthBurstClearsUndead) {
   EXPECT_FALSE(archer->Undead);
 }
 
-// Pictures of the skills for the eye (QUIVER_SCREENSHOT=<prefix>).
+// Pictures of the skills (under the build tree's screenshots folder).
 TEST_F(SkillsAllies, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
-  engine::OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
-  const std::pair<ElementType, double> shots[] = {{ElementType::Fire, 1.3}, {ElementType::Wood, 1},
-                                                  {ElementType::Earth, 0.3}, {ElementType::Ice, 0.6},
-                                                  {ElementType::Wind, 1}, {ElementType::Thunder, 0.5}};
+  game_test::Shots shots(g.world(), "skills");
+  ASSERT_TRUE(shots.ok());
+  const std::pair<ElementType, double> skills[] = {{ElementType::Fire, 1.3}, {ElementType::Wood, 1},
+                                                   {ElementType::Earth, 0.3}, {ElementType::Ice, 0.6},
+                                                   {ElementType::Wind, 1}, {ElementType::Thunder, 0.5}};
   db->PlayerHp = 1000000;
-  for (auto [e, wait] : shots) {
+  for (auto [e, wait] : skills) {
     EquipBow(e);
     Enter(1);
     SummonUntil(3);
     g.step(30);
     Tap("SkillButton");
     g.harness().seconds(wait);
-    canvas.SavePng(std::string(out) + "_skill" + std::to_string(EnumValue(e)) + ".png");
+    shots.Take("skill" + std::to_string(EnumValue(e)), {"GameWindow/Battlefield/BattleUI/PauseButton"});
     SceneMng::instance->MainMenu();
     g.step(2);
   }

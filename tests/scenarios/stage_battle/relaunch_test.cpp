@@ -19,6 +19,7 @@
 #include "game/foundation/save_n_load.hpp"
 #include "game/scenes/game_scenes.hpp"
 #include "support/game_harness.hpp"
+#include "support/screen_check.hpp"
 
 namespace {
 
@@ -213,10 +214,8 @@ TEST(Relaunch, EveryCounterAndStageLockCarriesOn) {
 
 namespace {
 
-// The save notices as the player sees them (on request: QUIVER_SCREENSHOT=path prefix).
+// The save notices as the player sees them, in both languages.
 TEST(SaveNotices, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
   for (int language : {0, 1}) {
     game_test::GameHarness g({.saveFile = std::nullopt, .boot = false});
     Data backup = game_test::PlayedRecord(4);
@@ -231,17 +230,16 @@ TEST(SaveNotices, Screenshot) {
       else o.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     }
     BootGame(g.world());
-    engine::OffscreenCanvas canvas(g.world());
-    ASSERT_TRUE(canvas.ok());
+    game_test::Shots shots(g.world(), language ? "save_notices_ko" : "save_notices_en");
+    ASSERT_TRUE(shots.ok());
     ASSERT_TRUE(g.StepUntilScene("PreloadScene"));  // the pop-up waits on the start screen
     g.step(120);
-    const std::string suffix = language ? "_ko" : "_en";
-    canvas.SavePng(std::string(out) + "_restored" + suffix + ".png");
+    shots.Take("restored", {"AlarmManager/AlarmCanvas/PopupAlarm/Window", "AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"});
     // A save that fails.
     std::filesystem::create_directories(engine::storage::DataFolder::Path("/savefolder/SaveData.dat.tmp/x"));
     SaveNLoad::instance->CallSave();
     g.step(120);
-    canvas.SavePng(std::string(out) + "_failed" + suffix + ".png");
+    shots.Take("failed");
   }
 }
 

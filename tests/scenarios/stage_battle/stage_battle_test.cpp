@@ -12,6 +12,7 @@
 #include "game/battle/enemies/menu_in_game.hpp"
 #include "engine/render/window.hpp"
 #include "engine/services/services.hpp"
+#include "support/screen_check.hpp"
 
 using namespace engine;
 
@@ -426,22 +427,20 @@ TEST_F(StageBattle, KeysMoveTheArcherAndTheRightButtonPushes) {
   EXPECT_TRUE(archer->Defence_skillBtn->interactable);
 }
 
-// Pictures of a stage for the eye: mid-battle and the victory panel (QUIVER_SCREENSHOT=<prefix>).
+// Pictures of a stage for the eye: mid-battle and the victory panel (under the build tree's screenshots folder).
 TEST_F(StageBattle, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
-  engine::OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(g.world(), "stage_battle");
+  ASSERT_TRUE(shots.ok());
   Enter(1);
   g.StepUntil([this] {
     bot.Tick();
     return director->EnemyList.size() >= 4;
   }, 600);
   g.step(30);
-  canvas.SavePng(std::string(out) + "_battle.png");
+  shots.Take("battle", {"GameWindow/Battlefield/BattleUI/PauseButton"});
   ASSERT_TRUE(Play());
   g.harness().seconds(1.2);
-  canvas.SavePng(std::string(out) + "_victory.png");
+  shots.Take("victory", {"GameWindow/Battlefield/ResultUI/VictoryUI", "GameWindow/Battlefield/ResultUI/VictoryUI/Return"});
 }
 
 }  // namespace

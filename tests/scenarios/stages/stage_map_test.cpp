@@ -26,6 +26,7 @@
 #include "game/lobby/stage_manager.hpp"
 #include "game/lobby/stage_slot.hpp"
 #include "support/game_harness.hpp"
+#include "support/screen_check.hpp"
 
 namespace {
 
@@ -474,21 +475,50 @@ TEST_F(StageMap, AWonStageIsClaimedAndCarriedAcrossARelaunchAndTheNextStageIsOff
 
 namespace {
 
+// The list's last rows lie over the tab bar's place: scrolled to the end by drags, stage 149's claim
+// pays its gold and stage 150's opens its Legend box, with nothing of the lobby taking the taps.
+TEST_F(StageMap, TheLastStagesClaimAtTheEndOfTheList) {
+  Data d = RecordAt(150);
+  d.ClearCount[149] = 1;
+  Boot(d);
+  OpenMap();
+  g->step(2);
+  const std::string list = std::string(kMap) + "/StageList";
+  const Rect view = game_test::ScreenRectOf(g->world(), g->Find(list));
+  for (int i = 0; i < 40; ++i)
+    g->harness().Drag({view.center().x, view.y + 100}, {view.center().x, view.y + view.height - 40}, 6);
+  g->step(120);
+  const std::string claim149 = list + "/Content/Stage149/RewardAcceptBtn";
+  const std::optional<Vec2> at = game_test::ScreenCentreOf(g->world(), g->Find(claim149));
+  ASSERT_TRUE(at && view.Contains(*at)) << "stage 149 is in view";
+  const int64_t gold = CoinManager::instance->TotalCoin;
+  ASSERT_TRUE(g->Tap(claim149));
+  g->step(10);
+  EXPECT_TRUE(g->Shows("MainUI/RewardPopupCanvas/RewardUI"));
+  EXPECT_FALSE(g->Shows("MainUI/BowCanvas/BowPanel")) << "the tap reached the claim, not the tab bar";
+  EXPECT_EQ(SaveNLoad::instance->myData.StageRewardAccept[148], 1);
+  EXPECT_GT(CoinManager::instance->TotalCoin, gold);
+  ASSERT_TRUE(g->Tap("MainUI/RewardPopupCanvas/RewardUI/Window/Close"));
+  g->step(10);
+  ASSERT_TRUE(g->Tap(list + "/Content/Stage150/RewardAcceptBtn"));
+  g->step(5);
+  EXPECT_TRUE(g->Shows("MainUI/BoxCanvas/BoxUI")) << "the Legend box opens";
+}
+
 TEST_F(StageMap, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
   Boot(RecordAt(9));
-  engine::OffscreenCanvas canvas(g->world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(g->world(), "stage_map");
+  ASSERT_TRUE(shots.ok());
+  g->harness().seconds(1.2);  // the lobby's fade-in
   OpenMap();
   g->step(5);
-  canvas.SavePng(std::string(out) + "_map.png");
+  shots.Take("map", {"MainUI/StageMapCanvas/MapObj", "MainUI/StageMapCanvas/MapObj/Close", "MainUI/StageMapCanvas/MapObj/StagePanel/StartButton", "MainUI/StageMapCanvas/MapObj/StagePanel/AtkBuffButton"});
   panel->SelectStage(7);
   g->step(2);
-  canvas.SavePng(std::string(out) + "_item.png");
+  shots.Take("item", {"MainUI/StageMapCanvas/MapObj/StagePanel/ItemObj"});
   ASSERT_TRUE(g->Tap(std::string(kPanel) + "/AtkBuffButton"));
   g->step(2);
-  canvas.SavePng(std::string(out) + "_buff.png");
+  shots.Take("buff", {"MainUI/StageMapCanvas/MapObj/StagePanel/AD_UI", "MainUI/StageMapCanvas/MapObj/StagePanel/AD_UI/WatchButton"});
 }
 
 }  // namespace

@@ -4,24 +4,22 @@
 
 #include "engine/render/window.hpp"
 #include "tutorial_play.hpp"
+#include "support/screen_check.hpp"
 
 using namespace tutorial_play;
 
 TEST(TutorialScreenshot, Steps) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
-  const std::string prefix = out;
   game_test::GameHarness g;
-  engine::OffscreenCanvas canvas(g.world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(g.world(), "tutorials");
+  ASSERT_TRUE(shots.ok());
   ToBattleTutorial(g);
   ASSERT_TRUE(g.StepUntil([] { return Manager()->movingPoint->activeSelf(); }, 60 * 7));
   g.step(10);
-  canvas.SavePng(prefix + "_walk.png");
+  shots.Take("walk");
   ASSERT_TRUE(WalkToGoal(g));
   ASSERT_TRUE(g.StepUntil([] { return HintText() == Say(12056); }, 60 * 12));
   g.step(10);
-  canvas.SavePng(prefix + "_aim.png");
+  shots.Take("aim");
   for (int core = 0; core < 3; ++core) {
     ASSERT_TRUE(g.StepUntil([] { return Core()->gameObject()->activeSelf() && !Core()->death &&
                                         campaign::State() == BattleState::Battle && Manager()->BowPan->activeSelf(); },
@@ -29,16 +27,16 @@ TEST(TutorialScreenshot, Steps) {
     if (core == 2) {
       ASSERT_TRUE(g.StepUntil([] { return Manager()->FingerAni->gameObject()->activeSelf(); }, 60 * 6));
       g.step(10);
-      canvas.SavePng(prefix + "_skill.png");
+      shots.Take("skill");
     }
     ASSERT_TRUE(BreakCore(g));
   }
   ASSERT_TRUE(g.StepUntil([] { return HintText() == Say(12055); }, 60 * 3));
-  canvas.SavePng(prefix + "_end.png");
+  shots.Take("end");
   ASSERT_TRUE(g.StepUntilScene("Main", 60 * 8));
   ASSERT_TRUE(Read(g, 12000, 0));
-  g.step(5);
-  canvas.SavePng(prefix + "_lobby_first.png");
+  g.harness().seconds(1.2);  // the lobby's fade-in
+  shots.Take("lobby_first");
   ASSERT_TRUE(Read(g, 12000, 2));
   ASSERT_TRUE(Read(g, 12001, 2));
   ASSERT_TRUE(Read(g, 12002, 2));
@@ -48,5 +46,5 @@ TEST(TutorialScreenshot, Steps) {
   ASSERT_TRUE(Read(g, 12005, 2));
   ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12006); }, 60));
   g.step(5);
-  canvas.SavePng(prefix + "_lobby_framed.png");
+  shots.Take("lobby_framed");
 }

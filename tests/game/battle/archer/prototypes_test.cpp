@@ -24,6 +24,7 @@
 #include "game/battle/archer/prototype_controllers.hpp"
 #include "game/battle/archer/prototype_effects.hpp"
 #include "game/battle/archer/prototype_fsm.hpp"
+#include "support/screen_check.hpp"
 
 using namespace engine;
 
@@ -529,11 +530,9 @@ TEST(SkillRecordsTest, TheCooldownSweepFillsOverItsTimeAndEffectDataStartsAsDesc
 namespace {
 
 TEST(CannonDemoTest, Screenshot) {
-  const char* out = std::getenv("QUIVER_SCREENSHOT");
-  if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
   testkit::Harness h;
-  OffscreenCanvas canvas(h.world());
-  ASSERT_TRUE(canvas.ok());
+  game_test::Shots shots(h.world(), "prototypes");
+  ASSERT_TRUE(shots.ok());
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
   cam->transform()->SetPosition({0, 0, -10});
@@ -541,7 +540,7 @@ TEST(CannonDemoTest, Screenshot) {
   GameObject::Create("Cannon")->AddComponent<CannonController>();
   GameObject::Create("GameManager")->AddComponent<GameManager>();
   h.step(3);
-  canvas.SavePng(std::string(out) + "_cannon_demo.png");
+  shots.Take("cannon_demo", {"CannonDemoButtons"});
 }
 
 }  // namespace

@@ -1,0 +1,280 @@
+// Every screen a player can open, opened as the player opens it, and every control of its topmost
+// panel (found in the scene) tapped where it is drawn: the tap's ray cast must reach that control
+// first, inside the screen. Controls scrolled out of their list are left out. The panel's texts
+// must lie under nothing of another panel and be drawn whole. Each screen, in English and Korean,
+// leaves its picture in the build tree's screenshots folder (screen_<name>_<en|ko>_shown.png).
+//
+// One row per screen: its name, the taps that open it from the lobby, and the panel on top. A screen
+// that a later feature adds is one more row (the player-information panel has its place below).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bench/campaign_bot.hpp"
+#include "engine/input/input.hpp"
+#include "game/battle/enemies/game_over_manager.hpp"
+#include "game/foundation/alarm_manager.hpp"
+#include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/play_time.hpp"
+#include "support/game_harness.hpp"
+#include "support/screen_check.hpp"
+
+namespace {
+
+using game_test::GameHarness;
+
+constexpr const char* kMap = "MainUI/StageMapCanvas/MapObj";
+constexpr const char* kStageList = "MainUI/StageMapCanvas/MapObj/StageList";
+constexpr const char* kBossList = "MainUI/BossListCanvas/BossList/BossObj";
+constexpr const char* kTabBar = "MainUI/TabCanvas";
+constexpr const char* kBattle = "GameWindow/Battlefield";
+
+// A player well into the game: every tab open to them, every boss unlocked, stage rewards to claim,
+// money for the shop and five arrows on the board's slots.
+Data PlayedFar() {
+  Data d = game_test::PlayedRecord(4);
+  d.ArrowBestLevel = 12;
+  for (size_t i = 0; i < d.newArrow.size() && i < 12; ++i) d.newArrow[i] = 0;
+  d.MyLastStage = 150;
+  for (size_t i = 0; i < d.StageLock.size(); ++i) d.StageLock[i] = 0;
+  for (size_t i = 0; i + 1 < d.ClearCount.size(); ++i) d.ClearCount[i] = 1;
+  d.LastStage_7 = 7;
+  d.TotalCoin = 500000;
+  d.TotalDia = 5000;
+  d.TotalSoul = 500;
+  d.TotalCombiStone = 50;
+  d.EquipArrowNumber = {3, 3, 3, 3, 3};
+  if (d.PetCardCount.size() > 2) d.PetCardCount[2] = 3;  // a pet with cards opens its card
+  return d;
+}
+
+class Screens;
+using Step = std::function<void(Screens&)>;
+
+struct Screen {
+  const char* name;
+  Step open;                       // the taps that bring the screen up from the lobby
+  std::vector<const char*> panels;  // the open panels on top whose controls must all be reachable
+};
+
+class Screens : public ::testing::TestWithParam<std::tuple<Screen, int32_t>> {
+ public:
+  GameHarness& game() { return *g; }
+  void Tap(const std::string& path) {
+    ASSERT_TRUE(g->Shows(path)) << "nothing to tap at " << path;
+    ASSERT_TRUE(g->Tap(path));
+    g->step(3);
+  }
+  void Lobby(const std::string& name) { Tap(game_test::LobbyPath(name)); }
+  void Back() {
+    g->harness().PressKey(engine::KeyCode::Escape);
+    g->step(3);
+  }
+  // Opens the stage map behind its loading cover.
+  void Map() {
+    Lobby("StageButton");
+    ASSERT_TRUE(g->StepUntil([this] { return g->Shows(kMap); }, 30));
+    g->step(2);
+  }
+  // Drags the stage list up (content moves up: later stages come into view) until it stops moving.
+  void ScrollMapToEnd() {
+    const engine::Rect view = game_test::ScreenRectOf(g->world(), g->Find(kStageList));
+    const engine::Vec2 low{view.center().x, view.y + 100}, high{view.center().x, view.y + view.height - 40};
+    for (int i = 0; i < 40; ++i) g->harness().Drag(low, high, 6);
+    g->step(120);  // the list's own drift settles
+    const std::optional<engine::Vec2> last = game_test::ScreenCentreOf(g->world(), g->Find(std::string(kStageList) + "/Content/Stage150"));
+    ASSERT_TRUE(last && view.Contains(*last)) << "the last stage is in view";
+  }
+  void Battle() {
+    Map();
+    Tap(std::string(kMap) + "/StagePanel/StartButton");
+    ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 600));
+    g->step(30);
+  }
+  void BossFight() {
+    Lobby("BossButton");
+    ASSERT_TRUE(g->StepUntil([this] { return g->Shows(kBossList); }, 30));
+    Tap(std::string(kBossList) + "/Window/Slots/Boss0/Fight");
+    ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 600));
+    g->step(30);
+  }
+
+ protected:
+  void SetUp() override {
+    Data d = PlayedFar();
+    d.language = std::get<1>(GetParam());
+    g = std::make_unique<GameHarness>(game_test::GameHarnessOptions{.saveFile = d});
+    ASSERT_TRUE(g->StepToLobby());
+    g->step(90);  // the fade-in, the first ghosts
+    // The review prompt and the tips are the game's own; they come on their own time, not in a row.
+    if (g->Shows("AlarmManager/AlarmCanvas/ReviewObj")) Tap("AlarmManager/AlarmCanvas/ReviewObj/Window/Later");
+  }
+  std::unique_ptr<GameHarness> g;
+};
+
+const Screen kScreens[] = {
+    {"Lobby", [](Screens&) {}, {"MainUI"}},
+    // ---- the tabs: each panel with the tab bar over it
+    {"Bows", [](Screens& s) { s.Lobby("BowButton"); }, {"MainUI/BowCanvas/BowPanel", kTabBar}},
+    {"BowDetail", [](Screens& s) { s.Lobby("BowButton"); s.Tap("MainUI/BowCanvas/BowPanel/Grid/Bow1"); },
+     {"MainUI/BowCanvas/BowPanel/SelectUI"}},
+    {"Pets", [](Screens& s) { s.Lobby("PetButton"); }, {"MainUI/CollectionCanvas/PetPanel", kTabBar}},
+    {"PetDetail", [](Screens& s) { s.Lobby("PetButton"); s.Tap("MainUI/CollectionCanvas/PetPanel/Cards/PetSlot2"); },
+     {"MainUI/CollectionCanvas/PetPanel/SelectUI"}},
+    {"SpecialPowers", [](Screens& s) { s.Lobby("SpecialPowerButton"); }, {"MainUI/SpecialPowerCanvas", kTabBar}},
+    {"SpecialPowerConfirm",
+     [](Screens& s) { s.Lobby("SpecialPowerButton"); s.Tap("MainUI/SpecialPowerCanvas/Panel/RandomBtn"); },
+     {"MainUI/SpecialPowerCanvas/Panel/ConfirmUI"}},
+    {"SpecialPowerKeepOrTake",
+     [](Screens& s) {
+       s.Lobby("SpecialPowerButton");
+       s.Tap("MainUI/SpecialPowerCanvas/Panel/RoyalBtn");
+       s.Tap("MainUI/SpecialPowerCanvas/Panel/ConfirmUI/Box/Confirm");
+     },
+     {"MainUI/SpecialPowerCanvas/Panel/SpecialpowerSelectUI"}},
+    {"Upgrades", [](Screens& s) { s.Lobby("UpgradeButton"); }, {"MainUI/CollectionCanvas/UpgradePanel", kTabBar}},
+    {"UpgradesAllies", [](Screens& s) { s.Lobby("UpgradeButton"); s.Tap("MainUI/CollectionCanvas/UpgradePanel/AllyPageTab"); },
+     {"MainUI/CollectionCanvas/UpgradePanel", kTabBar}},
+    {"UpgradesItems", [](Screens& s) { s.Lobby("UpgradeButton"); s.Tap("MainUI/CollectionCanvas/UpgradePanel/ItemPageTab"); },
+     {"MainUI/CollectionCanvas/UpgradePanel", kTabBar}},
+    {"Skins", [](Screens& s) { s.Lobby("SkinButton"); }, {"MainUI/CollectionCanvas/SkinPanel", kTabBar}},
+    {"SkinConfirm",
+     [](Screens& s) {
+       s.Lobby("SkinButton");
+       s.Tap("MainUI/CollectionCanvas/SkinPanel/Row2/Skin10008/UnlockButton");
+     },
+     {"MainUI/CollectionCanvas/SkinPanel/ConfirmUI"}},
+    {"Shop", [](Screens& s) { s.Lobby("ShopButton"); }, {"MainUI/ShopCanvas/ShopPanel", kTabBar}},
+    {"ShopBuyNotice", [](Screens& s) { s.Lobby("ShopButton"); s.Tap("MainUI/ShopCanvas/ShopPanel/Cards/Card22"); },
+     {"MainUI/ShopCanvas/BuyAlarm"}},
+    {"BoxWindow",
+     [](Screens& s) {
+       s.Lobby("ShopButton");
+       s.Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Dia11/Buy");
+       s.game().step(30);
+     },
+     {"MainUI/BoxCanvas/BoxUI"}},
+    {"ArrowBook", [](Screens& s) { s.Lobby("ArrowBookButton"); }, {"MainUI/ArrowBookCanvas", kTabBar}},
+    {"ArrowBookEntry", [](Screens& s) { s.Lobby("ArrowBookButton"); s.Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry1"); },
+     {"MainUI/ArrowBookCanvas/Panel/SelectArrowUI"}},
+    {"ArrowBookMergeLock",
+     [](Screens& s) { s.Lobby("ArrowBookButton"); s.Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry3/MergeLock"); },
+     {"MainUI/ArrowBookCanvas/Panel/MergeLockObjectUI"}},
+    // ---- one tab straight after another: the later one is on top and the earlier one gone
+    {"SkinsOverArrowBook", [](Screens& s) { s.Lobby("ArrowBookButton"); s.Lobby("SkinButton"); },
+     {"MainUI/CollectionCanvas/SkinPanel", kTabBar}},
+    {"ArrowBookOverShop", [](Screens& s) { s.Lobby("ShopButton"); s.Lobby("ArrowBookButton"); },
+     {"MainUI/ArrowBookCanvas", kTabBar}},
+    {"BowsOverMissions", [](Screens& s) { s.Lobby("MissionButton"); s.Lobby("BowButton"); },
+     {"MainUI/BowCanvas/BowPanel", kTabBar}},
+    // ---- the battles' windows
+    {"StageMapTop", [](Screens& s) { s.Map(); }, {kMap}},
+    {"StageMapEnd", [](Screens& s) { s.Map(); s.ScrollMapToEnd(); }, {kMap}},
+    {"AttackBuffCard", [](Screens& s) { s.Map(); s.Tap(std::string(kMap) + "/StagePanel/AtkBuffButton"); },
+     {"MainUI/StageMapCanvas/MapObj/StagePanel/AD_UI"}},
+    {"StageRewardPopup",
+     [](Screens& s) {
+       s.Map();
+       s.Tap(std::string(kStageList) + "/Content/Stage1/RewardAcceptBtn");
+       s.game().step(10);
+     },
+     {"MainUI/RewardPopupCanvas/RewardUI"}},
+    {"StageBowPick",
+     [](Screens& s) {
+       s.Map();
+       s.Tap(std::string(kStageList) + "/Content/Stage7/RewardAcceptBtn");  // a Normal bow of the player's choice
+     },
+     {"MainUI/BoxCanvas/SelectBowUI"}},
+    {"BossList",
+     [](Screens& s) {
+       s.Lobby("BossButton");
+       ASSERT_TRUE(s.game().StepUntil([&s] { return s.game().Shows(kBossList); }, 30));
+       s.game().harness().seconds(1.2);  // the clocks tick once
+     },
+     {kBossList}},
+    // ---- the lobby's other windows
+    {"Missions", [](Screens& s) { s.Lobby("MissionButton"); }, {"MainUI/MissionCanvas/MissionPanel", kTabBar}},
+    {"Coupon", [](Screens& s) { s.Lobby("CouponButton"); }, {"MainUI/ServicesCanvas/CouponPanel"}},
+    {"Ranking", [](Screens& s) { s.Lobby("RankingButton"); s.game().step(10); }, {"MainUI/ServicesCanvas/LeaderboardPanel"}},
+    {"Settings", [](Screens& s) { s.Lobby("TopBar/SettingButton"); }, {"MainUI/SettingCanvas/SettingPanel"}},
+    {"CouponNotice",
+     [](Screens& s) {
+       s.Lobby("CouponButton");
+       s.Tap("MainUI/ServicesCanvas/CouponPanel/Window/Submit");  // an empty code: the unknown-code notice
+     },
+     {"AlarmManager/AlarmCanvas/PopupAlarm"}},
+    // The player-information panel's row goes here, opened by its lobby control, e.g.
+    //   {"PlayerInfo", [](Screens& s) { s.Lobby("<its button>"); }, {"<path of its panel>"}},
+    // ---- notices the game raises
+    {"ExitNotice", [](Screens& s) { s.Back(); }, {"AlarmManager/AlarmCanvas/ExitAlarm"}},
+    {"TipsOffNotice",
+     [](Screens& s) {
+       s.Lobby("TopBar/SettingButton");
+       s.Tap("MainUI/SettingCanvas/SettingPanel/Window/TipsOffButton");
+     },
+     {"AlarmManager/AlarmCanvas/PopupAlarm"}},
+    {"ReviewNotice", [](Screens& s) { AlarmManager::instance->PopupReview(); s.game().step(2); },
+     {"AlarmManager/AlarmCanvas/ReviewObj"}},
+    // ---- a battle
+    {"BattleHud", [](Screens& s) { s.Battle(); }, {"GameWindow"}},
+    {"AimSettings", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return; s.Tap(std::string(kBattle) + "/BattleHud/AimButton"); },
+     {"GameWindow/Battlefield/AimSettingsUI/AimSettings"}},
+    {"Pause", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return;
+       s.Tap(std::string(kBattle) + "/BattleUI/PauseButton"); },
+     {"GameWindow/Battlefield/ResultUI/MenuBar"}},
+    // The battle's end as the battle raises it: the last wave falls, or the archer does.
+    {"Victory", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return;
+       GameOverManager::instance->victory(); s.game().step(200); },
+     {"GameWindow/Battlefield/ResultUI/VictoryUI"}},
+    {"Defeat", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return;
+       GameOverManager::instance->GameOver(); s.game().step(200); },
+     {"GameWindow/Battlefield/ResultUI/GameOverUI"}},
+    {"BossHud", [](Screens& s) { s.BossFight(); }, {"GameWindow"}},
+    {"BossVictory", [](Screens& s) { s.BossFight(); if (Screens::HasFatalFailure()) return;
+       GameOverManager::instance->victory(); s.game().step(200); },
+     {"GameWindow/Battlefield/ResultUI/VictoryUI_Boss"}},
+    {"BossDefeat", [](Screens& s) { s.BossFight(); if (Screens::HasFatalFailure()) return;
+       GameOverManager::instance->GameOver(); s.game().step(200); },
+     {"GameWindow/Battlefield/ResultUI/GameOverUI_Boss"}},
+};
+
+TEST_P(Screens, EveryControlOfTheTopPanelTakesATapAtItsCentre) {
+  const Screen& screen = std::get<0>(GetParam());
+  screen.open(*this);
+  if (HasFatalFailure()) return;
+  {
+    // A picture of the screen for a person to look at.
+    game_test::Shots shots(g->world(), game_test::ShotName(std::string("screen_") + screen.name, std::get<1>(GetParam())));
+    shots.Take("shown");
+  }
+  for (const char* path : screen.panels) {
+    SCOPED_TRACE(path);
+    engine::GameObject* panel = g->Find(path);
+    ASSERT_NE(panel, nullptr) << screen.name << ": " << path << " is not open";
+    int checked = 0;
+    const std::vector<std::string> missed = game_test::UnreachableControls(g->world(), panel, &checked);
+    std::string list;
+    for (const std::string& m : missed) list += "\n  " + m;
+    EXPECT_TRUE(missed.empty()) << screen.name << ": " << missed.size() << " of " << checked << " controls cannot be tapped:" << list;
+    EXPECT_GT(checked, 0) << screen.name << ": no control to tap under " << path;
+    const std::vector<std::string> covered = game_test::CoveredTexts(g->world(), panel);
+    list.clear();
+    for (const std::string& m : covered) list += "\n  " + m;
+    EXPECT_TRUE(covered.empty()) << screen.name << ": " << covered.size() << " texts lie under another panel:" << list;
+    const std::vector<std::string> cut = game_test::ClippedTexts(panel);
+    list.clear();
+    for (const std::string& m : cut) list += "\n  " + m;
+    EXPECT_TRUE(cut.empty()) << screen.name << ": " << cut.size() << " texts are cut off:" << list;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Screens, ::testing::Combine(::testing::ValuesIn(kScreens), game_test::kLanguages),
+                         [](const ::testing::TestParamInfo<std::tuple<Screen, int32_t>>& i) {
+                           return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) == 1 ? "_Korean" : "_English");
+                         });
+
+}  // namespace
