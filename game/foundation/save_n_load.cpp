@@ -663,9 +663,12 @@ void SaveNLoad::CheckTables() {
   }
   std::string text = Text(kTextTablesBroken);
   if (text.find("{file}") == std::string::npos) {
-    // The texts themselves may be what is broken.
-    text = "A game file is damaged: {file} ({why}). What depends on it is kept as it was; the rest of your progress "
-           "is saved as usual. Installing the game again mends it.";
+    // The texts themselves may be what is broken: the notice's own words, in the record's language.
+    text = myData.language == EnumValue(GameLanguage::Korean)
+               ? "게임 파일이 손상되었습니다: {file} ({why}). 이 파일에 딸린 진행 상황은 불러온 그대로 보관되고, 나머지 "
+                 "진행 상황은 평소처럼 저장됩니다. 게임을 다시 설치하면 고쳐집니다."
+               : "A game file is damaged: {file} ({why}). What depends on it is kept as it was loaded; the rest of "
+                 "your progress is saved as usual. Installing the game again mends it.";
   }
   auto fill = [&](std::string_view key, const std::string& value) {
     if (size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);

@@ -12,6 +12,7 @@ TEST_F(NavTest, Screenshot) {
   if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
   Data d = game_test::PlayedRecord(4);
   d.MyLastStage = 12;  // the event button shows
+  for (size_t i = 0; i < 12 && i < d.StageLock.size(); ++i) d.StageLock[i] = 0;  // stages 1 to 12 open
   if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);
   Launch(d);
   engine::OffscreenCanvas canvas(g->world());

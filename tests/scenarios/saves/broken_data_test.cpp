@@ -32,7 +32,7 @@ constexpr long long kFrames = 60 * 40;
 // A player well into the game: a full board, open stages, owned bows and pets, upgrades, skins, coupons.
 Data RichRecord() {
   Data d = game_test::PlayedRecord(4);
-  const size_t board = 40;
+  const size_t board = 60;  // with the 5 equipped, more than a board without its item table may hold
   d.MainArrowNumber.assign(board, 12);
   d.MainArrow_x.clear();
   d.MainArrow_y.clear();

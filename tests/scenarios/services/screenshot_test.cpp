@@ -17,6 +17,7 @@ TEST(ServicesScreens, Screenshot) {
   if (!out) GTEST_SKIP() << "set QUIVER_SCREENSHOT to a path prefix";
   Data d = game_test::PlayedRecord(4);
   d.MyLastStage = 12;
+  for (size_t i = 0; i < 12 && i < d.StageLock.size(); ++i) d.StageLock[i] = 0;  // stages 1 to 12 open
   for (size_t i = 0; i < 9 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;
   if (const char* lang = std::getenv("QUIVER_SCREENSHOT_LANGUAGE")) d.language = std::atoi(lang);  // 1: Korean
   game_test::GameHarness g({.saveFile = d});
