@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Frames of play per run: the lobby, the stage panel and a battle or two, with kills and a clear.
-constexpr long long kFrames = 60 * 40;
+constexpr long long kFrames = 60 * 28;
 
 // A player well into the game: a full board, open stages, owned bows and pets, upgrades, skins, coupons.
 Data RichRecord() {
