@@ -14,6 +14,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/storage/data_folder.hpp"
+#include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/notices.hpp"
@@ -324,6 +325,7 @@ constexpr FittedExtra kFittedExtras[] = {
     {"Xls_BossMonster.csv", "LastStage_7"},
 };
 
+// The animator controllers the game plays with (data/anim/<name>.controller).
 constexpr std::string_view kGameControllers[] = {
     "Ally",  "Archer",       "ArrowBox", "Boss",       "BowMerge", "Card",         "CoinAni",  "Enemy",
     "FloatingText", "IceWall", "MenuArcher", "StageClaim", "TipBox", "TutorialHand", "WaveBase",
@@ -337,8 +339,6 @@ void AddFitted(const RowList<T>& list, std::string_view file, std::vector<std::s
 }
 
 }  // namespace
-
-std::span<const std::string_view> GameControllers() { return kGameControllers; }
 
 std::vector<std::string> MembersFittedTo(std::string_view file) {
   std::vector<std::string> out;
@@ -448,6 +448,7 @@ void SaveNLoad::Awake() {
 void SaveNLoad::Start() {
   if (instance != this) return;  // a duplicate on its way out
   StartCoroutine(BackupClock());
+  if (!gathered_.empty()) StartCoroutine(LaterNotices());
 }
 
 void SaveNLoad::OnDestroy() {
@@ -514,9 +515,20 @@ SaveNLoad::ReadOutcome SaveNLoad::ReadFile(std::string_view file, bool fillMissi
   return out;
 }
 
+void SaveNLoad::Notice(const std::string& text) {
+  if (gathering_) {
+    gathered_.push_back(text);
+  } else {
+    Notices::Popup(text);
+  }
+}
+
 void SaveNLoad::CallLoad() {
   engine::LogInfo("CallLoad");
   FindDatabase();
+  // What the start finds is told in one pop-up: the notice window shows one text at a time.
+  gathering_ = true;
+  gathered_.clear();
   const auto mainPath = DataFolder::Path(kSaveFile);
   const auto restoredPath = DataFolder::Path(kRestoredFile);
   ReadOutcome main = ReadFile(kSaveFile);
@@ -584,7 +596,7 @@ void SaveNLoad::CallLoad() {
       const bool tooLong = main.tooLong && main.missing.empty();
       myData = std::move(main.data);
       origin_ = Origin::SaveFileInPart;
-      Notices::Popup(Text(tooLong ? kTextTakenTooLong : kTextTakenInPart));
+      Notice(Text(tooLong ? kTextTakenTooLong : kTextTakenInPart));
       recovered = true;
     }
     for (Backup& b : backups) {
@@ -602,12 +614,33 @@ void SaveNLoad::CallLoad() {
       MoveAside(mainPath);
       NewGame();
       origin_ = Origin::NewGame;
-      Notices::Popup(Text(kTextRestoredNewGame));
+      Notice(Text(kTextRestoredNewGame));
     }
   }
 
   if (theDatabase) FitToTables(myData, *theDatabase);
   CheckTables();
+  gathering_ = false;
+  // The notice window holds one text: the first is shown now, each other once the one before is closed.
+  if (!gathered_.empty()) {
+    Notices::Popup(gathered_.front());
+    gathered_.erase(gathered_.begin());
+  }
+}
+
+engine::Routine SaveNLoad::LaterNotices() {
+  static constexpr auto shown = [] {
+    AlarmManager* alarm = AlarmManager::instance;
+    return alarm && alarm->popupAlarmObj && alarm->popupAlarmObj->activeInHierarchy();
+  };
+  while (!gathered_.empty()) {
+    co_await engine::WaitUntil(shown);
+    co_await engine::WaitWhile(shown);
+    const std::string text = gathered_.front();
+    gathered_.erase(gathered_.begin());
+    engine::LogInfo("the next notice of the start: {}", text.substr(0, text.find('.')));
+    Notices::Popup(text);
+  }
 }
 
 void SaveNLoad::Recover(Data restored, Origin origin, int32_t popup) {
@@ -635,7 +668,7 @@ void SaveNLoad::Recover(Data restored, Origin origin, int32_t popup) {
   }
   myData = std::move(restored);
   origin_ = origin;
-  Notices::Popup(Text(popup));
+  Notice(Text(popup));
 }
 
 void SaveNLoad::CheckTables() {
@@ -675,7 +708,7 @@ void SaveNLoad::CheckTables() {
   };
   fill("{file}", Join(files));
   fill("{why}", faults.front().why);
-  Notices::Popup(text);
+  Notice(text);
 }
 
 Data SaveNLoad::RecordToWrite() const {

@@ -46,7 +46,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include <span>
 #include <string_view>
 
 #include "engine/core/object.hpp"
@@ -141,6 +140,8 @@ class SaveNLoad : public engine::Behaviour {
   };
 
   engine::Routine BackupClock();
+  // The notices of the start beyond the first, each once the one before it is closed.
+  engine::Routine LaterNotices();
   bool Write(std::string_view file);
   bool WriteBackup(std::string_view file);
   // `fillMissing`: members the file lacks take their new-game values (false: they stay at zero, and
@@ -149,6 +150,8 @@ class SaveNLoad : public engine::Behaviour {
   bool RestoreBackup(std::string_view file, bool popupWhenLoaded);
   void Recover(Data restored, Origin origin, int32_t popup);
   void CheckTables();
+  // A pop-up; during CallLoad, one of the notices of what the start found.
+  void Notice(const std::string& text);
   void NewGame();
   void FindDatabase();
 
@@ -158,6 +161,8 @@ class SaveNLoad : public engine::Behaviour {
   std::vector<std::string> heldMembers_;
   Data loaded_;  // the record as it was loaded and fitted: where the held members come from
   bool failureShown_ = false;
+  bool gathering_ = false;
+  std::vector<std::string> gathered_;  // the notices of the start not shown yet
   mutable std::vector<int32_t> missingTextIds_;
 };
 
@@ -197,8 +202,6 @@ std::string MoreProgress(const Data& backup, const Data& record);
 // The newest open stage (the highest stage number whose saved lock is open), or 0 when none is.
 int32_t NewestOpenStage(const Data& data, const DataBaseManager& tables);
 
-// The animator controllers the game plays with (data/anim/<name>.controller).
-std::span<const std::string_view> GameControllers();
 
 // The most arrows a saved board (with its equip slots) can hold: the highest capacity the upgrades
 // reach, plus every arrow the stage rewards can add beyond it. The board's load leaves out the rest.

@@ -670,8 +670,10 @@ TEST_F(SaveTest, ARecordWithListsLongerThanTheGameGivesIsADamagedRecord) {
       EXPECT_TRUE(m.save->CallSave());
       continue;
     }
-    ASSERT_EQ(Notices::PendingPopups().size(), 2u);
-    EXPECT_EQ(Notices::PendingPopups()[0], TextOf(SaveNLoad::kTextTakenTooLong));
+    // The record taken as it is comes first; the table it does not fit is told once that is closed.
+    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextTakenTooLong)});
+    EXPECT_NE(m.save->brokenFiles().find("Xls_Stage.csv: the table has 3 rows but the save holds 100000"),
+              std::string::npos);
     EXPECT_EQ(m.save->myData.StageLock.size(), 100000u) << "nothing cut";
     m.save->myData.StageLock.assign(3, 1);
     m.coin->ChargeCoin(7);
@@ -950,12 +952,18 @@ TEST(SaveTables, ABrokenTableKeepsWhatIsFittedToItAndTheRestSaves) {
     if (!intact) {
       EXPECT_TRUE(h.log().Contains("Xls_Arrow.csv"));
       EXPECT_TRUE(h.log().Contains(c.why)) << save->brokenFiles();
-      ASSERT_FALSE(Notices::PendingPopups().empty());
-      const std::string& notice = Notices::PendingPopups().back();
-      EXPECT_EQ(notice.find("A game file is damaged: Xls_Arrow.csv ("), 0u) << notice;
-      EXPECT_NE(notice.find(c.why), std::string::npos) << notice;
-      // A list longer than its table is also a damaged record, taken as it is without a backup.
-      EXPECT_EQ(Notices::PendingPopups().size(), std::string_view(c.name) == "cut short" ? 2u : 1u);
+      ASSERT_EQ(Notices::PendingPopups().size(), 1u);
+      const std::string& notice = Notices::PendingPopups()[0];
+      if (std::string_view(c.name) == "cut short") {
+        // A list longer than its table is also a damaged record, taken as it is without a backup; that
+        // is told first, the table once it is closed.
+        EXPECT_EQ(notice, "The save file holds more than the game can give, and no backup could be used. It was "
+                          "taken as it is, and a copy of the file was kept.");
+        EXPECT_NE(save->brokenFiles().find(c.why), std::string::npos) << save->brokenFiles();
+      } else {
+        EXPECT_EQ(notice.find("A game file is damaged: Xls_Arrow.csv ("), 0u) << notice;
+        EXPECT_NE(notice.find(c.why), std::string::npos) << notice;
+      }
     }
     EXPECT_EQ(save->myData.newArrow, saved.newArrow) << "nothing cut at load";
     // The board and the arrow records copy from the broken table what they can, and write it back;
