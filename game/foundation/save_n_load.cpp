@@ -9,10 +9,12 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/anim/animator_controller.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/storage/data_folder.hpp"
+#include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/notices.hpp"
@@ -107,20 +109,32 @@ bool FitRows(Data& d, const RowList<T>& list, const DataBaseManager& db) {
   return true;
 }
 
+// The table of a list can be judged (it loaded cleanly and has rows).
+bool TableUsable(std::string_view asset, size_t rows, const DataBaseManager& db) {
+  return rows > 0 && (asset.empty() || db.FaultOf(asset) == nullptr);
+}
+
 template <typename T>
-void CheckRows(const Data& d, const RowList<T>& list, const DataBaseManager& db, std::vector<std::string>& faults) {
+void CheckRows(const Data& d, const RowList<T>& list, const DataBaseManager& db, std::vector<DataFileFault>& faults) {
   if (list.asset.empty()) return;
   const std::string file = std::string(list.asset) + ".csv";
-  for (const std::string& f : faults)
-    if (f.rfind(file, 0) == 0) return;  // one line per file
-  if (const DataBaseManager::TableFault* fault = db.FaultOf(list.asset)) {
-    faults.push_back(file + ": " + fault->why);
-  } else if (list.rows(db) == 0) {
-    faults.push_back(file + ": the table has no rows");
+  for (const DataFileFault& f : faults)
+    if (f.file == file) return;  // one line per file
+  if (db.FaultOf(list.asset)) return;  // reported with the load's own reason
+  if (list.rows(db) == 0) {
+    faults.push_back({file, "the table has no rows"});
   } else if ((d.*list.member).size() > list.rows(db)) {
-    faults.push_back(fmt::format("{}: the table has {} rows but the save holds {} for them ({})", file, list.rows(db),
-                                 (d.*list.member).size(), list.name));
+    faults.push_back({file, fmt::format("the table has {} rows but the save holds {} for them ({})", list.rows(db),
+                                        (d.*list.member).size(), list.name)});
   }
+}
+
+template <typename T>
+void CheckLength(const Data& d, const RowList<T>& list, const DataBaseManager& db, std::vector<std::string>& out) {
+  const size_t rows = list.rows(db);
+  const size_t n = (d.*list.member).size();
+  if (!TableUsable(list.asset, rows, db) || n <= rows) return;
+  out.push_back(fmt::format("{} holds {} elements for {} table rows", list.name, n, rows));
 }
 
 template <typename T>
@@ -147,26 +161,27 @@ std::string Join(const std::vector<std::string>& names) {
   return out;
 }
 
-// The name a damaged file is kept under: beside itself, with the time it was found; never another
-// file's name.
-std::filesystem::path AsideName(const std::filesystem::path& file) {
+// The name a file is kept under: beside itself, with a tag ("damaged", "ahead") and the time it was
+// set aside; never another file's name.
+std::filesystem::path AsideName(const std::filesystem::path& file, std::string_view tag) {
   std::time_t secs = std::chrono::system_clock::to_time_t(engine::WallClock::Now());
   std::tm tm{};
   localtime_r(&secs, &tm);
   const std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", tm.tm_year + 1900, tm.tm_mon + 1,
                                         tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  const std::string base = fmt::format(".{}-{}", tag, stamp);
   std::filesystem::path target = file;
-  target += std::string(".damaged-") + stamp;
+  target += base;
   for (int i = 2; DataFolder::Look(target).presence != DataFolder::Presence::Absent && i < 1000; ++i) {
     target = file;
-    target += std::string(".damaged-") + stamp + "-" + std::to_string(i);
+    target += base + "-" + std::to_string(i);
   }
   return target;
 }
 
 // Renames a damaged file aside (see AsideName). True when it was.
 bool MoveAside(const std::filesystem::path& file) {
-  const std::filesystem::path target = AsideName(file);
+  const std::filesystem::path target = AsideName(file, "damaged");
   if (auto s = DataFolder::Rename(file, target); !s) {
     engine::LogError("the damaged save file {} could not be moved aside: {}", file.string(), s.error());
     return false;
@@ -177,7 +192,7 @@ bool MoveAside(const std::filesystem::path& file) {
 
 // Keeps a copy of a file aside (see AsideName), leaving the file itself in place.
 void CopyAside(const std::filesystem::path& file) {
-  const std::filesystem::path target = AsideName(file);
+  const std::filesystem::path target = AsideName(file, "damaged");
   auto bytes = DataFolder::ReadAll(file, kMaxSaveFileBytes);
   auto s = bytes ? DataFolder::WriteAtomic(target, *bytes) : bytes.status();
   if (!s) {
@@ -270,6 +285,16 @@ int FitToTables(Data& d, const DataBaseManager& db) {
   changed += FitLength(d.Dummy_2, kDataTimerCount, "Dummy_2");
   changed += FitLength(d.MainArrow_x, d.MainArrowNumber.size(), "MainArrow_x");
   changed += FitLength(d.MainArrow_y, d.MainArrowNumber.size(), "MainArrow_y");
+  if (TableUsable("Xls_Stage", db.StageList.size(), db)) {
+    // The newest stage is one whose lock is open: a later one could be entered without being unlocked.
+    const int32_t newest = NewestOpenStage(d, db);
+    if (newest >= 1 && d.MyLastStage > newest) {
+      engine::LogWarn("saved MyLastStage {} lies beyond the newest open stage {}: {} is the last stage unlocked",
+                      d.MyLastStage, newest, newest);
+      d.MyLastStage = newest;
+      ++changed;
+    }
+  }
   if (d.language != EnumValue(GameLanguage::English) && d.language != EnumValue(GameLanguage::Korean)) {
     engine::LogWarn("saved language {} is neither English nor Korean: English", d.language);
     d.language = EnumValue(GameLanguage::English);
@@ -278,13 +303,103 @@ int FitToTables(Data& d, const DataBaseManager& db) {
   return changed;
 }
 
-std::string TablesUnfitFor(const Data& d, const DataBaseManager& db) {
-  std::vector<std::string> faults;
+namespace {
+
+// The saved values that the features fit to a data file: copied from its rows, or checked and cut
+// against them when they are loaded (the board's levels and size, the upgrade levels, the stage locks
+// and the newest stage, the boss timers). Lists parallel to a table are taken from kIntRows/kFloatRows.
+struct FittedExtra {
+  std::string_view file;
+  std::string_view member;
+};
+constexpr FittedExtra kFittedExtras[] = {
+    {"Xls_Arrow.csv", "EquipArrowNumber"},      {"Xls_Arrow.csv", "MainArrowNumber"},
+    {"Xls_Arrow.csv", "MainArrow_x"},           {"Xls_Arrow.csv", "MainArrow_y"},
+    {"Xls_Arrow.csv", "ArrowBestLevel"},        {"Xls_ItemContent.csv", "EquipArrowNumber"},
+    {"Xls_ItemContent.csv", "MainArrowNumber"}, {"Xls_ItemContent.csv", "MainArrow_x"},
+    {"Xls_ItemContent.csv", "MainArrow_y"},     {"Xls_ItemContent.csv", "SlotLevel_Item"},
+    {"Xls_Stage.csv", "EquipArrowNumber"},      {"Xls_Stage.csv", "MainArrowNumber"},
+    {"Xls_Stage.csv", "MainArrow_x"},           {"Xls_Stage.csv", "MainArrow_y"},
+    {"Xls_Stage.csv", "MyLastStage"},           {"Xls_FightStatContent.csv", "SlotLevel_Fight"},
+    {"Xls_AllyContent.csv", "SlotLevel_Wraith"}, {"Xls_BossMonster.csv", "Dummy_1"},
+    {"Xls_BossMonster.csv", "LastStage_7"},
+};
+
+// The animator controllers the game plays with (data/anim/<name>.controller).
+constexpr std::string_view kGameControllers[] = {
+    "Ally",  "Archer",       "ArrowBox", "Boss",       "BowMerge", "Card",         "CoinAni",  "Enemy",
+    "FloatingText", "IceWall", "MenuArcher", "StageClaim", "TipBox", "TutorialHand", "WaveBase",
+};
+
+template <typename T>
+void AddFitted(const RowList<T>& list, std::string_view file, std::vector<std::string>& out) {
+  if (list.asset.empty() || file.size() != list.asset.size() + 4 || file.compare(0, list.asset.size(), list.asset) != 0)
+    return;
+  out.emplace_back(list.name);
+}
+
+}  // namespace
+
+std::vector<std::string> MembersFittedTo(std::string_view file) {
+  std::vector<std::string> out;
+  for (const auto& list : kIntRows) AddFitted(list, file, out);
+  for (const auto& list : kFloatRows) AddFitted(list, file, out);
+  for (const FittedExtra& e : kFittedExtras)
+    if (e.file == file) out.emplace_back(e.member);
+  return out;
+}
+
+std::vector<DataFileFault> BrokenDataFiles(const Data& d, const DataBaseManager& db) {
+  std::vector<DataFileFault> faults;
+  for (const DataBaseManager::TableFault& f : db.tableFaults()) faults.push_back({f.file, f.why});
   for (const auto& list : kIntRows) CheckRows(d, list, db, faults);
   for (const auto& list : kFloatRows) CheckRows(d, list, db, faults);
-  std::string out;
-  for (const std::string& f : faults) out += (out.empty() ? "" : "; ") + f;
-  return out;
+  for (std::string_view name : kGameControllers) {
+    if (engine::AnimatorController::Load(std::string(name))) continue;
+    const auto path = engine::AnimatorController::Directory() / (std::string(name) + ".controller");
+    faults.push_back({std::string(name) + ".controller",
+                      std::filesystem::exists(path) ? "it holds no state the game can play" : "the file is missing"});
+  }
+  return faults;
+}
+
+std::string ListsTooLong(const Data& d, const DataBaseManager& db) {
+  std::vector<std::string> out;
+  for (const auto& list : kIntRows) CheckLength(d, list, db, out);
+  for (const auto& list : kFloatRows) CheckLength(d, list, db, out);
+  // The board: the item upgrades give its capacity and the stage rewards what comes beyond it.
+  if (TableUsable("Xls_ItemContent", db.ItemContentList.size(), db) && TableUsable("Xls_Stage", db.StageList.size(), db) &&
+      TableUsable("Xls_Arrow", db.ArrowList.size(), db)) {
+    const size_t arrows = d.MainArrowNumber.size() + d.EquipArrowNumber.size();
+    const size_t cap = BoardLoadCapacity(db);
+    if (arrows > cap)
+      out.push_back(fmt::format("the board holds {} arrows, more than the {} the game can give it", arrows, cap));
+  }
+  return Join(out);
+}
+
+std::string MoreProgress(const Data& backup, const Data& record) {
+  auto open = [](const std::vector<int32_t>& locks) {
+    return static_cast<int64_t>(std::count(locks.begin(), locks.end(), 0));
+  };
+  std::vector<std::string> more;
+  auto compare = [&](const char* what, int64_t held, int64_t written) {
+    if (held > written) more.push_back(fmt::format("{} {} against {}", what, held, written));
+  };
+  compare("open stages", open(backup.StageLock), open(record.StageLock));
+  compare("MyLastStage", backup.MyLastStage, record.MyLastStage);
+  compare("best arrow level", backup.ArrowBestLevel, record.ArrowBestLevel);
+  compare("bows owned", open(backup.bowLock), open(record.bowLock));
+  compare("tutorial state", backup.Tutorial_State, record.Tutorial_State);
+  return Join(more);
+}
+
+int32_t NewestOpenStage(const Data& d, const DataBaseManager& db) {
+  int32_t newest = 0;
+  const size_t n = std::min(db.StageList.size(), d.StageLock.size());
+  for (size_t i = 0; i < n; ++i)
+    if (db.StageList[i] && d.StageLock[i] == 0) newest = std::max(newest, db.StageList[i]->StageNumber);
+  return newest;
 }
 
 size_t BoardLoadCapacity(const DataBaseManager& db) {
@@ -333,6 +448,7 @@ void SaveNLoad::Awake() {
 void SaveNLoad::Start() {
   if (instance != this) return;  // a duplicate on its way out
   StartCoroutine(BackupClock());
+  if (!gathered_.empty()) StartCoroutine(LaterNotices());
 }
 
 void SaveNLoad::OnDestroy() {
@@ -353,7 +469,7 @@ std::string SaveNLoad::Text(int32_t id) const {
   return TranslateText(theDatabase->GameLanguageList, language, id, missingTextIds_);
 }
 
-SaveNLoad::ReadOutcome SaveNLoad::ReadFile(std::string_view file) const {
+SaveNLoad::ReadOutcome SaveNLoad::ReadFile(std::string_view file, bool fillMissing) const {
   ReadOutcome out;
   const auto path = DataFolder::Path(file);
   const DataFolder::Lookup look = DataFolder::Look(path);
@@ -375,20 +491,44 @@ SaveNLoad::ReadOutcome SaveNLoad::ReadFile(std::string_view file) const {
   }
   out.data = std::move(*data);
   out.state = ReadOutcome::Whole;
+  std::vector<std::string> faults;
   if (!out.missing.empty()) {
-    // The members it lacks take their new-game values.
+    faults.push_back("it has no " + Join(out.missing));
+    if (fillMissing) {
+      // The members it lacks take their new-game values.
+      Data fresh;
+      BuildNewGame(fresh, theDatabase);
+      CopyMembers(out.data, fresh, out.missing);
+    }
+  }
+  if (theDatabase) {
+    // More than any play can give: a damaged record (its lists are kept as they are).
+    if (std::string longer = ListsTooLong(out.data, *theDatabase); !longer.empty()) {
+      out.tooLong = true;
+      faults.push_back(longer);
+    }
+  }
+  if (!faults.empty()) {
     out.state = ReadOutcome::InPart;
-    out.error = "it has no " + Join(out.missing);
-    Data fresh;
-    BuildNewGame(fresh, theDatabase);
-    CopyMembers(out.data, fresh, out.missing);
+    out.error = Join(faults);
   }
   return out;
+}
+
+void SaveNLoad::Notice(const std::string& text) {
+  if (gathering_) {
+    gathered_.push_back(text);
+  } else {
+    Notices::Popup(text);
+  }
 }
 
 void SaveNLoad::CallLoad() {
   engine::LogInfo("CallLoad");
   FindDatabase();
+  // What the start finds is told in one pop-up: the notice window shows one text at a time.
+  gathering_ = true;
+  gathered_.clear();
   const auto mainPath = DataFolder::Path(kSaveFile);
   const auto restoredPath = DataFolder::Path(kRestoredFile);
   ReadOutcome main = ReadFile(kSaveFile);
@@ -412,49 +552,95 @@ void SaveNLoad::CallLoad() {
     std::error_code ec;
     std::filesystem::remove(restoredPath, ec);  // left by a recovery stopped before it was needed
   } else {
-    engine::LogError("the save file {} cannot be read: {}", mainPath.string(), main.error);
-    struct Fallback {
+    engine::LogError("the save file {} cannot be {}: {}", mainPath.string(),
+                     main.state == ReadOutcome::InPart ? "used whole" : "read", main.error);
+    struct Backup {
       std::string_view file;
-      Origin origin;
-      int32_t popup;
+      Origin whole, inPart;
+      int32_t popupWhole, popupInPart;
+      ReadOutcome read;
+      bool usable = false;  // past the battle tutorial, and read whole or in part
     };
-    bool recovered = false;
-    for (const Fallback& b : {Fallback{kBackup5mFile, Origin::Backup5m, kTextRestored5m},
-                              Fallback{kBackup30mFile, Origin::Backup30m, kTextRestored30m}}) {
+    Backup backups[] = {
+        {kBackup5mFile, Origin::Backup5m, Origin::Backup5mInPart, kTextRestored5m, kTextRestored5mInPart, {}},
+        {kBackup30mFile, Origin::Backup30m, Origin::Backup30mInPart, kTextRestored30m, kTextRestored30mInPart, {}},
+    };
+    for (Backup& b : backups) {
       const auto path = DataFolder::Path(b.file);
-      ReadOutcome backup = ReadFile(b.file);
-      if (backup.state == ReadOutcome::Absent) continue;
-      if (backup.state != ReadOutcome::Whole) {
-        engine::LogError("the backup {} cannot be used either: {}", path.string(), backup.error);
+      b.read = ReadFile(b.file);
+      if (b.read.state == ReadOutcome::Absent) continue;
+      if (b.read.state == ReadOutcome::Unreadable) {
+        engine::LogError("the backup {} cannot be read either: {}", path.string(), b.read.error);
         continue;
       }
-      if (backup.data.Tutorial_State <= 0) {
+      if (b.read.data.Tutorial_State <= 0) {
         engine::LogWarn("the backup {} was taken during the battle tutorial: it counts as no save file", path.string());
         continue;
       }
-      engine::LogWarn("the record is restored from {}", path.string());
-      Recover(std::move(backup.data), b.origin, b.popup);
+      if (b.read.state == ReadOutcome::InPart)
+        engine::LogWarn("the backup {} can be used only in part: {}", path.string(), b.read.error);
+      b.usable = true;
+    }
+    // The whole backups first, then the save file's own partial record, then a backup's partial record.
+    bool recovered = false;
+    for (Backup& b : backups) {
+      if (!b.usable || b.read.state != ReadOutcome::Whole) continue;
+      engine::LogWarn("the record is restored from {}", DataFolder::Path(b.file).string());
+      Recover(std::move(b.read.data), b.whole, b.popupWhole);
       recovered = true;
       break;
     }
     if (!recovered && main.state == ReadOutcome::InPart) {
-      engine::LogWarn("no backup could be used: the save file is taken as it is, {} at new-game values",
-                      Join(main.missing));
+      engine::LogWarn("no whole backup could be used: the save file is taken as it is ({})", main.error);
       CopyAside(mainPath);
+      const bool tooLong = main.tooLong && main.missing.empty();
       myData = std::move(main.data);
       origin_ = Origin::SaveFileInPart;
-      Notices::Popup(Text(kTextTakenInPart));
-    } else if (!recovered) {
+      Notice(Text(tooLong ? kTextTakenTooLong : kTextTakenInPart));
+      recovered = true;
+    }
+    for (Backup& b : backups) {
+      if (recovered) break;
+      if (!b.usable) continue;
+      const auto path = DataFolder::Path(b.file);
+      engine::LogWarn("no whole record could be used: the record is restored in part from {} ({})", path.string(),
+                      b.read.error);
+      CopyAside(path);
+      Recover(std::move(b.read.data), b.inPart, b.popupInPart);
+      recovered = true;
+    }
+    if (!recovered) {
       engine::LogWarn("no backup could be used: a new game starts");
       MoveAside(mainPath);
       NewGame();
       origin_ = Origin::NewGame;
-      Notices::Popup(Text(kTextRestoredNewGame));
+      Notice(Text(kTextRestoredNewGame));
     }
   }
 
-  CheckTables();
   if (theDatabase) FitToTables(myData, *theDatabase);
+  CheckTables();
+  gathering_ = false;
+  // The notice window holds one text: the first is shown now, each other once the one before is closed.
+  if (!gathered_.empty()) {
+    Notices::Popup(gathered_.front());
+    gathered_.erase(gathered_.begin());
+  }
+}
+
+engine::Routine SaveNLoad::LaterNotices() {
+  static constexpr auto shown = [] {
+    AlarmManager* alarm = AlarmManager::instance;
+    return alarm && alarm->popupAlarmObj && alarm->popupAlarmObj->activeInHierarchy();
+  };
+  while (!gathered_.empty()) {
+    co_await engine::WaitUntil(shown);
+    co_await engine::WaitWhile(shown);
+    const std::string text = gathered_.front();
+    gathered_.erase(gathered_.begin());
+    engine::LogInfo("the next notice of the start: {}", text.substr(0, text.find('.')));
+    Notices::Popup(text);
+  }
 }
 
 void SaveNLoad::Recover(Data restored, Origin origin, int32_t popup) {
@@ -482,36 +668,57 @@ void SaveNLoad::Recover(Data restored, Origin origin, int32_t popup) {
   }
   myData = std::move(restored);
   origin_ = origin;
-  Notices::Popup(Text(popup));
+  Notice(Text(popup));
 }
 
 void SaveNLoad::CheckTables() {
-  writeBlocked_.clear();
+  const std::string known = std::move(brokenFiles_);
+  brokenFiles_.clear();
+  heldMembers_.clear();
+  loaded_ = myData;
   if (!theDatabase) return;
-  writeBlocked_ = TablesUnfitFor(myData, *theDatabase);
-  if (writeBlocked_.empty()) return;
-  engine::LogError("a game table the save record is fitted to cannot be used ({}): the save record is not written "
-                   "in this run, so that no saved list is cut",
-                   writeBlocked_);
-  // The first fault names its file: "Xls_Arrow.csv: the file is missing".
-  const std::string first = writeBlocked_.substr(0, writeBlocked_.find("; "));
-  const size_t colon = first.find(": ");
+  const std::vector<DataFileFault> faults = BrokenDataFiles(myData, *theDatabase);
+  if (faults.empty()) return;
+  std::vector<std::string> lines, files;
+  for (const DataFileFault& f : faults) {
+    lines.push_back(f.file + ": " + f.why);
+    files.push_back(f.file);
+    for (std::string& m : MembersFittedTo(f.file))
+      if (std::find(heldMembers_.begin(), heldMembers_.end(), m) == heldMembers_.end()) heldMembers_.push_back(std::move(m));
+  }
+  for (const std::string& l : lines) brokenFiles_ += (brokenFiles_.empty() ? "" : "; ") + l;
+  if (brokenFiles_ == known) return;  // already told (a backup swapped in later in the run)
+  if (heldMembers_.empty()) {
+    engine::LogError("a game data file cannot be used ({}); no saved value depends on it", brokenFiles_);
+  } else {
+    engine::LogError("a game data file cannot be used ({}): {} are saved as they were loaded, the rest as usual",
+                     brokenFiles_, Join(heldMembers_));
+  }
   std::string text = Text(kTextTablesBroken);
+  if (text.find("{file}") == std::string::npos) {
+    // The texts themselves may be what is broken: the notice's own words, in the record's language.
+    text = myData.language == EnumValue(GameLanguage::Korean)
+               ? "게임 파일이 손상되었습니다: {file} ({why}). 이 파일에 딸린 진행 상황은 불러온 그대로 보관되고, 나머지 "
+                 "진행 상황은 평소처럼 저장됩니다. 게임을 다시 설치하면 고쳐집니다."
+               : "A game file is damaged: {file} ({why}). What depends on it is kept as it was loaded; the rest of "
+                 "your progress is saved as usual. Installing the game again mends it.";
+  }
   auto fill = [&](std::string_view key, const std::string& value) {
     if (size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
   };
-  fill("{file}", first.substr(0, colon));
-  fill("{why}", colon == std::string::npos ? std::string() : first.substr(colon + 2));
-  Notices::Popup(text);
+  fill("{file}", Join(files));
+  fill("{why}", faults.front().why);
+  Notice(text);
+}
+
+Data SaveNLoad::RecordToWrite() const {
+  Data out = myData;
+  if (!heldMembers_.empty()) CopyMembers(out, loaded_, heldMembers_);
+  return out;
 }
 
 bool SaveNLoad::Write(std::string_view file) {
   const auto path = DataFolder::Path(file);
-  if (!writeBlocked_.empty()) {
-    lastWriteError_ = writeBlocked_;
-    engine::LogError("{} is not written: {}", path.string(), writeBlocked_);
-    return false;
-  }
   auto fail = [&](const std::string& why) {
     lastWriteError_ = why;
     engine::LogError("the game could not be saved to {}: {}", path.string(), why);
@@ -521,8 +728,10 @@ bool SaveNLoad::Write(std::string_view file) {
     }
     return false;
   };
+  // The time away from the game counts from this save.
+  myData.EndDate = TimeManager::NowDateTime();
   if (auto s = DataFolder::EnsureDir(path.parent_path()); !s) return fail(s.error());
-  auto bytes = EncodeData(myData);
+  auto bytes = EncodeData(RecordToWrite());
   if (!bytes) return fail(bytes.error());
   if (auto s = DataFolder::WriteAtomic(path, *bytes); !s) return fail(s.error());
   lastWriteError_.clear();
@@ -538,28 +747,30 @@ bool SaveNLoad::CallSave() {
   return Write(kSaveFile);
 }
 
-bool SaveNLoad::BackupHoldsMore(std::string_view file) const {
-  if (myData.Tutorial_State > 0) return false;
-  ReadOutcome held = ReadFile(file);
-  if ((held.state != ReadOutcome::Whole && held.state != ReadOutcome::InPart) || held.data.Tutorial_State <= 0)
-    return false;
-  // Perhaps the only copy of the player's progress left: a record of the battle tutorial never replaces it.
-  engine::LogWarn("the backup {} holds a record past the battle tutorial: the tutorial's record does not replace it",
-                  DataFolder::Path(file).string());
-  return true;
-}
-
-bool SaveNLoad::CallSave_Backup_5m() {
-  if (BackupHoldsMore(kBackup5mFile) || !Write(kBackup5mFile)) return false;
+bool SaveNLoad::WriteBackup(std::string_view file) {
+  const auto path = DataFolder::Path(file);
+  ReadOutcome held = ReadFile(file, false);
+  if (held.state == ReadOutcome::Whole || held.state == ReadOutcome::InPart) {
+    // Perhaps the only copy of the player's progress left: it goes aside, never away.
+    if (std::string more = MoreProgress(held.data, RecordToWrite()); !more.empty()) {
+      const auto target = AsideName(path, "ahead");
+      if (auto s = DataFolder::Rename(path, target); !s) {
+        engine::LogError("the backup {} holds more progress than the record ({}) and cannot be moved aside: {}; it "
+                         "is not replaced",
+                         path.string(), more, s.error());
+        return false;
+      }
+      engine::LogWarn("the backup {} holds more progress than the record being written ({}): it is kept as {}",
+                      path.string(), more, target.string());
+    }
+  }
+  if (!Write(file)) return false;
   engine::LogInfo("{}의 위치에 저장했습니다.", DataFolder::Root().string());
   return true;
 }
 
-bool SaveNLoad::CallSave_Backup_30m() {
-  if (BackupHoldsMore(kBackup30mFile) || !Write(kBackup30mFile)) return false;
-  engine::LogInfo("{}의 위치에 저장했습니다.", DataFolder::Root().string());
-  return true;
-}
+bool SaveNLoad::CallSave_Backup_5m() { return WriteBackup(kBackup5mFile); }
+bool SaveNLoad::CallSave_Backup_30m() { return WriteBackup(kBackup30mFile); }
 
 bool SaveNLoad::RestoreBackup(std::string_view file, bool popupWhenLoaded) {
   engine::LogInfo("CallLoad");
@@ -582,10 +793,8 @@ bool SaveNLoad::RestoreBackup(std::string_view file, bool popupWhenLoaded) {
     return false;
   }
   myData = std::move(backup.data);
-  if (theDatabase) {
-    if (writeBlocked_.empty()) CheckTables();
-    FitToTables(myData, *theDatabase);
-  }
+  if (theDatabase) FitToTables(myData, *theDatabase);
+  CheckTables();
   // Everyone who copied values from the old record reads the new one, so that the restored values
   // are the ones saved next.
   if (DataBaseManager::instance) {

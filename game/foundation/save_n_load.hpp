@@ -13,26 +13,35 @@
 // returns false; nothing reports it as saved.
 //
 // A save file that cannot be read never stops the game: a file that is damaged, that the system will
-// not let the game read (a folder it cannot search, a dangling link, a pipe), or that lacks some of the
-// record's members, goes down one chain. The 5-minute backup, then the 30-minute one, is taken in its
-// place; the restored record is written in full beside the save file first, then the damaged file is
-// renamed aside with the time it was found ("SaveData.dat.damaged-20240501-210733"), then the restored
-// record takes the save file's name, so a kill at any moment leaves the damaged file or the restored
-// record there (a restored record found alone at start is put in place). Only when no backup can be
-// used is a record that lacks members taken, with those members at their new-game values (a copy of
-// the file is kept aside), and only when even that is not there does a new game start. A pop-up tells
-// the player which. A backup written during the battle tutorial (Tutorial_State 0) counts as no save
-// file, and never replaces a backup that holds a record past it.
+// not let the game read (a folder it cannot search, a dangling link, a pipe), that lacks some of the
+// record's members, or whose lists are longer than the game can ever give (a list parallel to a table
+// longer than the table's rows, a board with more arrows than the upgrades and the stage rewards can
+// put there) goes down one chain: the whole 5-minute backup, then the whole 30-minute one, then the
+// save file's own partial record, then a backup's partial record, then a new game, each with its pop-up.
+// A restored record is written in full beside the save file first, then the damaged file is renamed
+// aside with the time it was found ("SaveData.dat.damaged-20240501-210733"), then the restored record
+// takes the save file's name, so a kill at any moment leaves the damaged file or the restored record
+// there (a restored record found alone at start is put in place). A partial record is taken with the
+// members it lacks at their new-game values and a copy of its file kept aside. A backup written during
+// the battle tutorial (Tutorial_State 0) counts as no save file. A missing save file is a new game, with
+// no message.
+//
+// Every backup is written on its own period, but a backup that holds more progress than the record
+// being written (more open stages, a later MyLastStage, a higher best arrow level, more bows owned, a
+// later tutorial state) is first renamed aside beside itself ("SaveData.dat.ahead-20240501-210733"),
+// never deleted, and the log says so.
 //
 // A save that fails (a full disk, a folder that cannot be written) leaves the old files as they were,
 // and the player is told that the progress could not be saved (once, until a save succeeds again).
+// Every save, backups included, stamps the record's EndDate, so that the time away from the game is
+// counted from the moment the file was written.
 //
 // After every load the lists that run parallel to a table are fitted to it: a list shorter than its
-// table is padded with the new-game values of the missing rows; a longer one is never cut. When a
-// table the record is fitted to could not be loaded (its file missing, unreadable, garbled, without
-// rows, or with fewer rows than the saved list), the game names the file and the reason, in the log
-// and to the player, and writes no save file or backup for the rest of the run: what the features
-// copy out of broken tables would otherwise cut the player's saved lists.
+// table is padded with the new-game values of the missing rows; a longer one is never cut. A data file
+// that could not be loaded (a table missing, unreadable, garbled, without rows or with fewer rows than
+// the saved list; an animator controller missing or without states) is named, with the reason, in the
+// log and in one pop-up. The values of the record that are fitted to a broken table are written back as
+// they were loaded, whatever the features made of them; the rest of the record is saved as usual.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,9 +75,12 @@ class SaveNLoad : public engine::Behaviour {
   static constexpr int32_t kTextSaveFailed = 16003;
   static constexpr int32_t kTextTablesBroken = 16004;  // "{file}" and "{why}" are filled in
   static constexpr int32_t kTextTakenInPart = 16005;
+  static constexpr int32_t kTextRestored5mInPart = 16006;
+  static constexpr int32_t kTextRestored30mInPart = 16007;
+  static constexpr int32_t kTextTakenTooLong = 16008;
 
   // Where the record of this run came from.
-  enum class Origin { NewGame, SaveFile, SaveFileInPart, Backup5m, Backup30m };
+  enum class Origin { NewGame, SaveFile, SaveFileInPart, Backup5m, Backup30m, Backup5mInPart, Backup30mInPart };
 
   static SaveNLoad* instance;
 
@@ -84,6 +96,7 @@ class SaveNLoad : public engine::Behaviour {
   void CallLoad();
   // Writes myData to the save file; nothing while the battle tutorial is not over. True when written.
   bool CallSave();
+  // Write the backup; one that holds more progress than the record is first renamed aside.
   bool CallSave_Backup_5m();
   bool CallSave_Backup_30m();
   // Swap in a backup record (no backup, an unreadable one or one from the battle tutorial: the pop-up
@@ -95,8 +108,13 @@ class SaveNLoad : public engine::Behaviour {
   Origin origin() const { return origin_; }
   // The reason of the last failed write, empty after a successful one.
   const std::string& lastWriteError() const { return lastWriteError_; }
-  // Why nothing is written in this run (a table the record is fitted to could not be loaded), or empty.
-  const std::string& writeBlocked() const { return writeBlocked_; }
+  // The data files that could not be loaded in this run, with the reasons ("Xls_Arrow.csv: the file is
+  // missing; Enemy.controller: ..."), or empty.
+  const std::string& brokenFiles() const { return brokenFiles_; }
+  // The members of the record written back as they were loaded, because they are fitted to a broken table.
+  const std::vector<std::string>& heldMembers() const { return heldMembers_; }
+  // What the next save writes: the record, with the held members as they were loaded.
+  Data RecordToWrite() const;
 
   // The text of a text id in the record's language.
   std::string Text(int32_t id) const;
@@ -117,23 +135,34 @@ class SaveNLoad : public engine::Behaviour {
     enum State { Absent, Whole, InPart, Unreadable } state = Absent;
     Data data;
     std::vector<std::string> missing;  // InPart: the members it lacks (at their new-game values)
-    std::string error;                 // Unreadable: why
+    bool tooLong = false;              // InPart: lists longer than the game can give (kept as they are)
+    std::string error;                 // InPart, Unreadable: why
   };
 
   engine::Routine BackupClock();
+  // The notices of the start beyond the first, each once the one before it is closed.
+  engine::Routine LaterNotices();
   bool Write(std::string_view file);
-  ReadOutcome ReadFile(std::string_view file) const;
+  bool WriteBackup(std::string_view file);
+  // `fillMissing`: members the file lacks take their new-game values (false: they stay at zero, and
+  // nothing is drawn from the random source).
+  ReadOutcome ReadFile(std::string_view file, bool fillMissing = true) const;
   bool RestoreBackup(std::string_view file, bool popupWhenLoaded);
   void Recover(Data restored, Origin origin, int32_t popup);
-  bool BackupHoldsMore(std::string_view file) const;
   void CheckTables();
+  // A pop-up; during CallLoad, one of the notices of what the start found.
+  void Notice(const std::string& text);
   void NewGame();
   void FindDatabase();
 
   Origin origin_ = Origin::NewGame;
   std::string lastWriteError_;
-  std::string writeBlocked_;
+  std::string brokenFiles_;
+  std::vector<std::string> heldMembers_;
+  Data loaded_;  // the record as it was loaded and fitted: where the held members come from
   bool failureShown_ = false;
+  bool gathering_ = false;
+  std::vector<std::string> gathered_;  // the notices of the start not shown yet
   mutable std::vector<int32_t> missingTextIds_;
 };
 
@@ -146,9 +175,33 @@ void BuildNewGame(Data& data, const DataBaseManager* tables);
 // alone. Returns how many members were changed; each is logged.
 int FitToTables(Data& data, const DataBaseManager& tables);
 
-// Why the record cannot be written with these tables (empty when it can): a table it is fitted to that
-// could not be loaded, has no rows, or has fewer rows than the record's list. Names the file.
-std::string TablesUnfitFor(const Data& data, const DataBaseManager& tables);
+// One data file that could not be loaded: the file ("Xls_Arrow.csv") and why.
+struct DataFileFault {
+  std::string file;
+  std::string why;
+};
+
+// The data files the game cannot be trusted with for this record: a table that could not be loaded or
+// has no rows (every table counts), a table with fewer rows than the record's list parallel to it, and
+// an animator controller the game plays with that is missing or holds no state.
+std::vector<DataFileFault> BrokenDataFiles(const Data& data, const DataBaseManager& tables);
+
+// The members of the record whose values are fitted to that data file (copied from its rows, checked
+// or cut against them by the features), empty for a file no saved value depends on.
+std::vector<std::string> MembersFittedTo(std::string_view file);
+
+// The lists of the record that are longer than the game can ever give with these tables (a list parallel
+// to a table beyond its rows, a board beyond BoardLoadCapacity), described; empty when none is. Tables
+// that could not be loaded are not judged.
+std::string ListsTooLong(const Data& data, const DataBaseManager& tables);
+
+// What a backup holds beyond the record (more open stages, a later MyLastStage, a higher best arrow
+// level, more bows owned, a later tutorial state), described; empty when it holds nothing more.
+std::string MoreProgress(const Data& backup, const Data& record);
+
+// The newest open stage (the highest stage number whose saved lock is open), or 0 when none is.
+int32_t NewestOpenStage(const Data& data, const DataBaseManager& tables);
+
 
 // The most arrows a saved board (with its equip slots) can hold: the highest capacity the upgrades
 // reach, plus every arrow the stage rewards can add beyond it. The board's load leaves out the rest.

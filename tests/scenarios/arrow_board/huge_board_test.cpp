@@ -1,5 +1,6 @@
-// A save file with thousands of board arrows (a crafted file: no play gives them) loads like any other:
-// the board takes as many as the game can ever give it, with a warning, and the lobby opens at once.
+// A save file with thousands of board arrows (a crafted file: no play gives them) is a damaged record;
+// with no backup it is taken as it is (a copy kept aside): the board takes as many as the game can ever
+// give it, with a warning, and the lobby opens at once.
 #include <gtest/gtest.h>
 
 #include "game/collections/arrow_manager.hpp"
@@ -27,6 +28,13 @@ TEST(HugeBoard, ASavedBoardIsCappedAtWhatTheBoardCanHold) {
     d.MainArrow_y.assign(c.board, 20);
     d.EquipArrowNumber.assign(c.equipped, 4);
     game_test::GameHarness g({.saveFile = d});
+    // More arrows than the game can give is a damaged record: without a backup it is taken as it is,
+    // and the player is told before the start button.
+    ASSERT_TRUE(g.StepUntilScene("PreloadScene"));
+    g.step();
+    ASSERT_TRUE(g.Shows("AlarmManager/AlarmCanvas/PopupAlarm"));
+    ASSERT_TRUE(g.Tap("AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"));
+    g.step(2);
     ASSERT_TRUE(g.StepToLobby());
     g.step(2);
     ArrowManager* board = ArrowManager::instance;

@@ -576,7 +576,10 @@ TEST_F(Bows, AReloadOfMainWithThePanelOpenBindsTheNewPanel) {
 // ---------------------------------------------------------------- the stage-7 boss's bow, equipped and fought with
 
 TEST_F(Bows, TheStageSevenBossBowIsEquippedAndTheNextBattleFightsWithIt) {
-  Boot([](Data& d) { d.MyLastStage = 7; });
+  Boot([](Data& d) {
+    d.MyLastStage = 7;
+    for (size_t i = 0; i < 7 && i < d.StageLock.size(); ++i) d.StageLock[i] = 0;  // stages 1 to 7 open
+  });
   campaign::AttachFlow();
   EquipArrows();
   auto* director = engine::FindObjectOfType<EnemyCenterManager>(true);

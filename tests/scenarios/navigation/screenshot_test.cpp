@@ -13,6 +13,7 @@ class NavShots : public NavTest, public ::testing::WithParamInterface<int32_t> {
 TEST_P(NavShots, Screenshot) {
   Data d = game_test::PlayedRecord(4);
   d.MyLastStage = 12;  // the event button shows
+  for (size_t i = 0; i < 12 && i < d.StageLock.size(); ++i) d.StageLock[i] = 0;  // stages 1 to 12 open
   d.language = GetParam();
   Launch(d);
   game_test::Shots shots(g->world(), game_test::ShotName("navigation", GetParam()));

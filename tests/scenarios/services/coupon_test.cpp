@@ -86,6 +86,7 @@ class Coupons : public ::testing::Test {
 TEST_F(Coupons, EachCodeOncePerRecordTheSharedMarkAndTheCodesThatReloadMain) {
   Data d = game_test::PlayedRecord(4);
   d.MyLastStage = 12;  // the event button shows
+  for (size_t i = 0; i < 12 && i < d.StageLock.size(); ++i) d.StageLock[i] = 0;  // stages 1 to 12 open
   Launch(d);
   ASSERT_TRUE(g->Shows(kEventButton));
   struct Row {
@@ -171,6 +172,7 @@ TEST_F(Coupons, TheRestoreCodeBringsBackTheFiveMinuteBackupOnceAndOnlyWhenThereI
   record().TotalDia = 0;
   CoinManager::instance->ChargeDia(777);
   record().MyLastStage = 6;
+  for (size_t i = 0; i < 6 && i < record().StageLock.size(); ++i) record().StageLock[i] = 0;  // stages 1 to 6 open
   ASSERT_TRUE(SaveNLoad::instance->CallSave_Backup_5m());
   ASSERT_TRUE(engine::storage::DataFolder::Exists(engine::storage::DataFolder::Path(SaveNLoad::kBackup5mFile)));
   // Then the player goes on: more diamonds, and the first coupon is still free.

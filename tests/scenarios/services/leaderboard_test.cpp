@@ -30,6 +30,7 @@ std::string Shown(game_test::GameHarness& g, const std::string& row) {
 TEST(Leaderboards, TheRankingButtonSignsInReportsBothScoresAndShowsThemOnlyOnceSignedIn) {
   Data d = game_test::PlayedRecord(4);
   d.MyLastStage = 9;
+  for (size_t i = 0; i < 9 && i < d.StageLock.size(); ++i) d.StageLock[i] = 0;  // stages 1 to 9 open
   for (size_t i = 0; i < 7 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;  // levels 1 to 7 discovered
   d.ArrowBestLevel = 3;  // the mission counter: not what the board takes
   game_test::GameHarness g({.saveFile = d});

@@ -18,6 +18,7 @@ class ServicesScreens : public ::testing::TestWithParam<int32_t> {};
 TEST_P(ServicesScreens, Screenshot) {
   Data d = game_test::PlayedRecord(4);
   d.MyLastStage = 12;
+  for (size_t i = 0; i < 12 && i < d.StageLock.size(); ++i) d.StageLock[i] = 0;  // stages 1 to 12 open
   for (size_t i = 0; i < 9 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;
   d.language = GetParam();
   game_test::GameHarness g({.saveFile = d});

@@ -105,7 +105,11 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
     auto left = DecodeData(ReadBytes(file), Data{});
     ASSERT_TRUE(left) << left.error();
     ASSERT_GE(left->TimeCount, 1);
-    EXPECT_EQ(DumpData(*left), DumpData(CrashRecord(left->TimeCount)));
+    // Every save stamps the moment it was written as the end date.
+    EXPECT_TRUE(ParseSaveDate(left->EndDate)) << left->EndDate;
+    Data expected = CrashRecord(left->TimeCount);
+    expected.EndDate = left->EndDate;
+    EXPECT_EQ(DumpData(*left), DumpData(expected));
     newer += left->TimeCount > 1;
     midWrite += std::filesystem::exists(file.string() + ".tmp");
   }

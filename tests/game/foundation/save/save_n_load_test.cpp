@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/anim/animator_controller.hpp"
 #include "save_fixture.hpp"
 
 namespace {
@@ -265,7 +266,7 @@ TEST_F(SaveTest, ADamagedSaveFileIsKeptAsideAndTheBackupTakesItsPlace) {
     EXPECT_EQ(m.save->myData.TotalCoin, 1005);
     EXPECT_EQ(m.coin->TotalCoin, 1005);
     EXPECT_EQ(m.db->Tutorial_State, 4);
-    EXPECT_TRUE(run.log().Contains("cannot be read"));
+    EXPECT_TRUE(run.log().Contains("cannot be read") || run.log().Contains("cannot be used whole"));
     EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextRestored5m)});
 
     auto kept = DamagedFiles();
@@ -320,8 +321,9 @@ TEST_F(SaveTest, ASaveFileThatCannotBeReachedIsNotTakenForAbsent) {
 }
 
 // A save file that is truly absent starts a new game without a word; the backups may then be the only
-// copies of the player's progress, and the new game's backups never replace them.
-TEST_F(SaveTest, AnAbsentSaveFileStartsANewGameThatLeavesTheBackupsAlone) {
+// copies of the player's progress: each backup write still goes ahead, but moves the backup that holds
+// more aside first.
+TEST_F(SaveTest, AnAbsentSaveFileStartsANewGameThatKeepsTheBackupsAside) {
   WriteRecord(SaveNLoad::kBackup5mFile, PlayedRecord(5));
   WriteRecord(SaveNLoad::kBackup30mFile, PlayedRecord(30));
   const auto five = ReadBytes(SavePath(SaveNLoad::kBackup5mFile));
@@ -330,17 +332,130 @@ TEST_F(SaveTest, AnAbsentSaveFileStartsANewGameThatLeavesTheBackupsAlone) {
   EXPECT_EQ(m.save->origin(), Origin::NewGame);
   EXPECT_TRUE(Notices::PendingPopups().empty());
   h.step(1 + 1801 * 60);
-  EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kBackup5mFile)), five);
-  EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kBackup30mFile)), thirty);
-  EXPECT_TRUE(h.log().Contains("holds a record past the battle tutorial"));
+  EXPECT_EQ(ReadRecord(SaveNLoad::kBackup5mFile).Tutorial_State, 0) << "the backup was written";
+  EXPECT_EQ(ReadRecord(SaveNLoad::kBackup30mFile).Tutorial_State, 0);
+  auto aside = [](std::string_view folder) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(SavePath(folder)))
+      if (e.path().filename().string().rfind("SaveData.dat.ahead-", 0) == 0) out.push_back(e.path());
+    return out;
+  };
+  ASSERT_EQ(aside("/savefolder5m").size(), 1u) << "moved aside once, then the backup holds the new record";
+  EXPECT_EQ(ReadBytes(aside("/savefolder5m")[0]), five);
+  ASSERT_EQ(aside("/savefolder30m").size(), 1u);
+  EXPECT_EQ(ReadBytes(aside("/savefolder30m")[0]), thirty);
+  EXPECT_TRUE(h.log().Contains("holds more progress than the record being written (tutorial state 4 against 0)"));
 
-  // A backup of the battle tutorial itself is replaced as before, and so is any backup once the
-  // tutorial is over.
+  // A backup of the battle tutorial itself is replaced as before, and so is a backup that holds no more.
   WriteRecord(SaveNLoad::kBackup5mFile, Data{});
   EXPECT_TRUE(m.save->CallSave_Backup_5m());
   m.save->myData.Tutorial_State = 1;
   EXPECT_TRUE(m.save->CallSave_Backup_30m());
   EXPECT_EQ(ReadRecord(SaveNLoad::kBackup30mFile).Tutorial_State, 1);
+  EXPECT_EQ(aside("/savefolder5m").size() + aside("/savefolder30m").size(), 2u);
+}
+
+// A record ahead of PlayedRecord: every stage open, the newest stage, a better arrow, every bow.
+Data AheadRecord(int mark) {
+  Data d = PlayedRecord(mark);
+  d.StageLock = {0, 0, 0};
+  d.MyLastStage = 3;
+  d.ArrowBestLevel = 4;
+  d.bowLock = {0, 0, 0};
+  return d;
+}
+
+// Whatever the start finds, the backup clocks never replace the only copy of a player's progress: after
+// 300 s and after 1,800 s of play every file that held the old progress is still in the data folder,
+// byte for byte.
+TEST(SaveBackups, EveryCopyOfTheOldProgressOutlivesTheBackupClocks) {
+  enum Start { MainAbsent, MainStale, MainDamagedBackupInPart };
+  struct Case {
+    const char* name;
+    Start start;
+    Origin origin;
+    std::vector<std::string> popups;
+  };
+  const Case cases[] = {
+      {"the save file is missing", MainAbsent, Origin::NewGame, {}},
+      {"the save file is older than its backups", MainStale, Origin::SaveFile, {}},
+      {"the save file is damaged, the 5-minute backup lacks a member, no 30-minute backup", MainDamagedBackupInPart,
+       Origin::Backup5mInPart, {TextOf(SaveNLoad::kTextRestored5mInPart)}},
+  };
+  for (const Case& c : cases) {
+    for (int seconds : {301, 1801}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(seconds) + " s");
+      ManualClock clock;
+      engine::testkit::Harness h;
+      Notices::Reset();
+      if (c.start == MainStale) WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));
+      if (c.start == MainDamagedBackupInPart) {
+        WriteBytes(SavePath(SaveNLoad::kSaveFile), {7, 7, 7});
+        engine::storage::NrbfObject o = DataToNrbfObject(AheadRecord(5));
+        for (auto& mem : o.members)
+          if (mem.name == "TotalCoin") mem.name = "TotalCoio";
+        WriteBytes(SavePath(SaveNLoad::kBackup5mFile), *engine::storage::EncodeNrbf(o));
+      } else {
+        WriteRecord(SaveNLoad::kBackup5mFile, AheadRecord(5));
+        WriteRecord(SaveNLoad::kBackup30mFile, AheadRecord(30));
+      }
+      std::vector<std::vector<uint8_t>> old;
+      for (std::string_view f : {SaveNLoad::kBackup5mFile, SaveNLoad::kBackup30mFile})
+        if (fs::exists(SavePath(f))) old.push_back(ReadBytes(SavePath(f)));
+
+      Managers m = CreateManagers();
+      EXPECT_EQ(m.save->origin(), c.origin);
+      EXPECT_EQ(Notices::PendingPopups(), c.popups);
+      h.step(1 + seconds * 60);
+      h.world().Quit();
+      EXPECT_TRUE(fs::exists(SavePath(SaveNLoad::kBackup5mFile))) << "the backup was written on its period";
+      EXPECT_EQ(fs::exists(SavePath(SaveNLoad::kBackup30mFile)), seconds > 1800 || c.start != MainDamagedBackupInPart);
+
+      std::vector<std::vector<uint8_t>> files;
+      for (const auto& e : fs::recursive_directory_iterator(engine::storage::DataFolder::Root()))
+        if (e.is_regular_file()) files.push_back(ReadBytes(e.path()));
+      for (size_t i = 0; i < old.size(); ++i)
+        EXPECT_NE(std::find(files.begin(), files.end(), old[i]), files.end()) << "copy " << i << " of the old progress";
+      if (c.start != MainDamagedBackupInPart) {
+        EXPECT_TRUE(h.log().Contains("holds more progress than the record being written"));
+      }
+    }
+  }
+}
+
+// What counts as more progress: the stages, the newest stage, the best arrow, the bows, the tutorial;
+// never the bow cards (crafting spends them) or the currencies (play spends them).
+TEST(SaveProgress, MoreProgressCountsWhatPlayNeverTakesBack) {
+  struct Case {
+    const char* name;
+    std::function<void(Data&)> ahead;  // applied to the backup
+    const char* more;                  // "" when the backup holds nothing more
+  };
+  const Case cases[] = {
+      {"the same record", [](Data&) {}, ""},
+      {"an open stage", [](Data& d) { d.StageLock[1] = 0; }, "open stages 2 against 1"},
+      {"a later newest stage", [](Data& d) { d.MyLastStage = 2; }, "MyLastStage 2 against 1"},
+      {"a better arrow", [](Data& d) { d.ArrowBestLevel = 9; }, "best arrow level 9 against 1"},
+      {"a bow more", [](Data& d) { d.bowLock[2] = 0; }, "bows owned 2 against 1"},
+      {"a later tutorial step", [](Data& d) { d.Tutorial_State = 4; }, "tutorial state 4 against 3"},
+      {"more bow cards and currencies",
+       [](Data& d) {
+         d.bowCardCount[0] += 50;
+         d.TotalDia += 5000;
+         d.TotalCoin += 5000;
+         d.TimeCount += 5000;
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data record = PlayedRecord(1);
+    record.Tutorial_State = 3;
+    Data backup = record;
+    c.ahead(backup);
+    EXPECT_EQ(MoreProgress(backup, record), c.more);
+    EXPECT_EQ(MoreProgress(record, backup), "") << "less is never more";
+  }
 }
 
 // A record that lacks members is taken only when no backup can be used, with the members it lacks at
@@ -366,41 +481,73 @@ TEST_F(SaveTest, ARecordMissingMembersIsTakenOnlyWithoutABackup) {
   EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kSaveFile)), bytes) << "nothing written until the next save";
 }
 
+// A record that lacks one member (its name garbled).
+std::vector<uint8_t> PartialRecord(int mark) {
+  engine::storage::NrbfObject o = DataToNrbfObject(PlayedRecord(mark));
+  for (auto& mem : o.members)
+    if (mem.name == "TotalCoin") mem.name = "TotalCoio";
+  return *engine::storage::EncodeNrbf(o);
+}
+
+// The order: the whole 5-minute backup, the whole 30-minute one, the save file's partial record, a
+// backup's partial record, a new game; each with its notice.
 TEST_F(SaveTest, TheBackupsAreTriedInTurnThenANewGame) {
-  enum Backup { None, Good, Damaged, Tutorial };
+  enum Backup { None, Good, Damaged, Tutorial, Partial };
   struct Case {
     const char* name;
+    bool mainInPart;
     Backup fiveMinutes, thirtyMinutes;
     Origin origin;
-    int64_t coins;
+    int64_t dia;
     std::string popup;
   };
   const Case cases[] = {
-      {"5-minute backup", Good, Good, Origin::Backup5m, 1005, TextOf(SaveNLoad::kTextRestored5m)},
-      {"5-minute damaged", Damaged, Good, Origin::Backup30m, 1030, TextOf(SaveNLoad::kTextRestored30m)},
-      {"5-minute from the tutorial", Tutorial, Good, Origin::Backup30m, 1030, TextOf(SaveNLoad::kTextRestored30m)},
-      {"both unusable", Tutorial, Damaged, Origin::NewGame, 300, TextOf(SaveNLoad::kTextRestoredNewGame)},
-      {"no backup", None, None, Origin::NewGame, 300, TextOf(SaveNLoad::kTextRestoredNewGame)},
+      {"5-minute backup", false, Good, Good, Origin::Backup5m, 55, TextOf(SaveNLoad::kTextRestored5m)},
+      {"5-minute damaged", false, Damaged, Good, Origin::Backup30m, 80, TextOf(SaveNLoad::kTextRestored30m)},
+      {"5-minute from the tutorial", false, Tutorial, Good, Origin::Backup30m, 80, TextOf(SaveNLoad::kTextRestored30m)},
+      {"5-minute in part, 30-minute whole", false, Partial, Good, Origin::Backup30m, 80,
+       TextOf(SaveNLoad::kTextRestored30m)},
+      {"the save file in part before a backup in part", true, Partial, None, Origin::SaveFileInPart, 51,
+       TextOf(SaveNLoad::kTextTakenInPart)},
+      {"5-minute in part", false, Partial, None, Origin::Backup5mInPart, 55, TextOf(SaveNLoad::kTextRestored5mInPart)},
+      {"30-minute in part", false, Damaged, Partial, Origin::Backup30mInPart, 80,
+       TextOf(SaveNLoad::kTextRestored30mInPart)},
+      {"both unusable", false, Tutorial, Damaged, Origin::NewGame, 0, TextOf(SaveNLoad::kTextRestoredNewGame)},
+      {"no backup", false, None, None, Origin::NewGame, 0, TextOf(SaveNLoad::kTextRestoredNewGame)},
   };
   auto put = [](std::string_view file, Backup b, int mark) {
     Data d = PlayedRecord(mark);
     if (b == Tutorial) d.Tutorial_State = 0;
     if (b == Good || b == Tutorial) WriteRecord(file, d);
     if (b == Damaged) WriteBytes(SavePath(file), {0, 1, 0, 0, 0});
+    if (b == Partial) WriteBytes(SavePath(file), PartialRecord(mark));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::testkit::Harness run;
     Notices::Reset();
-    WriteBytes(SavePath(SaveNLoad::kSaveFile), {0x00, 0x01});
+    if (c.mainInPart) {
+      WriteBytes(SavePath(SaveNLoad::kSaveFile), PartialRecord(1));
+    } else {
+      WriteBytes(SavePath(SaveNLoad::kSaveFile), {0x00, 0x01});
+    }
     put(SaveNLoad::kBackup5mFile, c.fiveMinutes, 5);
     put(SaveNLoad::kBackup30mFile, c.thirtyMinutes, 30);
+    const auto fiveBytes = ReadBytes(SavePath(SaveNLoad::kBackup5mFile));
 
     Managers m = CreateManagers();
     EXPECT_EQ(m.save->origin(), c.origin);
-    EXPECT_EQ(m.coin->TotalCoin, c.coins);
+    EXPECT_EQ(m.coin->TotalDia, c.dia);
     EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{c.popup});
+    // The damaged save file is kept aside (or copied, when it is taken in part), and a backup taken in
+    // part is copied aside as it was.
     EXPECT_EQ(DamagedFiles().size(), 1u);
+    if (c.origin == Origin::Backup5mInPart) {
+      bool copied = false;
+      for (const auto& e : fs::directory_iterator(SavePath("/savefolder5m")))
+        copied = copied || (e.path().filename() != "SaveData.dat" && ReadBytes(e.path()) == fiveBytes);
+      EXPECT_TRUE(copied);
+    }
     // A new game after a loss is written only once the tutorial is over, like any new game.
     EXPECT_EQ(Exists(SaveNLoad::kSaveFile), c.origin != Origin::NewGame);
   }
@@ -420,7 +567,6 @@ TEST_F(SaveTest, PendingPopupsReachTheAlarmWhenItArrives) {
 TEST_F(SaveTest, LoadedListsAreFittedToTheTables) {
   Data saved = PlayedRecord(1);
   saved.bowLock = {7};                     // 3 bows: padded with the rows' new-game values
-  saved.StageLock = {0, 0, 0, 0, 0};       // 3 stages: never cut
   saved.SpecialDegree.clear();             // 4 arrows
   saved.Dummy_1 = {100, 200, 300};         // always 20 timers
   saved.MainArrowNumber = {2, 3, 4};
@@ -434,7 +580,6 @@ TEST_F(SaveTest, LoadedListsAreFittedToTheTables) {
   const Data& d = m.save->myData;
   EXPECT_EQ(m.save->origin(), Origin::SaveFile);
   EXPECT_EQ(d.bowLock, (std::vector<int32_t>{7, 1, 1}));
-  EXPECT_EQ(d.StageLock, (std::vector<int32_t>{0, 0, 0, 0, 0}));
   EXPECT_EQ(d.SpecialDegree, (std::vector<float>{0, 1.5f, 2.5f, 3.5f}));
   std::vector<int32_t> timers(20, 0);
   timers[0] = 100, timers[1] = 200, timers[2] = 300;
@@ -446,11 +591,97 @@ TEST_F(SaveTest, LoadedListsAreFittedToTheTables) {
   EXPECT_EQ(d.language, 0);
   EXPECT_EQ(d.bowCardCount, saved.bowCardCount);  // lists that fit are kept as they are
   EXPECT_TRUE(h.log().Contains("saved list bowLock has 1 elements for 3 table rows"));
-  // The stage table has fewer rows than the record, the artifacts table none: such a record is not
-  // written, so no list is cut.
-  EXPECT_NE(m.save->writeBlocked().find("Xls_Stage.csv: the table has 3 rows but the save holds 5"), std::string::npos)
-      << m.save->writeBlocked();
-  EXPECT_NE(m.save->writeBlocked().find("Xls_Artifacts.csv: the table has no rows"), std::string::npos);
+  // The artifacts table has no rows: its list is written as it was loaded, and everything else as usual.
+  EXPECT_EQ(m.save->brokenFiles(), "Xls_Artifacts.csv: the table has no rows");
+  EXPECT_EQ(m.save->heldMembers(), std::vector<std::string>{"ArtifactsCount"});
+  m.save->myData.ArtifactsCount.clear();
+  m.coin->ChargeCoin(5);
+  ASSERT_TRUE(m.save->CallSave());
+  EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).ArtifactsCount, (std::vector<int32_t>{9, 9, 9}));
+  EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).TotalCoin, 1006);
+}
+
+// A newest stage beyond every open stage would let the stage panel enter a locked stage: it is the
+// newest open one, with a log line.
+TEST_F(SaveTest, TheNewestStageIsNeverBeyondTheNewestOpenStage) {
+  struct Case {
+    const char* name;
+    int32_t saved;
+    std::vector<int32_t> locks;
+    int32_t loaded;
+  };
+  const Case cases[] = {
+      {"one beyond the table", 4, {0, 0, 1}, 2},
+      {"the largest int", std::numeric_limits<int32_t>::max(), {0, 0, 0}, 3},
+      {"beyond the open ones", 3, {0, 1, 1}, 1},
+      {"the newest open one", 2, {0, 0, 1}, 2},
+      {"below it (kept)", 1, {0, 0, 1}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testkit::Harness run;
+    Data saved = PlayedRecord(1);
+    saved.MyLastStage = c.saved;
+    saved.StageLock = c.locks;
+    WriteRecord(SaveNLoad::kSaveFile, saved);
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->myData.MyLastStage, c.loaded);
+    EXPECT_EQ(m.db->MyLastStage, c.loaded);
+    EXPECT_EQ(run.log().Contains("lies beyond the newest open stage"), c.saved != c.loaded);
+  }
+}
+
+// A list longer than the game can ever give (one element per table row; a board beyond what the
+// upgrades and the stage rewards can fill) is a damaged record: kept aside while a backup takes its
+// place; without one it is taken as it is, nothing cut, and the rest still saves.
+TEST_F(SaveTest, ARecordWithListsLongerThanTheGameGivesIsADamagedRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(Data&)> damage;
+    bool backup;
+    Origin origin;
+  };
+  const Case cases[] = {
+      {"100,000 stage locks, a backup", [](Data& d) { d.StageLock.assign(100000, 0); }, true, Origin::Backup5m},
+      {"a board beyond its cap, a backup", [](Data& d) { d.MainArrowNumber.assign(5000, 1); }, true, Origin::Backup5m},
+      {"100,000 stage locks, no backup", [](Data& d) { d.StageLock.assign(100000, 0); }, false, Origin::SaveFileInPart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testkit::Harness run;
+    Notices::Reset();
+    Data saved = PlayedRecord(1);
+    c.damage(saved);
+    saved.MainArrow_x.assign(saved.MainArrowNumber.size(), 0);
+    saved.MainArrow_y.assign(saved.MainArrowNumber.size(), 0);
+    WriteRecord(SaveNLoad::kSaveFile, saved);
+    const auto bytes = ReadBytes(SavePath(SaveNLoad::kSaveFile));
+    if (c.backup) WriteRecord(SaveNLoad::kBackup5mFile, PlayedRecord(5));
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->origin(), c.origin);
+    EXPECT_TRUE(run.log().Contains("elements for 3 table rows") || run.log().Contains("the game can give it"));
+    auto kept = DamagedFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), bytes);
+    if (c.backup) {
+      EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextRestored5m)});
+      EXPECT_EQ(m.coin->TotalCoin, 1005);
+      EXPECT_TRUE(m.save->brokenFiles().empty()) << "the tables are not blamed";
+      EXPECT_TRUE(m.save->CallSave());
+      continue;
+    }
+    // The record taken as it is comes first; the table it does not fit is told once that is closed.
+    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextTakenTooLong)});
+    EXPECT_NE(m.save->brokenFiles().find("Xls_Stage.csv: the table has 3 rows but the save holds 100000"),
+              std::string::npos);
+    EXPECT_EQ(m.save->myData.StageLock.size(), 100000u) << "nothing cut";
+    m.save->myData.StageLock.assign(3, 1);
+    m.coin->ChargeCoin(7);
+    ASSERT_TRUE(m.save->CallSave()) << "the rest saves";
+    const Data written = ReadRecord(SaveNLoad::kSaveFile);
+    EXPECT_EQ(written.StageLock.size(), 100000u);
+    EXPECT_EQ(written.TotalCoin, 1008);
+  }
 }
 
 TEST_F(SaveTest, AFailedWriteIsLoggedAndNeverReportedAsSaved) {
@@ -570,6 +801,39 @@ TEST_F(SaveTest, PauseAndQuitStampTheEndDateAndSave) {
   EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).EndDate, "2024/04/17 10:02:00");
 }
 
+// Every save stamps the end date, backups included, so that the time away is counted from the save
+// that the next start reads: after a save point and a kill, the boss waits lose only the time since.
+TEST_F(SaveTest, EverySaveStampsTheEndDate) {
+  engine::testkit::TempDir folder;
+  {
+    engine::testkit::Harness first;
+    engine::storage::DataFolder::SetRoot(folder.path());
+    Data saved = PlayedRecord(1);
+    saved.Dummy_1[0] = 1000;
+    saved.EndDate = clock.DateIn(0);  // quit now
+    WriteRecord(SaveNLoad::kSaveFile, saved);
+    clock.Advance(100);  // away for 100 s
+    Managers m = CreateManagers();
+    first.step(1);
+    EXPECT_EQ(m.play->BossWaitTime[0], 900);
+    first.step(50 * 60);
+    clock.Advance(50);
+    EXPECT_EQ(m.play->BossWaitTime[0], 850);
+    ASSERT_TRUE(m.save->CallSave());  // a save point (a stage clear, a craft ...)
+    EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).EndDate, clock.DateIn(0));
+    // A backup written during the battle tutorial carries its date too, not the new game's.
+    m.save->myData.Tutorial_State = 0;
+    ASSERT_TRUE(m.save->CallSave_Backup_5m());
+    EXPECT_EQ(ReadRecord(SaveNLoad::kBackup5mFile).EndDate, clock.DateIn(0));
+  }  // killed: no pause, no quit
+  clock.Advance(50);
+  engine::testkit::Harness second;
+  engine::storage::DataFolder::SetRoot(folder.path());
+  Managers m = CreateManagers();
+  second.step(1);
+  EXPECT_EQ(m.play->BossWaitTime[0], 800) << "850 less the 50 s since the save";
+}
+
 TEST_F(SaveTest, ProgressSurvivesARestart) {
   engine::testkit::TempDir folder;
   {
@@ -639,9 +903,10 @@ std::string Lines(const std::string& text, int lines) {
   return text.substr(0, at == std::string::npos ? text.size() : at + 1);
 }
 
-// An arrow table that cannot be loaded leaves every saved list as it was: the game says which file and
-// why, and writes neither the save file nor a backup for the rest of the run.
-TEST(SaveTables, ABrokenTableTheRecordIsFittedToStopsEverySave) {
+// An arrow table that cannot be loaded never makes the save hold less and never stops a save: the game
+// says which file and why, writes what is fitted to the arrow table back as it was loaded, and saves the
+// rest as usual, backups included.
+TEST(SaveTables, ABrokenTableKeepsWhatIsFittedToItAndTheRestSaves) {
   struct Case {
     const char* name;
     std::function<void(const fs::path& arrowTable)> damage;
@@ -677,38 +942,80 @@ TEST(SaveTables, ABrokenTableTheRecordIsFittedToStopsEverySave) {
     saved.newArrow.assign(saved.newArrow.size(), 0);
     saved.EquipArrowNumber = {9, 8, 7, 6, 5};
     WriteRecord(SaveNLoad::kSaveFile, saved);
-    const auto before = ReadBytes(SavePath(SaveNLoad::kSaveFile));
     c.damage(tables.file("Xls_Arrow.csv"));
 
     auto* db = Create<DataBaseManager>("DataBaseManager", tables.folder());
     auto* save = Create<SaveNLoad>("SaveNLoad");
     h.step(1);
     const bool intact = std::string_view(c.why).empty();
-    EXPECT_EQ(save->writeBlocked().empty(), intact) << save->writeBlocked();
+    EXPECT_EQ(save->brokenFiles().empty(), intact) << save->brokenFiles();
     if (!intact) {
       EXPECT_TRUE(h.log().Contains("Xls_Arrow.csv"));
-      EXPECT_TRUE(h.log().Contains(c.why)) << save->writeBlocked();
+      EXPECT_TRUE(h.log().Contains(c.why)) << save->brokenFiles();
       ASSERT_EQ(Notices::PendingPopups().size(), 1u);
       const std::string& notice = Notices::PendingPopups()[0];
-      EXPECT_EQ(notice.find("A game file is damaged: Xls_Arrow.csv ("), 0u) << notice;
-      EXPECT_NE(notice.find(c.why), std::string::npos) << notice;
+      if (std::string_view(c.name) == "cut short") {
+        // A list longer than its table is also a damaged record, taken as it is without a backup; that
+        // is told first, the table once it is closed.
+        EXPECT_EQ(notice, "The save file holds more than the game can give, and no backup could be used. It was "
+                          "taken as it is, and a copy of the file was kept.");
+        EXPECT_NE(save->brokenFiles().find(c.why), std::string::npos) << save->brokenFiles();
+      } else {
+        EXPECT_EQ(notice.find("A game file is damaged: Xls_Arrow.csv ("), 0u) << notice;
+        EXPECT_NE(notice.find(c.why), std::string::npos) << notice;
+      }
     }
     EXPECT_EQ(save->myData.newArrow, saved.newArrow) << "nothing cut at load";
-    // The board and the arrow records copy from the broken table what they can, and write it back.
+    // The board and the arrow records copy from the broken table what they can, and write it back;
+    // the wallet has nothing to do with the arrows.
     save->myData.newArrow.clear();
     save->myData.MergeLocked.clear();
     save->myData.EquipArrowNumber.clear();
-    EXPECT_EQ(save->CallSave(), intact);
+    save->myData.TotalDia = 777;
+    EXPECT_TRUE(save->CallSave());
     h.step(301 * 60);  // the 5-minute backup falls due
     h.world().Quit();
-    if (!intact) {
-      EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kSaveFile)), before);
-      EXPECT_FALSE(fs::exists(SavePath(SaveNLoad::kBackup5mFile)));
-    } else {
-      EXPECT_TRUE(ReadRecord(SaveNLoad::kSaveFile).EquipArrowNumber.empty());
-      EXPECT_TRUE(fs::exists(SavePath(SaveNLoad::kBackup5mFile)));
+    for (std::string_view file : {SaveNLoad::kSaveFile, SaveNLoad::kBackup5mFile}) {
+      SCOPED_TRACE(file);
+      const Data written = ReadRecord(file);
+      EXPECT_EQ(written.TotalDia, 777);
+      if (intact) {
+        EXPECT_TRUE(written.EquipArrowNumber.empty());
+        EXPECT_TRUE(written.newArrow.empty());
+      } else {
+        EXPECT_EQ(written.EquipArrowNumber, saved.EquipArrowNumber);
+        EXPECT_EQ(written.newArrow, saved.newArrow);
+        EXPECT_EQ(written.MergeLocked, saved.MergeLocked);
+        EXPECT_EQ(written.MainArrowNumber, saved.MainArrowNumber);
+      }
     }
     (void)db;
+  }
+}
+
+// An animator controller the game cannot play with is told to the player, not only logged.
+TEST(SaveTables, ABrokenAnimatorControllerIsToldToThePlayer) {
+  for (bool missing : {true, false}) {
+    SCOPED_TRACE(missing ? "missing" : "garbage");
+    engine::testkit::Harness h;
+    Notices::Reset();
+    engine::testkit::TempDir anim;
+    fs::copy(engine::AnimatorController::Directory(), anim.path(), fs::copy_options::recursive);
+    const fs::path old = engine::AnimatorController::Directory();
+    if (missing) {
+      fs::remove(anim.path() / "Enemy.controller");
+    } else {
+      WriteText(anim.path() / "Enemy.controller", "\x01\x02 garbage \xff\n");
+    }
+    engine::AnimatorController::SetDirectory(anim.path());
+    WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));
+    Managers m = CreateManagers();
+    engine::AnimatorController::SetDirectory(old);
+    EXPECT_NE(m.save->brokenFiles().find("Enemy.controller"), std::string::npos);
+    ASSERT_EQ(Notices::PendingPopups().size(), 1u);
+    EXPECT_NE(Notices::PendingPopups()[0].find("Enemy.controller"), std::string::npos);
+    EXPECT_TRUE(m.save->heldMembers().empty()) << "no saved value depends on it";
+    EXPECT_TRUE(m.save->CallSave());
   }
 }
 

@@ -26,6 +26,7 @@ class LobbyEventButton : public ::testing::Test {
 TEST_F(LobbyEventButton, ShowsPastStageTenAndGoesOnceTheFourthCouponIsRedeemed) {
   Data record = game_test::PlayedRecord(4);
   record.MyLastStage = 10;
+  for (size_t i = 0; i < 10 && i < record.StageLock.size(); ++i) record.StageLock[i] = 0;  // stages 1 to 10 open
   Launch(record);
   ASSERT_TRUE(g->Find(kManager));
   EXPECT_FALSE(g->Shows(kButton));
@@ -44,6 +45,7 @@ TEST_F(LobbyEventButton, ShowsPastStageTenAndGoesOnceTheFourthCouponIsRedeemed) 
 TEST_F(LobbyEventButton, ARecordWithoutTheFourthCouponCountsItAsNotRedeemed) {
   Data record = game_test::PlayedRecord(4);
   record.MyLastStage = 20;
+  for (size_t i = 0; i < 20 && i < record.StageLock.size(); ++i) record.StageLock[i] = 0;  // stages 1 to 20 open
   Launch(record);
   saved().EventRewardAccept.resize(3);
   g->step(30);
