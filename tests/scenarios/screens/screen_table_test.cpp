@@ -5,7 +5,7 @@
 // leaves its picture in the build tree's screenshots folder (screen_<name>_<en|ko>_shown.png).
 //
 // One row per screen: its name, the taps that open it from the lobby, and the panel on top. A screen
-// that a later feature adds is one more row (the player-information panel has its place below).
+// that a later feature adds is one more row.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -207,8 +207,7 @@ const Screen kScreens[] = {
        s.Tap("MainUI/ServicesCanvas/CouponPanel/Window/Submit");  // an empty code: the unknown-code notice
      },
      {"AlarmManager/AlarmCanvas/PopupAlarm"}},
-    // The player-information panel's row goes here, opened by its lobby control, e.g.
-    //   {"PlayerInfo", [](Screens& s) { s.Lobby("<its button>"); }, {"<path of its panel>"}},
+    {"PlayerInfo", [](Screens& s) { s.Lobby("TopBar/MyInfoButton"); }, {"MainUI/MyInfoCanvas/MyInfoPanel"}},
     // ---- notices the game raises
     {"ExitNotice", [](Screens& s) { s.Back(); }, {"AlarmManager/AlarmCanvas/ExitAlarm"}},
     {"TipsOffNotice",
