@@ -135,7 +135,9 @@ bool GameWindow::Open(World& world, const WindowOptions& options) {
         [this](uint32_t*& pixels, int& pitch) {
           void* p = nullptr;
           if (!canvas_ || SDL_LockTexture(canvas_, nullptr, &p, &pitch) != 0) {
-            LogError("Could not lock the canvas texture: {}", SDL_GetError());
+            // The frame goes to the painter's buffer and is copied in (Present).
+            if (!lockFailureLogged_) LogError("Could not lock the canvas texture: {}", SDL_GetError());
+            lockFailureLogged_ = true;
             return false;
           }
           pixels = static_cast<uint32_t*>(p);

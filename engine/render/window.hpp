@@ -89,6 +89,7 @@ class GameWindow {
   bool software_ = false;       // the software painter composes the frame (SDL's software renderer)
   long long uploaded_ = -1;     // the renderer's frame last put into the canvas texture
   bool locked_ = false;         // the canvas texture is lent to the painter now
+  bool lockFailureLogged_ = false;
   bool minimised_ = false, unfocused_ = false;
   std::vector<long long> fingers_;  // SDL finger ids by our finger number
   bool ownsVideo_ = false;
