@@ -109,12 +109,16 @@ bool GameWindow::Open(World& world, const WindowOptions& options) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) driver_ = info.name ? info.name : "";
   Renderer& drawing = EnsureRenderer(world);
-  // With SDL's software renderer the frame is composed in memory and copied in once; GPU
+  // With SDL's software renderer the frame is composed into a streaming texture (below); GPU
   // renderers draw into a target texture.
   software_ = driver_ == "software" && drawing.AttachSoftware();
-  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                              software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, Screen::kLogicalWidth,
-                              Screen::kLogicalHeight);
+  // The streaming texture takes the window's own 32-bit layout when it is x8r8g8b8 (X11 at depth
+  // 24): the painter's opaque a8r8g8b8 pixels are the same bytes, and putting the texture into the
+  // window is then a plain copy instead of a conversion of every pixel.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (software_ && SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
+  canvas_ = SDL_CreateTexture(renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET,
+                              Screen::kLogicalWidth, Screen::kLogicalHeight);
   if (!canvas_) {
     LogError("Could not make the canvas texture: {}", SDL_GetError());
     Close();
