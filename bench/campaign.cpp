@@ -5,7 +5,7 @@
 //
 // Prints each stage's end, the simulated seconds per wall second, the median and 99th-percentile
 // cost of a frame, and the peak resident memory of the process.
-// Targets: at least 200 simulated seconds per wall second, a 99th-percentile frame within 1 ms,
+// Targets: at least 500 simulated seconds per wall second, a 99th-percentile frame within 1 ms,
 // peak memory within 100 MB.
 #include <sys/resource.h>
 
@@ -100,8 +100,10 @@ int main() {
   const double simulated = static_cast<double>(frames) / 60.0;
   std::printf("campaign: %zu battles up to stage %d, %d won, %d shots, %lld frames (%.0f s of game time) in %.2f s\n",
               bot.battles().size(), kLastStage, wins, bot.shots(), frames, simulated, wallSeconds);
-  std::printf("simulated seconds per wall second: %.0f (target >= 200)\n", simulated / wallSeconds);
-  std::printf("frame cost: median %.3f ms, 99th percentile %.3f ms (target <= 1)\n", median, p99);
+  const double speed = simulated / wallSeconds;
+  std::printf("simulated seconds per wall second: %.0f (target >= 500)%s\n", speed, speed < 500 ? "  BELOW" : "");
+  std::printf("frame cost: median %.3f ms, 99th percentile %.3f ms (target p99 <= 1)%s\n", median, p99,
+              p99 > 1 ? "  OVER" : "");
   std::printf("peak resident memory: %.1f MB (target <= 100)\n", PeakMegabytes());
   return done() ? 0 : 1;
 }

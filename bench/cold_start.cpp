@@ -1,11 +1,15 @@
-// Cold start to the lobby, headless: from an empty world to "Main" active, through the ready scene,
-// the preload scene's start button and the loading bar. Frames run back to back at the fixed 1/60 s
-// step, so the time is what the start-up costs, not the splash and fade lengths it plays.
+// Cold start to the lobby, headless: from an empty world to "Main" active. Frames run back to back at
+// the fixed 1/60 s step, so the time is what the start-up costs, not the splash and fade lengths it
+// plays.
 //
-// Prints a later launch as the process's first start-up (cold: nothing made yet, no clip or sprite
-// cached), a first launch (through the tutorial) and the median of the later launches after them,
-// in milliseconds, and the peak resident memory of the process.
-// Targets: a later launch within 150 ms and 64 MB.
+// A later launch (a record past the battle tutorial) goes through the ready scene, the preload
+// scene's start button and the loading bar; it is measured as the process's first start-up (cold:
+// nothing made yet, no clip or sprite cached), then as the median of ten more. A first launch (no
+// save) is played by the player bot through the language, the story's skip, the start button and
+// the whole battle tutorial, up to the lobby; its figure is the start screens and that battle, in
+// frames and in milliseconds, printed on its own.
+//
+// Target: the later launch, cold, within 50 ms.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/button.hpp"
+#include "game/bot/player_bot.hpp"
 #include "game/foundation/data.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
@@ -29,7 +34,9 @@ using namespace engine;
 namespace {
 
 constexpr int kMaxFrames = 60 * 60;
+constexpr int kFirstLaunchFrames = 60 * 60 * 10;  // the battle tutorial takes the bot a few minutes
 constexpr int kLaterRuns = 10;
+constexpr double kLaterColdTarget = 50;
 
 struct Run {
   double ms = 0;
@@ -53,12 +60,12 @@ void PressTheWayOn() {
   }
 }
 
-// One start-up in a fresh world; `save` (when not empty) is the save file it finds.
+// A later launch in a fresh world, from the save file `save`.
 Run StartUp(const std::vector<uint8_t>& save) {
   Run r;
   auto t0 = std::chrono::steady_clock::now();
   testkit::Harness h;
-  if (!save.empty()) WriteSave(save);
+  WriteSave(save);
   BootGame(h.world());
   for (; r.frames < kMaxFrames; ++r.frames) {
     h.step();
@@ -67,6 +74,29 @@ Run StartUp(const std::vector<uint8_t>& save) {
       break;
     }
     if (h.world().activeScene().name == "PreloadScene") PressTheWayOn();
+  }
+  auto t1 = std::chrono::steady_clock::now();
+  r.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  return r;
+}
+
+// A first launch in a fresh world with no save: the player bot plays the start screens and the
+// battle tutorial until the lobby ("Main") shows.
+Run FirstLaunch() {
+  Run r;
+  auto t0 = std::chrono::steady_clock::now();
+  testkit::Harness h;
+  BootGame(h.world());
+  PlayerBotOptions options;
+  options.print = [](const std::string&) {};
+  PlayerBot bot(h.world(), options);
+  for (; r.frames < kFirstLaunchFrames; ++r.frames) {
+    bot.Tick(r.frames);
+    h.step();
+    if (h.world().activeScene().name == "Main") {
+      r.reached = true;
+      break;
+    }
   }
   auto t1 = std::chrono::steady_clock::now();
   r.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -100,7 +130,7 @@ int main() {
     return 1;
   }
   Run cold = StartUp(laterSave);
-  Run first = StartUp({});
+  Run first = FirstLaunch();
   std::vector<double> times;
   bool allReached = first.reached && cold.reached;
   for (int i = 0; i < kLaterRuns; ++i) {
@@ -111,13 +141,14 @@ int main() {
   std::sort(times.begin(), times.end());
   double median = times[times.size() / 2];
 
-  std::printf("cold_start: frames at 1/60 s: first launch %d, later launch %d\n", first.frames, cold.frames);
-  std::printf("later launch to Main, cold: %.1f ms (target <= 150)\n", cold.ms);
-  std::printf("first launch to Main (through the tutorial): %.1f ms\n", first.ms);
-  std::printf("later launch to Main, median of %d: %.1f ms\n", kLaterRuns, median);
-  std::printf("peak resident memory: %.1f MB (target <= 64)\n", PeakMegabytes());
+  std::printf("later launch, start screen to the lobby, first start-up of the process: %.1f ms, %d frames (target <= %.0f)%s\n",
+              cold.ms, cold.frames, kLaterColdTarget, cold.ms > kLaterColdTarget ? "  OVER" : "");
+  std::printf("later launch, median of %d more: %.1f ms\n", kLaterRuns, median);
+  std::printf("first launch, the bot through the start screens and the battle tutorial to the lobby: %.1f ms, %d frames (%.0f s of game time)%s\n",
+              first.ms, first.frames, first.frames / 60.0, first.reached ? "" : ", the lobby NOT reached");
+  std::printf("peak resident memory: %.1f MB\n", PeakMegabytes());
   if (!allReached) {
-    std::printf("cold_start: a start-up did not reach Main\n");
+    std::printf("cold_start: a start-up did not reach the lobby\n");
     return 1;
   }
   return 0;

@@ -1,13 +1,22 @@
-// The lobby's frame with a full arrow board, ghosts drifting, the automatic maker cycling and the
-// lobby archer shooting: headless at the fixed 1/60 s step (median and 99th percentile of a frame),
-// then in a window with SDL's software renderer (under xvfb-run when there is no display).
-// Targets: headless p99 <= 0.5 ms; window median <= 8 ms.
+// The lobby the player sees, as the Main scene builds it: every panel of the navigator and the
+// 150-button stage map present, past both tutorials, a full arrow board, ghosts drifting (more than a
+// player ever sees at once), the automatic maker cycling and the lobby archer shooting. Measured
+// headless at the fixed 1/60 s step with the game's own font metrics and renderer (median and 99th
+// percentile of a frame), then in a window under Xvfb (xvfb-run when there is no display), with
+// SDL's software renderer and with the default one.
+//
+//   bench_lobby                    headless, then both windows
+//   bench_lobby --window DRIVER    one window ("software" or "default")
+//
+// Targets: headless median <= 0.1 ms, p99 <= 0.5 ms with every panel built; window, software
+// renderer: median <= 6 ms, p99 <= 12 ms; default renderer: median <= 4 ms.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +36,8 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/lobby/main_uis_manager.hpp"
+#include "game/lobby/stage_manager.hpp"
 #include "game/scenes/game_scenes.hpp"
 
 using namespace engine;
@@ -37,13 +48,17 @@ constexpr int kWarmup = 600;
 constexpr int kHeadlessFrames = 60 * 120;
 constexpr int kWindowFrames = 600;
 constexpr int kShotEvery = 30;
+constexpr int kStageButtons = 150;
+constexpr int kTutorialsDone = 4;
+constexpr double kHeadlessMedianTarget = 0.1, kHeadlessP99Target = 0.5;
+constexpr double kSoftwareMedianTarget = 6, kSoftwareP99Target = 12, kDefaultMedianTarget = 4;
 
 void WriteSave() {
   DataBaseManager tables;
   tables.InitializeDB();
   Data d;
   BuildNewGame(d, &tables);
-  d.Tutorial_State = 4;
+  d.Tutorial_State = kTutorialsDone;  // past the battle tutorial and the lobby tutorial
   d.MainArrowNumber.clear();
   d.MainArrow_x.clear();
   d.MainArrow_y.clear();
@@ -84,9 +99,36 @@ void Liven() {
     if (!m->AutomakeOnOff) m->AutomakeOnOff_Btn();
 }
 
+// What stands in the measured lobby; the run fails when a part of it is missing.
+bool CheckLobby(const char* where) {
+  int panels = 0, built = 0;
+  if (MainUIsManager* nav = MainUIsManager::instance) {
+    const BaseUI& ui = nav->theBaseUI;
+    for (const Handle<GameObject>* h : {&ui.UI_Enforce, &ui.UI_Bow, &ui.UI_Pet, &ui.UI_Arrow, &ui.UI_Costume, &ui.UI_Shop,
+                                        &ui.UI_Quest, &ui.UI_Book, &ui.UI_Map, &ui.UI_Boss, &ui.UI_Setting}) {
+      ++panels;
+      built += *h ? 1 : 0;
+    }
+  }
+  int stageButtons = 0;
+  if (StageManager* sm = StageManager::instance)
+    for (const auto& slot : sm->slots) stageButtons += slot ? 1 : 0;
+  const ArrowManager* m = ArrowManager::instance;
+  const DataBaseManager* db = DataBaseManager::instance;
+  const int board = m ? m->ArrowCount() : 0, capacity = db ? db->ArrowHavingMaxCount : 0;
+  const bool maker = m && m->AutomakeOnOff;
+  const int tutorial = db ? db->Tutorial_State : -1;
+  std::printf("lobby %s: %d of %d panels built, %d stage buttons on the map, board %d / %d, automatic maker %s, tutorial state %d\n",
+              where, built, panels, stageButtons, board, capacity, maker ? "on" : "off", tutorial);
+  const bool ok = panels > 0 && built == panels && stageButtons == kStageButtons && board == capacity && maker &&
+                  tutorial >= kTutorialsDone;
+  if (!ok) std::printf("lobby %s: not the lobby the player sees\n", where);
+  return ok;
+}
+
 void Shoot(int frame) {
-  if (frame % kShotEvery != 0) return;
-  if (auto* p = FindObjectOfType<Player_Menu>()) {
+  if (frame % kShotEvery != 0 || !MainUIsManager::instance) return;
+  if (Player_Menu* p = MainUIsManager::instance->PlayerAni.get()) {
     p->arrowCount = std::max(p->arrowCount, 1);
     p->ShotBtn_Rotation();
   }
@@ -97,6 +139,8 @@ double Percentile(std::vector<double> v, double q) {
   return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
 
+const char* Over(bool over) { return over ? "  OVER" : ""; }
+
 std::string SelfPath() {
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
@@ -106,6 +150,9 @@ std::string SelfPath() {
 int Headless() {
   testkit::Harness h;
   WriteSave();
+  // As the game starts headless: its own font metrics and its renderer (app/main.cpp).
+  InstallTextMetrics();
+  EnsureRenderer(h.world());
   BootGame(h.world());
   if (!ToLobby(h.world(), [&] { h.step(); })) {
     std::printf("lobby: the game did not reach the lobby\n");
@@ -116,6 +163,7 @@ int Headless() {
     Shoot(i);
     h.step();
   }
+  if (!CheckLobby("headless")) return 1;
   std::vector<double> ms;
   size_t ghosts = 0;
   for (int i = 0; i < kHeadlessFrames; ++i) {
@@ -125,16 +173,16 @@ int Headless() {
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ghosts += ArrowManager::instance ? ArrowManager::instance->GhostList.size() : 0;
   }
-  const ArrowManager* m = ArrowManager::instance;
-  std::printf("lobby headless: %d frames, board %d / %d, %.1f ghosts flying on average\n", kHeadlessFrames,
-              m ? m->ArrowCount() : 0, DataBaseManager::instance ? DataBaseManager::instance->ArrowHavingMaxCount : 0,
+  std::printf("lobby headless: %d frames, %.1f ghosts flying on average\n", kHeadlessFrames,
               static_cast<double>(ghosts) / kHeadlessFrames);
-  std::printf("lobby headless frame: median %.3f ms, p99 %.3f ms (target p99 <= 0.5)\n", Percentile(ms, 0.5),
-              Percentile(ms, 0.99));
+  const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
+  std::printf("lobby headless frame: median %.3f ms (target <= %.1f)%s, p99 %.3f ms (target <= %.1f)%s\n", median,
+              kHeadlessMedianTarget, Over(median > kHeadlessMedianTarget), p99, kHeadlessP99Target,
+              Over(p99 > kHeadlessP99Target));
   return 0;
 }
 
-int Windowed() {
+int Windowed(const std::string& driver) {
   const auto dir = std::filesystem::temp_directory_path() / ("quiver-bench-lobby-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   storage::DataFolder::SetRoot(dir);
@@ -146,7 +194,7 @@ int Windowed() {
   BootGame(world);
   GameWindow window;
   WindowOptions wo;
-  wo.renderDriver = "software";
+  if (driver != "default") wo.renderDriver = driver;
   wo.pauseWhenUnfocused = false;
   if (!window.Open(world, wo)) return 1;
   auto frame = [&] {
@@ -162,6 +210,8 @@ int Windowed() {
     Shoot(i);
     frame();
   }
+  const std::string where = "window (" + driver + " renderer)";
+  if (!CheckLobby(where.c_str())) return 1;
   std::vector<double> ms;
   for (int i = 0; i < kWindowFrames; ++i) {
     Shoot(i);
@@ -169,30 +219,39 @@ int Windowed() {
     frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  std::printf("lobby window: %d frames, %s renderer, 1280x720\n", kWindowFrames, window.driverName().c_str());
-  std::printf("lobby window frame: median %.2f ms, p99 %.2f ms (target median <= 8)\n", Percentile(ms, 0.5),
-              Percentile(ms, 0.99));
+  const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
+  std::printf("lobby %s: %d frames, %s, 1280x720\n", where.c_str(), kWindowFrames, window.driverName().c_str());
+  if (driver == "software")
+    std::printf("lobby %s frame: median %.2f ms (target <= %.0f)%s, p99 %.2f ms (target <= %.0f)%s\n", where.c_str(),
+                median, kSoftwareMedianTarget, Over(median > kSoftwareMedianTarget), p99, kSoftwareP99Target,
+                Over(p99 > kSoftwareP99Target));
+  else
+    std::printf("lobby %s frame: median %.2f ms (target <= %.0f)%s, p99 %.2f ms\n", where.c_str(), median,
+                kDefaultMedianTarget, Over(median > kDefaultMedianTarget), p99);
   world.Quit();
   std::filesystem::remove_all(dir);
   return 0;
+}
+
+// Runs this program again for one window: on the display there is, or under xvfb-run.
+int WindowChild(const std::string& driver) {
+  std::fflush(stdout);
+  const char* display = std::getenv("DISPLAY");
+  const std::string self = "'" + SelfPath() + "' --window " + driver;
+  if (display && *display) return std::system(self.c_str()) == 0 ? 0 : 1;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+    std::printf("lobby window: skipped (no display and no xvfb-run)\n");
+    return 0;
+  }
+  return std::system(("xvfb-run -a -s '-screen 0 1280x720x24' " + self).c_str()) == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   SetConsoleLogLevel(LogLevel::Error);
-  const bool windowChild = argc > 1 && std::string(argv[1]) == "--window";
-  if (!windowChild) {
-    if (int rc = Headless(); rc != 0) return rc;
-    std::fflush(stdout);
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) return std::system(("'" + SelfPath() + "' --window").c_str()) == 0 ? 0 : 1;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-      std::printf("lobby window: skipped (no display and no xvfb-run)\n");
-      return 0;
-    }
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' '" + SelfPath() + "' --window";
-    return std::system(cmd.c_str()) == 0 ? 0 : 1;
-  }
-  return Windowed();
+  if (argc > 2 && std::strcmp(argv[1], "--window") == 0) return Windowed(argv[2]);
+  int rc = Headless();
+  for (const char* driver : {"software", "default"}) rc |= WindowChild(driver);
+  return rc;
 }

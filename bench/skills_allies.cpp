@@ -6,9 +6,11 @@
 // HP is raised so that seven of them stand. Prints the simulated seconds per wall second and the
 // median and 99th-percentile frame (targets: >= 300, p99 <= 1 ms).
 //
-// Window part (--window, run under xvfb-run when there is no display): the heaviest battle, stage 7
-// with seven allies, the skill cast when ready and the stage boss on the field, drawn with SDL's
-// software renderer; prints the median frame (target <= 8 ms).
+// Window part (--window [DRIVER], run under xvfb-run when there is no display): the heaviest battle,
+// stage 7 with seven allies, the skill cast when ready and the stage boss on the field, drawn with
+// SDL's software renderer (DRIVER "software", the default) or the default renderer ("default");
+// prints the median and 99th-percentile frame (targets: software median <= 6 ms, p99 <= 12 ms;
+// default renderer median <= 4 ms).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -297,9 +299,10 @@ int Headless(int lastStage) {
   const double simulated = static_cast<double>(frames) / 60.0;
   std::printf("skills_allies: %d of %d won, %d with seven allies; %lld frames (%.0f s of game time) in %.2f s\n", wins,
               lastStage - kFirstStage + 1, sevens, frames, simulated, wall);
-  std::printf("simulated seconds per wall second: %.0f (target >= 300)\n", simulated / wall);
-  std::printf("frame cost: median %.3f ms, 99th percentile %.3f ms (target <= 1)\n", Percentile(frameMs, 0.5),
-              Percentile(frameMs, 0.99));
+  const double speed = simulated / wall, p99 = Percentile(frameMs, 0.99);
+  std::printf("simulated seconds per wall second: %.0f (target >= 300)%s\n", speed, speed < 300 ? "  BELOW" : "");
+  std::printf("frame cost: median %.3f ms, 99th percentile %.3f ms (target p99 <= 1)%s\n", Percentile(frameMs, 0.5), p99,
+              p99 > 1 ? "  OVER" : "");
   std::printf("peak resident memory: %.1f MB\n", PeakMegabytes());
   return 0;
 }
@@ -310,7 +313,7 @@ std::string SelfPath() {
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
-int Windowed() {
+int Windowed(const std::string& driver) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     if (std::getenv("QUIVER_XVFB_CHILD")) return 1;
@@ -318,7 +321,8 @@ int Windowed() {
       std::fprintf(stderr, "skills_allies: no display and no xvfb-run\n");
       return 1;
     }
-    const std::string cmd = "QUIVER_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + SelfPath() + "' --window";
+    const std::string cmd =
+        "QUIVER_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 1280x720x24' '" + SelfPath() + "' --window " + driver;
     return std::system(cmd.c_str()) == 0 ? 0 : 1;
   }
   SetConsoleLogLevel(LogLevel::Error);
@@ -329,7 +333,7 @@ int Windowed() {
   world.targetFrameRate = 0;
   GameWindow window;
   WindowOptions wo;
-  wo.renderDriver = "software";
+  if (driver != "default") wo.renderDriver = driver;
   wo.pauseWhenUnfocused = false;
   if (!window.Open(world, wo)) return 1;
   EnsureRenderer(world);
@@ -388,8 +392,14 @@ int Windowed() {
     std::printf("archer at %.1f; enemies %zu\n", PlayerManager::instance->transform()->position().x, dir ? dir->EnemyList.size() : 0);
     if (dir) for (auto& e : dir->EnemyList) if (e) std::printf("enemy %s at %.1f active %d\n", e->name.c_str(), e->transform()->position().x, e->activeInHierarchy());
   }
-  std::printf("window (software renderer), stage 7 %s, %d allies, %d casts: %zu frames, median %.2f ms, 99th percentile %.2f ms (target median <= 8)\n",
-              boss ? "with its boss" : "without its boss", allies, p.casts, ms.size(), Percentile(ms, 0.5), Percentile(ms, 0.99));
+  const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
+  std::printf("window (%s renderer, %s), stage 7 %s, %d allies, %d casts: %zu frames, median %.2f ms, 99th percentile %.2f ms",
+              driver.c_str(), window.driverName().c_str(), boss ? "with its boss" : "without its boss", allies, p.casts,
+              ms.size(), median, p99);
+  if (driver == "software")
+    std::printf(" (targets: median <= 6%s, p99 <= 12%s)\n", median > 6 ? " OVER" : "", p99 > 12 ? " OVER" : "");
+  else
+    std::printf(" (target: median <= 4%s)\n", median > 4 ? " OVER" : "");
   std::printf("state at the end: %d; picture: %s\n", static_cast<int>(State()), (folder / "heaviest.png").string().c_str());
   return 0;
 }
@@ -397,7 +407,7 @@ int Windowed() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--window") == 0) return Windowed();
+  if (argc > 1 && std::strcmp(argv[1], "--window") == 0) return Windowed(argc > 2 ? argv[2] : "software");
   // --stages N: only stages 1 to N (a short run, for profiling under callgrind).
   int lastStage = kLastStage;
   if (argc > 2 && std::strcmp(argv[1], "--stages") == 0) lastStage = std::clamp(std::atoi(argv[2]), kFirstStage, kLastStage);

@@ -57,6 +57,11 @@ AudioSystem& AudioSystem::Install(World& world, AudioOptions options) {
 void AudioSystem::SetDefaultOutput(AudioOutput output) { g_defaultOutput = output; }
 AudioOutput AudioSystem::DefaultOutput() { return g_defaultOutput; }
 
+void AudioSystem::KeepRecord(bool keep) {
+  options_.keepRecord = keep;
+  if (!keep) std::vector<AudioRecord>().swap(record_);
+}
+
 std::vector<AudioRecord> AudioSystem::recorded(std::string_view clip) const {
   std::vector<AudioRecord> out;
   for (const AudioRecord& r : record_)
@@ -97,6 +102,7 @@ void AudioSystem::Unregister(AudioSource* s) {
 
 void AudioSystem::Record(AudioRecord::Kind kind, const AudioSource& s, const std::shared_ptr<AudioClip>& clip,
                          float scale) {
+  if (!options_.keepRecord) return;
   AudioRecord r;
   r.kind = kind;
   r.clip = clip ? clip->name : std::string();

@@ -1,14 +1,16 @@
 #pragma once
 // The audio of a world: every source's sounds, an output device (OpenAL Soft) when one is wanted
-// and opens, and a record of what was played.
+// and opens, and, for a test that asks for it, a record of what was played.
 //
-// Headless runs and tests never open a device: the default output is Record. The windowed game
-// asks for the device (AudioSystem::SetDefaultOutput(AudioOutput::Device) before its world
-// starts, or Install with options); if the device will not open, that is logged once and the
-// game plays on, recorded only. OpenAL's null output (AudioOutput::NullDevice) serves CI.
+// Headless runs and tests never open a device: the default output is Record (no device). The
+// windowed game asks for the device (AudioSystem::SetDefaultOutput(AudioOutput::Device) before its
+// world starts, or Install with options); if the device will not open, that is logged once and the
+// game plays on without sound. OpenAL's null output (AudioOutput::NullDevice) serves CI.
 //
-// Tests read what was played: AudioSystem::Of(world).recorded() lists every play, one-shot,
-// stop, pause and resume with the clip's name, volume, pitch, loop and the frame number.
+// A test that reads what was played asks for the record first (AudioSystem::Of(world).KeepRecord(),
+// or AudioOptions::keepRecord); recorded() then lists every play, one-shot, stop, pause and resume
+// from that call on, with the clip's name, volume, pitch, loop and the frame number. A player's
+// game (headless, muted or not) keeps no record: its memory does not grow with the sounds it plays.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,13 +24,15 @@ class AudioSource;
 class AudioClip;
 class OpenALOutput;
 
-// Record: no device (headless runs, tests). Device: the system's output. NullDevice: OpenAL Soft's
-// null output, which mixes without a sound card (CI); it must be the first output of the process.
+// Record: no device (headless runs, tests; what is played is recorded only where a test keeps the
+// record). Device: the system's output. NullDevice: OpenAL Soft's null output, which mixes without a
+// sound card (CI); it must be the first output of the process.
 enum class AudioOutput { Record, Device, NullDevice };
 
 struct AudioOptions {
   AudioOutput output = AudioOutput::Record;
   std::string deviceName;  // empty: the system's default output
+  bool keepRecord = false;      // record what is played (tests that read it)
   size_t recordLimit = 100000;  // the record keeps the latest entries
 };
 
@@ -60,6 +64,10 @@ class AudioSystem : public Subsystem {
   static void SetDefaultOutput(AudioOutput output);
   static AudioOutput DefaultOutput();
 
+  // Starts (or stops and drops) the record of what is played.
+  void KeepRecord(bool keep = true);
+  bool keepsRecord() const { return options_.keepRecord; }
+  // What was played since KeepRecord (empty while no record is kept).
   const std::vector<AudioRecord>& recorded() const { return record_; }
   std::vector<AudioRecord> recorded(std::string_view clip) const;  // entries of one clip
   void ClearRecord() { record_.clear(); }

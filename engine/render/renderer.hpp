@@ -68,6 +68,8 @@ class Renderer : public Subsystem {
   bool hasTarget() const { return painter_ != nullptr; }
   // The software canvas (opaque 0xAARRGGBB, 1280 per row from the top), or null.
   const uint32_t* pixels() const;
+  // The software painter while attached (a window lends it its streaming texture), or null.
+  PixmanPainter* softwarePainter() const { return soft_; }
   // Frames drawn onto the target so far.
   long long framesDrawn() const { return framesDrawn_; }
   // Draws the sorted commands again onto the attached target (the runner uses it after a resize).

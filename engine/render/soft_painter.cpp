@@ -126,8 +126,46 @@ PixmanPainter::~PixmanPainter() {
   for (auto& [k, g] : glyphs_)
     if (g.mask) P().image_unref(g.mask);
   for (auto& [k, s] : solids_) P().image_unref(s);
+  DropLent();
   for (Band& b : bands_) P().image_unref(b.image);
   P().image_unref(scratch_);
+}
+
+void PixmanPainter::LendCanvas(LockCanvas lock, UnlockCanvas unlock) {
+  lock_ = std::move(lock);
+  unlock_ = std::move(unlock);
+  DropLent();
+}
+
+void PixmanPainter::DropLent() {
+  for (Band& b : bands_) {
+    if (b.lent) P().image_unref(b.lent);
+    b.lent = nullptr;
+  }
+  lentPixels_ = nullptr;
+  lentPitch_ = 0;
+}
+
+bool PixmanPainter::TargetLent() {
+  uint32_t* px = nullptr;
+  int pitch = 0;
+  bool lent = lock_ && lock_(px, pitch);
+  if (lent && (!px || pitch < kCanvasW * 4 || pitch % 4 != 0)) {
+    LogError("The lent canvas is unusable (pitch {}): the frame goes to the painter's own buffer", pitch);
+    if (unlock_) unlock_();
+    lent = false;
+  }
+  if (lent && (px != lentPixels_ || pitch != lentPitch_)) {
+    DropLent();
+    for (Band& b : bands_) {
+      auto* rows = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(px) + static_cast<ptrdiff_t>(b.y0) * pitch);
+      b.lent = P().image_create_bits(PIXMAN_a8r8g8b8, kCanvasW, b.y1 - b.y0, rows, pitch);
+    }
+    lentPixels_ = px;
+    lentPitch_ = pitch;
+  }
+  for (Band& b : bands_) b.target = lent ? b.lent : b.image;
+  return lent;
 }
 
 void PixmanPainter::Settle(pixman_image_t* image) {
@@ -706,12 +744,13 @@ bool PixmanPainter::DrawText(const DrawCommand& c, const CameraView& cam) {
 void PixmanPainter::RunBand(size_t i) {
   const Band& b = bands_[i];
   pixman_rectangle16_t all{0, 0, static_cast<uint16_t>(kCanvasW), static_cast<uint16_t>(b.y1 - b.y0)};
-  P().image_fill_rectangles(PIXMAN_OP_SRC, b.image, &clear_, 1, &all);
+  // The clear writes every pixel of the band: lent pixels hold anything before it.
+  P().image_fill_rectangles(PIXMAN_OP_SRC, b.target, &clear_, 1, &all);
   for (const Op& op : ops_) {
     const int y0 = std::max(op.y0, b.y0), y1 = std::min(op.y1, b.y1);
     if (y1 <= y0) continue;
     const int off = y0 - op.y0;
-    P().image_composite32(PIXMAN_OP_OVER, op.src, op.mask, b.image, op.sx, op.sy + off, op.mx, op.my + off, op.x0, y0 - b.y0,
+    P().image_composite32(PIXMAN_OP_OVER, op.src, op.mask, b.target, op.sx, op.sy + off, op.mx, op.my + off, op.x0, y0 - b.y0,
                           op.x1 - op.x0, y1 - y0);
   }
 }
@@ -734,6 +773,7 @@ void PixmanPainter::Worker(size_t i) {
 }
 
 void PixmanPainter::EndFrame() {
+  const bool lent = TargetLent();
   if (!workers_.empty()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -747,6 +787,8 @@ void PixmanPainter::EndFrame() {
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return pending_ == 0; });
   }
+  lastLent_ = lent;
+  if (lent && unlock_) unlock_();
   ops_.clear();
   for (pixman_image_t* t : temporaries_) P().image_unref(t);
   temporaries_.clear();

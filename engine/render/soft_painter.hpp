@@ -11,10 +11,14 @@
 // stays sharp; a sprite that keeps turning is sampled through a transform), trimmed of their clear
 // margins; a colour tint is baked into a copy (tints are few and
 // steady), an alpha fade goes through a constant mask; glyphs are 8-bit masks under a solid colour.
+//
+// The frame is composed into the painter's own buffer, or into pixels lent for each frame (a window's
+// locked streaming texture: see LendCanvas), so that a window shows it without copying it first.
 #include <pixman.h>
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -40,9 +44,21 @@ class PixmanPainter : public Painter {
   int glyphCount() const override { return static_cast<int>(glyphs_.size()); }
   int texturesMadeThisFrame() const override { return madeThisFrame_; }
 
-  // The canvas: opaque 0xAARRGGBB pixels, 1280 per row, from the top.
+  // The painter's own canvas: opaque 0xAARRGGBB pixels, 1280 per row, from the top; it holds the
+  // last frame composed there (not a frame composed into lent pixels).
   const uint32_t* pixels() const { return buffer_.data(); }
   int bands() const { return static_cast<int>(bands_.size()); }
+
+  // Lent pixels: before composing a frame the painter asks `lock` for 1280×720 pixels (0xAARRGGBB,
+  // rows `pitch` bytes apart from the top; `lock` says false to have this frame composed into the
+  // own buffer instead) and calls `unlock` once they are written. Every pixel of the lent rows is
+  // written each frame, the bytes past a row's 1280 pixels never: what the lent pixels held before
+  // does not matter. Empty functions go back to the own buffer.
+  using LockCanvas = std::function<bool(uint32_t*& pixels, int& pitch)>;
+  using UnlockCanvas = std::function<void()>;
+  void LendCanvas(LockCanvas lock, UnlockCanvas unlock);
+  // Whether the last frame was composed into lent pixels (pixels() then holds an older one).
+  bool lastFrameLent() const { return lastLent_; }
 
  private:
   static constexpr uint32_t kNoTint = 0xFFFFFFFFu;
@@ -90,7 +106,9 @@ class PixmanPainter : public Painter {
   };
   struct Band {
     int y0 = 0, y1 = 0;
-    pixman_image_t* image = nullptr;
+    pixman_image_t* image = nullptr;  // its rows of the own buffer
+    pixman_image_t* lent = nullptr;   // its rows of the lent pixels (kept while they stay the same)
+    pixman_image_t* target = nullptr;  // where this frame goes: one of the two
   };
 
   Picture* PictureFor(const Sprite* s, int w, int h, bool flipX, bool flipY, uint32_t tint, int angle);
@@ -117,6 +135,9 @@ class PixmanPainter : public Painter {
   Clip ClipOf(const DrawCommand& c, const CameraView& cam, bool clip, const Rect& r) const;
   void RunBand(size_t band);
   void Worker(size_t band);
+  // Points every band at the lent pixels (true), or at the own buffer when none are lent (false).
+  bool TargetLent();
+  void DropLent();
 
   std::vector<uint32_t> buffer_;
   pixman_image_t* scratch_ = nullptr;  // a 1×1 target for Settle
@@ -134,6 +155,11 @@ class PixmanPainter : public Painter {
   std::vector<pixman_triangle_t> tris_;
 
   std::vector<Band> bands_;
+  LockCanvas lock_;
+  UnlockCanvas unlock_;
+  uint32_t* lentPixels_ = nullptr;
+  int lentPitch_ = 0;
+  bool lastLent_ = false;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;

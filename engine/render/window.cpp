@@ -14,6 +14,7 @@
 #include "engine/render/quit_signals.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/render/soft_painter.hpp"
 
 namespace engine {
 namespace {
@@ -108,12 +109,16 @@ bool GameWindow::Open(World& world, const WindowOptions& options) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) driver_ = info.name ? info.name : "";
   Renderer& drawing = EnsureRenderer(world);
-  // With SDL's software renderer the frame is composed in memory and copied in once; GPU
+  // With SDL's software renderer the frame is composed into a streaming texture (below); GPU
   // renderers draw into a target texture.
   software_ = driver_ == "software" && drawing.AttachSoftware();
-  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                              software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, Screen::kLogicalWidth,
-                              Screen::kLogicalHeight);
+  // The streaming texture takes the window's own 32-bit layout when it is x8r8g8b8 (X11 at depth
+  // 24): the painter's opaque a8r8g8b8 pixels are the same bytes, and putting the texture into the
+  // window is then a plain copy instead of a conversion of every pixel.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (software_ && SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
+  canvas_ = SDL_CreateTexture(renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET,
+                              Screen::kLogicalWidth, Screen::kLogicalHeight);
   if (!canvas_) {
     LogError("Could not make the canvas texture: {}", SDL_GetError());
     Close();
@@ -127,6 +132,26 @@ bool GameWindow::Open(World& world, const WindowOptions& options) {
   if (!software_) {
     drawing.AttachTarget(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);
+  } else if (PixmanPainter* painter = drawing.softwarePainter()) {
+    // Each frame is composed into the locked texture; its pitch may differ from 1280 pixels and
+    // its old pixels are undefined (the painter writes every one).
+    painter->LendCanvas(
+        [this](uint32_t*& pixels, int& pitch) {
+          void* p = nullptr;
+          if (!canvas_ || SDL_LockTexture(canvas_, nullptr, &p, &pitch) != 0) {
+            // The frame goes to the painter's buffer and is copied in (Present).
+            if (!lockFailureLogged_) LogError("Could not lock the canvas texture: {}", SDL_GetError());
+            lockFailureLogged_ = true;
+            return false;
+          }
+          pixels = static_cast<uint32_t*>(p);
+          locked_ = true;
+          return true;
+        },
+        [this] {
+          SDL_UnlockTexture(canvas_);
+          locked_ = false;
+        });
   }
   uploaded_ = -1;
   Clipboard::SetBackend(
@@ -146,6 +171,8 @@ void GameWindow::Close() {
   if (world_ && window_) {
     if (Renderer* r = world_->GetSubsystem<Renderer>()) r->Detach();
   }
+  if (locked_ && canvas_) SDL_UnlockTexture(canvas_);
+  locked_ = false;
   if (canvas_) SDL_DestroyTexture(canvas_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -266,8 +293,11 @@ void GameWindow::Present() {
   if (!window_) return;
   if (software_) {
     const Renderer* r = world_->GetSubsystem<Renderer>();
-    if (r && r->pixels() && r->framesDrawn() != uploaded_) {
-      SDL_UpdateTexture(canvas_, nullptr, r->pixels(), Screen::kLogicalWidth * 4);
+    if (r && r->framesDrawn() != uploaded_) {
+      // A frame the painter could not compose into the texture is in its own buffer.
+      const PixmanPainter* painter = r->softwarePainter();
+      if (painter && !painter->lastFrameLent() && r->pixels())
+        SDL_UpdateTexture(canvas_, nullptr, r->pixels(), Screen::kLogicalWidth * 4);
       uploaded_ = r->framesDrawn();
     }
   }
@@ -291,6 +321,8 @@ std::vector<uint32_t> GameWindow::ReadCanvas() {
   if (software_) {
     const Renderer* r = world_->GetSubsystem<Renderer>();
     if (!r || !r->pixels()) return {};
+    const PixmanPainter* painter = r->softwarePainter();
+    if (painter && painter->lastFrameLent()) return ReadTexture();
     std::memcpy(px.data(), r->pixels(), px.size() * 4);
     return px;
   }
@@ -299,6 +331,40 @@ std::vector<uint32_t> GameWindow::ReadCanvas() {
     LogError("Could not read the canvas: {}", SDL_GetError());
     return {};
   }
+  return px;
+}
+
+std::vector<uint32_t> GameWindow::ReadTexture() {
+  std::vector<uint32_t> px(static_cast<size_t>(Screen::kLogicalWidth) * Screen::kLogicalHeight);
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                        Screen::kLogicalWidth, Screen::kLogicalHeight);
+  bool ok = copy && SDL_SetRenderTarget(renderer_, copy) == 0;
+  // Blending off and the same size: the copy takes the texture's pixels as they are.
+  ok = ok && SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr) == 0;
+  ok = ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), Screen::kLogicalWidth * 4) == 0;
+  if (!ok) LogError("Could not read the canvas: {}", SDL_GetError());
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (copy) SDL_DestroyTexture(copy);
+  if (!ok) return {};
+  return px;
+}
+
+std::vector<uint32_t> GameWindow::ReadWindow(int& width, int& height) {
+  width = height = 0;
+  if (!window_ || driver_ != "software") return {};
+  SDL_SetRenderTarget(renderer_, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const bool ok = w > 0 && h > 0 &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
+  if (!software_) SDL_SetRenderTarget(renderer_, canvas_);
+  if (!ok) {
+    LogError("Could not read the window: {}", SDL_GetError());
+    return {};
+  }
+  width = w;
+  height = h;
   return px;
 }
 

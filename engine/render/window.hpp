@@ -3,6 +3,10 @@
 // canvas letterboxed into the window), headless (fixed 1/60 s steps as fast as possible, no
 // video), or onto an off-screen canvas (software drawing without any display, for tests and
 // screenshots).
+//
+// With SDL's software renderer the software painter composes each frame straight into the
+// window's streaming texture while it is locked (no copy of the frame before it is shown); GPU
+// renderers draw into a target texture. Either way one copy puts the texture into the window.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,19 +68,28 @@ class GameWindow {
   bool SaveScreenshot(const std::string& path);
   // The canvas as 0xAARRGGBB pixels, row by row from the top.
   std::vector<uint32_t> ReadCanvas();
+  // What the window shows after the last Present (the canvas scaled into it, with its bars), as
+  // 0xAARRGGBB pixels of the window's output size; with SDL's software renderer only (a GPU
+  // renderer's back buffer is undefined after a present): empty otherwise.
+  std::vector<uint32_t> ReadWindow(int& width, int& height);
   const std::string& driverName() const { return driver_; }
 
  private:
   void HandleEvent(const void* sdlEvent);
   void UpdatePause();
+  // The canvas texture's pixels, read through a copy onto a target texture (a streaming texture
+  // cannot be read back).
+  std::vector<uint32_t> ReadTexture();
   World* world_ = nullptr;
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* canvas_ = nullptr;
   std::string driver_;
-  bool software_ = false;       // the renderer composes into its own buffer (SDL's software renderer)
-  long long uploaded_ = -1;     // the renderer's frame last copied into the canvas texture
+  bool software_ = false;       // the software painter composes the frame (SDL's software renderer)
+  long long uploaded_ = -1;     // the renderer's frame last put into the canvas texture
+  bool locked_ = false;         // the canvas texture is lent to the painter now
+  bool lockFailureLogged_ = false;
   bool minimised_ = false, unfocused_ = false;
   std::vector<long long> fingers_;  // SDL finger ids by our finger number
   bool ownsVideo_ = false;

@@ -25,6 +25,7 @@ using K = AudioRecord::Kind;
 
 TEST(AudioRecordingSink, RecordsPlaysOneShotsAndStopsWithVolumesAndFrames) {
   testkit::Harness h;
+  AudioSystem::Of(h.world()).KeepRecord();
   auto beep = Clip("beep", 0.1);
   auto tune = Clip("tune", 0.5);
   AudioSource* fx = Source("Sound_EffectSource");
@@ -77,6 +78,41 @@ TEST(AudioRecordingSink, RecordsPlaysOneShotsAndStopsWithVolumesAndFrames) {
   EXPECT_FALSE(AudioSystem::Of(h.world()).hasDevice()) << "tests never open a device";
 }
 
+// A player's game keeps no record of its sounds: only a test that asks for one does, from its call on.
+TEST(AudioRecordingSink, KeptOnlyWhenAskedFor) {
+  testkit::Harness h;
+  AudioSource* fx = Source("fx");
+  auto beep = Clip("beep", 0.01);
+  AudioSystem& audio = AudioSystem::Of(h.world());
+  EXPECT_FALSE(audio.keepsRecord()) << "no record unless asked";
+  for (int i = 0; i < 1000; ++i) fx->PlayOneShot(beep);
+  h.step();
+  EXPECT_TRUE(audio.recorded().empty());
+
+  audio.KeepRecord();
+  fx->PlayOneShot(beep, 0.25f);
+  ASSERT_EQ(audio.recorded().size(), 1u) << "recorded from the call on";
+  EXPECT_FLOAT_EQ(audio.recorded()[0].volumeScale, 0.25f);
+  audio.KeepRecord(false);
+  EXPECT_TRUE(audio.recorded().empty()) << "stopping the record drops it";
+  fx->PlayOneShot(beep);
+  EXPECT_TRUE(audio.recorded().empty());
+}
+
+TEST(AudioRecordingSink, KeepsTheLatestEntriesWithinItsLimit) {
+  testkit::Harness small;
+  auto beep = Clip("beep", 0.01);
+  AudioOptions o;
+  o.keepRecord = true;
+  o.recordLimit = 10;
+  AudioSystem& limited = AudioSystem::Install(small.world(), o);
+  AudioSource* src = Source("src");
+  for (int i = 0; i < 25; ++i) src->PlayOneShot(beep, static_cast<float>(i));
+  EXPECT_LE(limited.recorded().size(), 10u);
+  ASSERT_FALSE(limited.recorded().empty());
+  EXPECT_FLOAT_EQ(limited.recorded().back().volumeScale, 24.0f) << "the latest entries are kept";
+}
+
 // How long a one-second clip sounds, in frames at 60 fps.
 TEST(AudioRecordingSink, PlayTimeFollowsPitchAndPauseButNotTheTimeScale) {
   struct Case {
@@ -118,6 +154,7 @@ TEST(AudioRecordingSink, PlayTimeFollowsPitchAndPauseButNotTheTimeScale) {
 
 TEST(AudioRecordingSink, DisablingStopsAndEnablingPlaysOnAwake) {
   testkit::Harness h;
+  AudioSystem::Of(h.world()).KeepRecord();
   AudioSource* music = Source("Music");
   music->clip = Clip("tune", 0.5);
   music->loop = true;
@@ -145,6 +182,7 @@ TEST(AudioDevice, NullOutputPlaysAndStopsVoices) {
   testkit::Harness h;
   AudioOptions o;
   o.output = AudioOutput::NullDevice;
+  o.keepRecord = true;
   AudioSystem& audio = AudioSystem::Install(h.world(), o);
   if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output did not open here";
   AudioSource* s = Source("s");

@@ -12,7 +12,9 @@
 
 #include "app/demo.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/generated_sprites.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/soft_painter.hpp"
 #include "engine/render/text.hpp"
 #include "engine/render/window.hpp"
 #include "engine/testing/harness.hpp"
@@ -50,6 +52,28 @@ bool RunHereOrUnderXvfb() {
   if (!HaveDisplay() && !HaveXvfb())                                                               \
     GTEST_SKIP() << "no display and no xvfb-run (install xvfb): windowed tests cannot run here";   \
   if (!RunHereOrUnderXvfb()) return
+
+// Screen-space quads, a sprite and a text that stand still.
+class StillPicture : public Behaviour, public Drawable {
+ public:
+  void Draw(DrawList& list) override {
+    int order = 0;
+    for (int i = 0; i < 12; ++i) {
+      QuadCommand q;
+      q.center = {60.f + 105.f * static_cast<float>(i), 100.f + 45.f * static_cast<float>(i)};
+      q.size = {160, 90};
+      q.rotation = static_cast<float>(i) * 7.5f;
+      q.color = {0.1f * static_cast<float>(i % 10), 0.6f, 1.f - 0.08f * static_cast<float>(i), i % 3 == 0 ? 0.5f : 1.f};
+      if (i % 2 == 0) q.sprite = DefaultGeneratedSprites().Load("Icon", "Coin");
+      list.Quad(DrawSpace::Screen, {0, order++}, q);
+    }
+    TextCommand t;
+    t.text = "궁수 Quiver";
+    t.box = {400, 560, 480, 90};
+    t.fontSize = 48;
+    list.Text(DrawSpace::Screen, {0, order++}, t);
+  }
+};
 
 // Pushes an SDL event to the window's queue.
 void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -114,6 +138,53 @@ TEST(Windowed, TheDemoFrameIsDrawnWithKoreanGlyphs) {
       inked += (reinterpret_cast<const uint32_t*>(static_cast<const char*>(glyphs->pixels) + y * glyphs->pitch)[x] >> 24) > 128;
   SDL_FreeSurface(glyphs);
   EXPECT_GT(inked, 100);
+}
+
+// The software renderer's window composes each frame straight into its locked streaming texture:
+// the window shows exactly the frame an off-screen canvas composes of the same picture, and so does
+// its screenshot.
+TEST(Windowed, TheSoftwareWindowShowsTheFrameComposedIntoItsTexture) {
+  WINDOWED_TEST_PREAMBLE();
+  World world;
+  GameObject::Create("picture")->AddComponent<StillPicture>();
+  GameWindow window;
+  WindowOptions o;
+  o.renderDriver = "software";
+  o.pauseWhenUnfocused = false;
+  ASSERT_TRUE(window.Open(world, o));
+  ASSERT_EQ(window.driverName(), "software");
+  constexpr int kFrames = 12;  // the painter's picture sizes settle within a few frames
+  for (int i = 0; i < kFrames; ++i) {
+    window.PumpEvents();
+    window.Frame(1.0 / 60.0);
+  }
+  const PixmanPainter* painter = EnsureRenderer(world).softwarePainter();
+  ASSERT_NE(painter, nullptr);
+  EXPECT_TRUE(painter->lastFrameLent()) << "the frame went into the texture, not into the painter's buffer";
+  const std::vector<uint32_t> canvas = window.ReadCanvas();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> shown = window.ReadWindow(w, h);
+  window.Close();
+  ASSERT_EQ(canvas.size(), 1280u * 720u);
+  ASSERT_EQ(w, 1280);
+  ASSERT_EQ(h, 720);
+  ASSERT_EQ(shown.size(), canvas.size());
+
+  OffscreenCanvas offscreen(world);
+  ASSERT_TRUE(offscreen.ok());
+  for (int i = 0; i < kFrames; ++i) world.Step(1.0 / 60.0);
+  const std::vector<uint32_t> composed = offscreen.Pixels();
+  ASSERT_EQ(composed.size(), canvas.size());
+  std::set<uint32_t> colours;
+  int canvasWrong = 0, shownWrong = 0;
+  for (size_t i = 0; i < canvas.size(); ++i) {
+    colours.insert(composed[i] & 0xFFFFFF);
+    canvasWrong += (canvas[i] & 0xFFFFFF) != (composed[i] & 0xFFFFFF);
+    shownWrong += (shown[i] & 0xFFFFFF) != (composed[i] & 0xFFFFFF);
+  }
+  EXPECT_GT(colours.size(), 100u) << "a picture, not a blank frame";
+  EXPECT_EQ(canvasWrong, 0) << "pixels of the window's screenshot that differ from the off-screen frame";
+  EXPECT_EQ(shownWrong, 0) << "pixels the window shows that differ from the off-screen frame";
 }
 
 TEST(Windowed, EventsBecomeInputInCanvasPixelsAndMinimisingPauses) {

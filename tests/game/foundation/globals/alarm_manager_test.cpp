@@ -25,6 +25,7 @@ struct AlarmTest : ::testing::Test {
   AlarmManager* alarm = nullptr;
 
   void SetUp() override {
+    AudioSystem::Of(h.world()).KeepRecord();  // the tests count the beeps
     Notices::Reset();
     GameObject::Create("UsefulManager")->AddComponent<UsefulManager>();
     GameObject::Create("SoundManager")->AddComponent<SoundManager>();

@@ -21,6 +21,7 @@ struct SoundHelpersTest : ::testing::Test {
   SoundManager* sound = nullptr;
 
   void SetUp() override {
+    audio().KeepRecord();  // the tests read what was played
     useful = GameObject::Create("UsefulManager")->AddComponent<UsefulManager>();
     sound = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     h.step();

@@ -22,6 +22,7 @@ struct SoundTest : ::testing::Test {
   SoundManager* sound = nullptr;
 
   void SetUp() override {
+    audio().KeepRecord();  // the tests read what was played
     useful = GameObject::Create("UsefulManager")->AddComponent<UsefulManager>();
     sound = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
   }
