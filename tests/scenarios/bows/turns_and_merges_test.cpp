@@ -57,6 +57,7 @@ TEST_F(Bows, TheCraftingWindowPlaysItsClipSoundIconsAndResult) {
   r.count2 = 1;  // two materials: the window cycles two icons
   inv->CombinationCheck();
   auto& audio = engine::AudioSystem::Of(g->world());
+  audio.KeepRecord();  // the test reads the clip's sounds
   const size_t sounds = audio.recorded("merging").size();
   OpenBow(7);
   TapDetail("Right/PercentObjects/Craft");

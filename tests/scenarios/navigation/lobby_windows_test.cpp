@@ -20,6 +20,7 @@ size_t Played(game_test::GameHarness& g, const char* clip) {
 
 TEST_F(NavTest, TheTopBarOpensThePlayerInformationAndItsXAndTheBackKeyCloseIt) {
   Launch();
+  engine::AudioSystem::Of(g->world()).KeepRecord();  // the test counts the clicks
   DataBaseManager::instance->MyLastStage = 12;
   ASSERT_FALSE(g->Shows(kInfo));
   TapLobby("TopBar/MyInfoButton");
@@ -53,6 +54,7 @@ TEST_F(NavTest, TheTopBarOpensThePlayerInformationAndItsXAndTheBackKeyCloseIt) {
 
 TEST_F(NavTest, TheStageMapAndBossListXButtonsCloseWithTheirSoundAndTheArcherShootingAgain) {
   Launch();
+  engine::AudioSystem::Of(g->world()).KeepRecord();  // the test counts the closing sounds
   for (int i = 0; i < 5; ++i) ArrowManager::instance->Equip_Load(6, i);  // the windows open with five arrows
   g->step();
   struct Case {
