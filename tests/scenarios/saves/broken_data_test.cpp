@@ -164,7 +164,14 @@ bool BattleReads(const std::string& rel) {
   return kBattle.count(rel) > 0 || rel.rfind("anim/", 0) == 0 || rel.rfind("sprites/", 0) == 0;
 }
 
-TEST(BrokenData, NoDataFileMakesTheSaveHoldLessOrStopsWhatDoesNotHangOnIt) {
+// The files are shared among a few shards that the test run can play side by side; each shard
+// plays its own intact run to compare with.
+constexpr size_t kShards = 8;
+
+class BrokenData : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(BrokenData, NoDataFileMakesTheSaveHoldLessOrStopsWhatDoesNotHangOnIt) {
+  const size_t shard = GetParam();
   DataCopy data;
   ASSERT_GE(data.files().size(), 40u);
   const Data rich = RichRecord();  // from the intact tables
@@ -177,7 +184,8 @@ TEST(BrokenData, NoDataFileMakesTheSaveHoldLessOrStopsWhatDoesNotHangOnIt) {
   std::printf("intact run: kills %d, killshots %d, last stage %d, gold %lld\n", intact.saved.MonsterKillCount,
               intact.saved.KillShotCount, intact.saved.MyLastStage, static_cast<long long>(intact.saved.TotalCoin));
 
-  for (const std::string& rel : data.files()) {
+  for (size_t index = shard; index < data.files().size(); index += kShards) {
+    const std::string& rel = data.files()[index];
     for (bool missing : {true, false}) {
       SCOPED_TRACE(rel + (missing ? ", missing" : ", garbage"));
       const fs::path path = data.path(rel);
@@ -226,5 +234,7 @@ TEST(BrokenData, NoDataFileMakesTheSaveHoldLessOrStopsWhatDoesNotHangOnIt) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, BrokenData, ::testing::Range<size_t>(0, kShards));
 
 }  // namespace
