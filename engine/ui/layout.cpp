@@ -330,11 +330,15 @@ void CollectControllers(Transform* t, std::vector<Controller>& out) {
 }
 }  // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) { ui_detail::RunLayout(rect, nullptr); }
+
+void ui_detail::RunLayout(RectTransform* rect, std::vector<Behaviour*>* taking) {
   if (!rect) return;
   rect->SyncTree();
   std::vector<Controller> controllers;
   CollectControllers(rect->transform(), controllers);
+  if (taking)
+    for (const Controller& c : controllers) taking->push_back(c.fitter ? static_cast<Behaviour*>(c.fitter) : c.group);
   if (controllers.empty()) return;
   for (int axis = 0; axis < 2; ++axis) {
     for (auto it = controllers.rbegin(); it != controllers.rend(); ++it)
@@ -344,6 +348,27 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
       if (c.group) c.group->SetLayout(axis);
     }
   }
+}
+
+// ---------------------------------------------------------------- settings
+
+void LayoutGroup::AppendSettings(std::vector<float>& out) const {
+  out.insert(out.end(), {static_cast<float>(padding.left), static_cast<float>(padding.right),
+                         static_cast<float>(padding.top), static_cast<float>(padding.bottom),
+                         static_cast<float>(childAlignment)});
+}
+
+void HorizontalOrVerticalLayoutGroup::AppendSettings(std::vector<float>& out) const {
+  LayoutGroup::AppendSettings(out);
+  auto f = [](bool b) { return b ? 1.f : 0.f; };
+  out.insert(out.end(), {spacing, f(childForceExpandWidth), f(childForceExpandHeight), f(childControlWidth),
+                         f(childControlHeight), f(childScaleWidth), f(childScaleHeight), f(reverseArrangement)});
+}
+
+void GridLayoutGroup::AppendSettings(std::vector<float>& out) const {
+  LayoutGroup::AppendSettings(out);
+  out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
+                         static_cast<float>(startAxis), static_cast<float>(constraint), static_cast<float>(constraintCount)});
 }
 
 }  // namespace engine

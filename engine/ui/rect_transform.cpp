@@ -8,12 +8,21 @@ namespace engine {
 
 namespace {
 float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-// Changes whenever a RectTransform comes or goes, so cached look-ups know to look again.
-unsigned long long g_generation = 1;
+unsigned long long g_mutations = 0;
 }  // namespace
 
-RectTransform::RectTransform() { ++g_generation; }
-RectTransform::~RectTransform() { ++g_generation; }
+RectTransform::RectTransform() = default;
+
+RectTransform::~RectTransform() {
+  if (GameObject* go = gameObject(); go && go->uiRect == this) go->uiRect = nullptr;
+}
+
+unsigned long long RectTransform::mutationCount() { return g_mutations; }
+
+void RectTransform::Mark() {
+  ++stamp_;
+  ++g_mutations;
+}
 
 RectTransform* RectTransform::Of(GameObject* go) {
   if (!go) return nullptr;
@@ -23,12 +32,7 @@ RectTransform* RectTransform::Of(GameObject* go) {
 
 RectTransform* RectTransform::parentRect() const {
   const Transform* p = transform()->parent();
-  if (p != cachedParent_ || cachedGeneration_ != g_generation) {
-    cachedParent_ = p;
-    cachedGeneration_ = g_generation;
-    cachedParentRect_ = p ? ui_detail::FindRect(p->gameObject()) : nullptr;
-  }
-  return cachedParentRect_;
+  return p ? ui_detail::FindRect(p->gameObject()) : nullptr;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -66,7 +70,10 @@ void RectTransform::Write(Vec2 ref) const {
   Transform* t = transform();
   Vec3 lp = t->localPosition();
   Vec2 want = ref + anchored_;
-  if (lp.x != want.x || lp.y != want.y) t->SetLocalPosition({want.x, want.y, lp.z});
+  if (lp.x != want.x || lp.y != want.y) {
+    t->SetLocalPosition({want.x, want.y, lp.z});
+    ++g_mutations;
+  }
   writtenVersion_ = t->version();
   writtenRef_ = ref;
   writtenLocal_ = want;
@@ -74,8 +81,11 @@ void RectTransform::Write(Vec2 ref) const {
 
 void RectTransform::Sync() const {
   if (drivingCanvas_) return;
+  SyncAt(AnchorReference());
+}
+
+void RectTransform::SyncAt(Vec2 ref) const {
   const Transform* t = transform();
-  Vec2 ref = AnchorReference();
   if (writtenVersion_ == ~0ull && t->version() == 0) {
     // A Transform nobody has placed yet: the rectangle starts at its anchors.
     anchored_ = {};
@@ -88,6 +98,7 @@ void RectTransform::Sync() const {
     if (moved) {
       // Someone placed the Transform: its position wins.
       anchored_ = Vec2{lp.x, lp.y} - ref;
+      ++stamp_;
       writtenRef_ = ref;
       writtenLocal_ = {lp.x, lp.y};
       writtenVersion_ = t->version();
@@ -99,14 +110,39 @@ void RectTransform::Sync() const {
 }
 
 void RectTransform::SyncTree() const {
-  Sync();
+  const RectTransform* p = drivingCanvas_ ? nullptr : parentRect();
+  if (p) {
+    Rect pr = p->rect();
+    SyncTreeIn(&pr);
+  } else {
+    SyncTreeIn(nullptr);
+  }
+}
+
+void RectTransform::SyncTreeIn(const Rect* parent) const {
+  // The same sums as size(), rect() and AnchorReference(), from the parent's rectangle handed down.
+  Vec2 s;
+  Vec2 pv;
+  if (drivingCanvas_) {
+    s = drivenSize_;
+    pv = {0.5f, 0.5f};
+  } else {
+    Vec2 ps = parent ? Vec2{parent->width, parent->height} : Vec2{};
+    s = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    pv = pivot_;
+    Rect pr = parent ? *parent : Rect{};
+    Vec2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+    SyncAt({pr.x + pr.width * a.x, pr.y + pr.height * a.y});
+  }
+  Rect mine{-pv.x * s.x, -pv.y * s.y, s.x, s.y};
   for (Transform* c : transform()->children())
-    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTree();
+    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTreeIn(&mine);
 }
 
 void RectTransform::Changed() {
+  Rect mine = rect();
   for (Transform* c : transform()->children())
-    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTree();
+    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTreeIn(&mine);
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -120,6 +156,7 @@ void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Sync();
   Vec2 before = size();
+  if (!(anchorMin_ == min) || !(anchorMax_ == max)) Mark();
   anchorMin_ = min;
   anchorMax_ = max;
   Write(AnchorReference());
@@ -128,6 +165,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 
 void RectTransform::SetPivot(Vec2 v) {
   Sync();
+  if (!(pivot_ == v)) Mark();
   pivot_ = v;
   Write(AnchorReference());
   Changed();  // the rectangle moved around the pivot
@@ -135,6 +173,7 @@ void RectTransform::SetPivot(Vec2 v) {
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
   Sync();
+  if (!(anchored_ == v)) Mark();
   anchored_ = v;
   Write(AnchorReference());
 }
@@ -143,6 +182,7 @@ void RectTransform::SetSizeDelta(Vec2 v) {
   Sync();
   if (v == sizeDelta_) return;
   sizeDelta_ = v;
+  Mark();
   Changed();
 }
 
@@ -159,8 +199,11 @@ Vec2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 delta = v - offsetMin();
   Vec2 a = anchoredPosition();
+  Vec2 sd = sizeDelta_;
   sizeDelta_ -= delta;
-  anchored_ = {a.x + delta.x * (1 - pivot_.x), a.y + delta.y * (1 - pivot_.y)};
+  Vec2 an{a.x + delta.x * (1 - pivot_.x), a.y + delta.y * (1 - pivot_.y)};
+  if (!(sd == sizeDelta_) || !(an == anchored_)) Mark();
+  anchored_ = an;
   Write(AnchorReference());
   Changed();
 }
@@ -168,8 +211,11 @@ void RectTransform::SetOffsetMin(Vec2 v) {
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 delta = v - offsetMax();
   Vec2 a = anchoredPosition();
+  Vec2 sd = sizeDelta_;
   sizeDelta_ += delta;
-  anchored_ = {a.x + delta.x * pivot_.x, a.y + delta.y * pivot_.y};
+  Vec2 an{a.x + delta.x * pivot_.x, a.y + delta.y * pivot_.y};
+  if (!(sd == sizeDelta_) || !(an == anchored_)) Mark();
+  anchored_ = an;
   Write(AnchorReference());
   Changed();
 }
@@ -193,6 +239,9 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 void RectTransform::SetAxisLayout(int axis, float anchor, float s, float pos) {
   Sync();
   Vec2 before = size();
+  if (At(anchorMin_, axis) != anchor || At(anchorMax_, axis) != anchor || At(sizeDelta_, axis) != s ||
+      At(anchored_, axis) != pos)
+    Mark();
   At(anchorMin_, axis) = anchor;
   At(anchorMax_, axis) = anchor;
   At(sizeDelta_, axis) = s;
@@ -206,6 +255,7 @@ void RectTransform::SetDrivenByCanvas(Canvas* c, Vec2 s) {
   drivingCanvas_ = c;
   drivenSize_ = s;
   if (c) pivot_ = {0.5f, 0.5f};
+  Mark();
   writtenVersion_ = ~0ull;
   Changed();
 }

@@ -80,8 +80,19 @@ class RectTransform final : public Behaviour {
   // ---- used by the UI module
   // Brings the Transform and the anchored position into agreement (see the file comment).
   void Sync() const;
-  // Sync for this object and every RectTransform below it.
+  // Sync for this object and every RectTransform below it; each rectangle is handed down to the
+  // children instead of each child looking up its parent's.
   void SyncTree() const;
+  // Counts changes to this rectangle's own values (anchors, pivot, size, anchored position, the
+  // canvas driving it); a canvas compares it to skip a layout when nothing changed.
+  unsigned long long layoutStamp() const { return stamp_; }
+  // Counts every change that any RectTransform made to itself or to its Transform, so a layout pass
+  // can tell whether it moved anything.
+  static unsigned long long mutationCount();
+  // The anchored position as last brought into agreement (no Sync), for the layout check.
+  Vec2 syncedAnchoredPosition() const { return anchored_; }
+  // Tests only: changes the size as a change nobody marked would (the layout check must catch it).
+  void SetSizeDeltaUnmarkedForTest(Vec2 v) { sizeDelta_ = v; }
   // Sets one axis in a single step (layout groups): anchors on that axis, size and position.
   void SetAxisLayout(int axis, float anchor, float size, float anchoredPos);
   // A root screen-space canvas fixes its own rectangle and places its Transform itself.
@@ -98,6 +109,10 @@ class RectTransform final : public Behaviour {
   Vec2 ParentSize() const;
   void Write(Vec2 ref) const;
   void Changed();
+  void Mark();
+  // Sync at a known anchor reference; SyncTree from a known parent rectangle.
+  void SyncAt(Vec2 ref) const;
+  void SyncTreeIn(const Rect* parentRect) const;
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
@@ -108,9 +123,7 @@ class RectTransform final : public Behaviour {
   Canvas* drivingCanvas_ = nullptr;
   Vec2 drivenSize_{};
   mutable ui_detail::Parts parts_;
-  mutable const Transform* cachedParent_ = nullptr;
-  mutable RectTransform* cachedParentRect_ = nullptr;
-  mutable unsigned long long cachedGeneration_ = 0;
+  mutable unsigned long long stamp_ = 0;
 };
 
 // Conversions between screen points and UI rectangles.

@@ -48,9 +48,13 @@ const Parts& PartsOf(const GameObject* go, Parts& scratch) {
 
 RectTransform* FindRect(const GameObject* go) {
   if (!go) return nullptr;
+  if (go->uiRect) return static_cast<RectTransform*>(go->uiRect);
   for (const auto& c : go->components()) {
     const Behaviour& b = *c;
-    if (typeid(b) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    if (typeid(b) == typeid(RectTransform)) {
+      go->uiRect = c.get();
+      return static_cast<RectTransform*>(c.get());
+    }
   }
   return nullptr;
 }
