@@ -273,14 +273,26 @@ void Canvas::Prepare() {
 }
 
 void Canvas::RunLayoutPass() {
-  unsigned long long before = RectTransform::mutationCount();
+  before_.clear();
+  AppendRects(transform(), before_);
   controllers_.clear();
   ui_detail::RunLayout(rectTransform(), &controllers_);
-  // A pass that moved nothing is where layout rests: until something feeding it changes, another
-  // pass would move nothing either. A pass that moved something runs again next time.
-  settled_ = RectTransform::mutationCount() == before;
+  // A pass that left every rect as it found it is where layout rests: until something feeding it
+  // changes, another pass would leave them too. A pass that moved one runs again next time.
+  scratch_.clear();
+  AppendRects(transform(), scratch_);
+  settled_ = SameBits(scratch_, before_);
   ++passes_;
   Record();
+}
+
+void Canvas::AppendRects(const Transform* t, std::vector<float>& out) const {
+  if (const RectTransform* r = ui_detail::FindRect(t->gameObject())) {
+    Vec2 a = r->anchorMin(), b = r->anchorMax(), p = r->pivot(), s = r->sizeDelta(), d = r->syncedAnchoredPosition();
+    Vec3 l = t->localPosition();
+    out.insert(out.end(), {a.x, a.y, b.x, b.y, p.x, p.y, s.x, s.y, d.x, d.y, l.x, l.y, l.z});
+  }
+  for (const Transform* c : t->children()) AppendRects(c, out);
 }
 
 // ---- what fed the last layout
@@ -424,9 +436,11 @@ void Canvas::Verify() {
               PathOf(r->transform()) + "': " + what;
     break;
   }
+  // The full layout may have moved rects and put them back (a grid places its cells on each
+  // axis in turn), which counts as a change of their Transforms: take the stamps again.
+  Record();
   if (failure.empty()) return;
   settled_ = false;
-  Record();
   if (CheckHandler()) {
     CheckHandler()(failure);
     return;

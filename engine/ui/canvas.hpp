@@ -123,6 +123,7 @@ class Canvas final : public Behaviour, public Drawable {
   void RecordNode(const Transform* t);
   bool SameNode(const Transform* t, size_t& node, size_t& component) const;
   void AppendInputs(std::vector<float>& out) const;
+  void AppendRects(const Transform* t, std::vector<float>& out) const;
   void Verify();
   unsigned long long serial_;
   bool settled_ = false;  // the last layout moved nothing, so running it again would move nothing
@@ -138,6 +139,7 @@ class Canvas final : public Behaviour, public Drawable {
   std::vector<Behaviour*> controllers_;  // the groups and fitters of the last layout
   std::vector<Source> sources_;
   std::vector<float> inputs_, scratch_;  // the values read from the sources
+  std::vector<float> before_;            // every rect before the last layout, to see if it moved one
   const RectTransform* aboveRect_ = nullptr;
   Rect above_;
   unsigned long long measureEpoch_ = 0;

@@ -8,7 +8,6 @@ namespace engine {
 
 namespace {
 float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-unsigned long long g_mutations = 0;
 }  // namespace
 
 RectTransform::RectTransform() = default;
@@ -17,12 +16,7 @@ RectTransform::~RectTransform() {
   if (GameObject* go = gameObject(); go && go->uiRect == this) go->uiRect = nullptr;
 }
 
-unsigned long long RectTransform::mutationCount() { return g_mutations; }
-
-void RectTransform::Mark() {
-  ++stamp_;
-  ++g_mutations;
-}
+void RectTransform::Mark() { ++stamp_; }
 
 RectTransform* RectTransform::Of(GameObject* go) {
   if (!go) return nullptr;
@@ -72,7 +66,6 @@ void RectTransform::Write(Vec2 ref) const {
   Vec2 want = ref + anchored_;
   if (lp.x != want.x || lp.y != want.y) {
     t->SetLocalPosition({want.x, want.y, lp.z});
-    ++g_mutations;
   }
   writtenVersion_ = t->version();
   writtenRef_ = ref;

@@ -86,9 +86,6 @@ class RectTransform final : public Behaviour {
   // Counts changes to this rectangle's own values (anchors, pivot, size, anchored position, the
   // canvas driving it); a canvas compares it to skip a layout when nothing changed.
   unsigned long long layoutStamp() const { return stamp_; }
-  // Counts every change that any RectTransform made to itself or to its Transform, so a layout pass
-  // can tell whether it moved anything.
-  static unsigned long long mutationCount();
   // The anchored position as last brought into agreement (no Sync), for the layout check.
   Vec2 syncedAnchoredPosition() const { return anchored_; }
   // Tests only: changes the size as a change nobody marked would (the layout check must catch it).
