@@ -308,7 +308,10 @@ void Canvas::RecordNode(const Transform* t) {
     const Behaviour& b = *c;
     components_.push_back({&b, &typeid(b), b.enabled()});
   }
-  for (const Transform* child : t->children()) RecordNode(child);
+  // What lies under an inactive object feeds no layout until it is active again, and that change
+  // is seen on the object itself.
+  if (go->activeInHierarchy())
+    for (const Transform* child : t->children()) RecordNode(child);
 }
 
 bool Canvas::SameNode(const Transform* t, size_t& node, size_t& component) const {
@@ -328,8 +331,9 @@ bool Canvas::SameNode(const Transform* t, size_t& node, size_t& component) const
   }
   // Same components, so the rect transform is the one recorded.
   if (const RectTransform* r = ui_detail::FindRect(go); (r ? r->layoutStamp() : 0) != n.rectStamp) return false;
-  for (const Transform* child : t->children())
-    if (!SameNode(child, node, component)) return false;
+  if (go->activeInHierarchy())
+    for (const Transform* child : t->children())
+      if (!SameNode(child, node, component)) return false;
   return true;
 }
 
@@ -407,6 +411,7 @@ void Canvas::Verify() {
   while (!stack.empty()) {
     const Transform* t = stack.back();
     stack.pop_back();
+    if (!t->gameObject()->activeInHierarchy()) continue;  // brought up to date when it is active again
     if (RectTransform* r = ui_detail::FindRect(t->gameObject()))
       seen.push_back({r, r->anchorMin(), r->anchorMax(), r->pivot(), r->sizeDelta(), r->syncedAnchoredPosition(),
                       t->localPosition()});
