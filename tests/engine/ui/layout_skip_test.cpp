@@ -184,6 +184,25 @@ TEST_F(LayoutSkip, TheCheckIsSilentWhenEveryChangeIsSeen) {
   EXPECT_EQ(RectTransform::Of(spacer)->sizeDelta(), (Vec2{120, 50}));
 }
 
+TEST_F(LayoutSkip, TheRectTransformKeptOnItsObjectFollowsItsComponents) {
+  // A parent that gets its rectangle after its child did: the child's parent rect is the new one.
+  GameObject* plain = GameObject::Create("Plain", panel->transform());
+  GameObject* child = GameObject::Create("Child", plain->transform());
+  RectTransform* childRect = RectTransform::Of(child);
+  EXPECT_EQ(childRect->parentRect(), nullptr);
+  RectTransform* plainRect = plain->AddComponent<RectTransform>();
+  EXPECT_EQ(childRect->parentRect(), plainRect);
+  EXPECT_EQ(RectTransform::Of(plain), plainRect);
+  // Destroyed, it is gone from its object: the next look-up makes a new one.
+  Destroy(plainRect);
+  h.step();
+  EXPECT_EQ(plain->GetComponent<RectTransform>(), nullptr);
+  RectTransform* again = RectTransform::Of(plain);
+  EXPECT_EQ(plain->GetComponent<RectTransform>(), again);
+  EXPECT_EQ(childRect->parentRect(), again);
+  h.step(2);
+}
+
 struct Change {
   const char* name;
   std::function<void(LayoutSkip&)> apply;
