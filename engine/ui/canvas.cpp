@@ -276,12 +276,15 @@ void Canvas::RunLayoutPass() {
   before_.clear();
   AppendRects(transform(), before_);
   controllers_.clear();
+  RectTransform::BeginLayoutPass();
   ui_detail::RunLayout(rectTransform(), &controllers_);
-  // A pass that left every rect as it found it is where layout rests: until something feeding it
-  // changes, another pass would leave them too. A pass that moved one runs again next time.
+  bool readThenChanged = RectTransform::EndLayoutPass();
+  // Layout rests after a pass that read no size it changed afterwards (each step saw the sizes it
+  // leaves), or that left every rect as it found it: until something feeding it changes, another
+  // pass would change nothing. Otherwise the pass runs again next time.
   scratch_.clear();
   AppendRects(transform(), scratch_);
-  settled_ = SameBits(scratch_, before_);
+  settled_ = !readThenChanged || SameBits(scratch_, before_);
   ++passes_;
   Record();
 }

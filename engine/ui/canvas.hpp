@@ -20,16 +20,16 @@
 //
 // Layout: a root canvas is laid out (before the pointer events, after Update, before it draws and
 // whenever EventSystem::LayoutAll asks) only when something that feeds its layout changed since its
-// last layout, or when that layout itself moved a rectangle; otherwise the layout is skipped and
-// every rectangle stays as the last layout left it. What feeds it: the rect transforms and the
-// Transforms of its active objects (a move by code, an animator or a routine), the children of each
-// and their order, activation and enabled flags, the components of each object, the settings of
-// layout groups and size fitters, the sizes the children of groups and fitted objects ask for
-// (texts, images, layout elements), the rectangle above the canvas, the camera and the text
-// metrics. Objects under an inactive one are brought up to date by the first layout after they
-// are active again (or when their rectangle is read, as always). The
-// layout check (LayoutCheck, on in the tests) lays out in full after every skipped layout and
-// fails at the first rectangle that differs.
+// last layout, or when that layout changed a size after reading it (so that running it again could
+// move something); otherwise the layout is skipped and every rectangle stays as the last layout
+// left it. What feeds it: the rect transforms and the Transforms of its active objects (a move by
+// code, an animator or a routine), the children of each and their order, activation and enabled
+// flags, the components of each object, the settings of layout groups and size fitters, the sizes
+// the children of groups and fitted objects ask for (texts, images, layout elements), the rectangle
+// above the canvas, the camera and the text metrics. Objects under an inactive one are brought up
+// to date by the first layout after they are active again (or when their rectangle is read, as
+// always). The layout check (LayoutCheck, on in the tests) lays out in full after every skipped
+// layout and fails at the first rectangle that differs.
 #include <functional>
 #include <string>
 #include <vector>

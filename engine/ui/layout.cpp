@@ -32,20 +32,29 @@ float Property(const RectTransform* rect, Get get) {
 }
 
 int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
+
+// A size a group or fitter reads (see RectTransform::NoteSizeRead).
+Vec2 ReadSize(const RectTransform* r) {
+  r->NoteSizeRead();
+  return r->size();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- LayoutUtility
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+  if (rect) rect->NoteSizeRead();  // a text's sizes follow its width
   return Property(rect, [axis](const ILayoutElement* e) { return e->LayoutMin(axis); });
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+  if (rect) rect->NoteSizeRead();
   float pref = Property(rect, [axis](const ILayoutElement* e) { return e->LayoutPreferred(axis); });
   return std::max(GetMinSize(rect, axis), pref);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+  if (rect) rect->NoteSizeRead();
   return Property(rect, [axis](const ILayoutElement* e) { return e->LayoutFlexible(axis); });
 }
 
@@ -78,7 +87,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 
 float LayoutGroup::StartOffset(int axis, float requiredSpace) const {
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
-  float available = At(rectTransform()->size(), axis);
+  float available = At(ReadSize(rectTransform()), axis);
   float surplus = available - (requiredSpace + pad);
   return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -91,7 +100,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) const {
-  SetChildAlongAxis(child, axis, pos, At(child->size(), axis));
+  SetChildAlongAxis(child, axis, pos, At(ReadSize(child), axis));
 }
 
 void LayoutGroup::SetTotals(int axis, float min, float preferred, float flexible) {
@@ -105,7 +114,7 @@ void LayoutGroup::SetTotals(int axis, float min, float preferred, float flexible
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand,
                                                  float* min, float* preferred, float* flexible) const {
   if (!controlSize) {
-    *min = At(child->size(), axis);
+    *min = At(ReadSize(child), axis);
     *preferred = *min;
     *flexible = 0;
   } else {
@@ -147,7 +156,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-  float size = At(rectTransform()->size(), axis);
+  float size = At(ReadSize(rectTransform()), axis);
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool useScale = axis == 0 ? childScaleWidth : childScaleHeight;
@@ -164,7 +173,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
       float anchored = pos + childSize * pivot * scale;
       child->SetAxisLayout(axis, axis == 0 ? 0.f : 1.f, childSize, axis == 0 ? anchored : -anchored);
     } else {
-      float own = At(child->size(), axis);
+      float own = At(ReadSize(child), axis);
       float inCell = (childSize - own) * align;
       float pivot = axis == 0 ? child->pivot().x : 1 - child->pivot().y;
       float anchored = pos + inCell + own * pivot * scale;
@@ -209,7 +218,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 // ---------------------------------------------------------------- grid
 
 int GridLayoutGroup::FittingCells(int axis) const {
-  float size = At(rectTransform()->size(), axis);
+  float size = At(ReadSize(rectTransform()), axis);
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   float cell = At(cellSize, axis) + At(spacing, axis);
   if (cell <= 0) return 1;

@@ -18,6 +18,30 @@ RectTransform::~RectTransform() {
 
 void RectTransform::Mark() { ++stamp_; }
 
+namespace {
+unsigned long long g_pass = 0, g_passes = 0;  // the pass running (0: none)
+bool g_readThenChanged = false;
+bool Stretched(Vec2 min, Vec2 max) { return min.x != max.x || min.y != max.y; }
+}  // namespace
+
+void RectTransform::BeginLayoutPass() {
+  g_pass = ++g_passes;
+  g_readThenChanged = false;
+}
+
+bool RectTransform::EndLayoutPass() {
+  g_pass = 0;
+  return g_readThenChanged;
+}
+
+void RectTransform::NoteSizeRead() const {
+  if (g_pass) sizeRead_ = g_pass;
+}
+
+void RectTransform::SizeChanged() const {
+  if (g_pass && sizeRead_ == g_pass) g_readThenChanged = true;
+}
+
 RectTransform* RectTransform::Of(GameObject* go) {
   if (!go) return nullptr;
   if (auto* r = ui_detail::FindRect(go)) return r;
@@ -120,6 +144,8 @@ void RectTransform::SyncTreeIn(const Rect* parent) const {
     s = drivenSize_;
     pv = {0.5f, 0.5f};
   } else {
+    // A size read earlier in this pass that follows the parent's may have changed with it.
+    if (g_pass && sizeRead_ == g_pass && Stretched(anchorMin_, anchorMax_)) g_readThenChanged = true;
     Vec2 ps = parent ? Vec2{parent->width, parent->height} : Vec2{};
     s = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
     pv = pivot_;
@@ -153,7 +179,10 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   anchorMin_ = min;
   anchorMax_ = max;
   Write(AnchorReference());
-  if (!(size() == before)) Changed();
+  if (!(size() == before)) {
+    SizeChanged();
+    Changed();
+  }
 }
 
 void RectTransform::SetPivot(Vec2 v) {
@@ -176,6 +205,7 @@ void RectTransform::SetSizeDelta(Vec2 v) {
   if (v == sizeDelta_) return;
   sizeDelta_ = v;
   Mark();
+  SizeChanged();
   Changed();
 }
 
@@ -196,6 +226,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
   sizeDelta_ -= delta;
   Vec2 an{a.x + delta.x * (1 - pivot_.x), a.y + delta.y * (1 - pivot_.y)};
   if (!(sd == sizeDelta_) || !(an == anchored_)) Mark();
+  if (!(sd == sizeDelta_)) SizeChanged();
   anchored_ = an;
   Write(AnchorReference());
   Changed();
@@ -208,6 +239,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
   sizeDelta_ += delta;
   Vec2 an{a.x + delta.x * pivot_.x, a.y + delta.y * pivot_.y};
   if (!(sd == sizeDelta_) || !(an == anchored_)) Mark();
+  if (!(sd == sizeDelta_)) SizeChanged();
   anchored_ = an;
   Write(AnchorReference());
   Changed();
@@ -215,6 +247,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float s) {
   int i = static_cast<int>(axis);
+  if (RectTransform* p = parentRect()) p->NoteSizeRead();
   Vec2 ps = ParentSize();
   Vec2 sd = sizeDelta_;
   At(sd, i) = s - At(ps, i) * (At(anchorMax_, i) - At(anchorMin_, i));
@@ -240,7 +273,10 @@ void RectTransform::SetAxisLayout(int axis, float anchor, float s, float pos) {
   At(sizeDelta_, axis) = s;
   At(anchored_, axis) = pos;
   Write(AnchorReference());
-  if (!(size() == before)) Changed();
+  if (!(size() == before)) {
+    SizeChanged();
+    Changed();
+  }
 }
 
 void RectTransform::SetDrivenByCanvas(Canvas* c, Vec2 s) {
@@ -249,6 +285,7 @@ void RectTransform::SetDrivenByCanvas(Canvas* c, Vec2 s) {
   drivenSize_ = s;
   if (c) pivot_ = {0.5f, 0.5f};
   Mark();
+  SizeChanged();
   writtenVersion_ = ~0ull;
   Changed();
 }

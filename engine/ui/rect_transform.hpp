@@ -86,6 +86,13 @@ class RectTransform final : public Behaviour {
   // Counts changes to this rectangle's own values (anchors, pivot, size, anchored position, the
   // canvas driving it); a canvas compares it to skip a layout when nothing changed.
   unsigned long long layoutStamp() const { return stamp_; }
+  // A canvas's layout pass notes the sizes it reads (its own and its children's, for groups and
+  // fitters) and whether it changed one of them afterwards: when it did not, running the pass again
+  // would change nothing.
+  static void BeginLayoutPass();
+  // True when the pass read a size and then changed it.
+  static bool EndLayoutPass();
+  void NoteSizeRead() const;
   // The anchored position as last brought into agreement (no Sync), for the layout check.
   Vec2 syncedAnchoredPosition() const { return anchored_; }
   // Tests only: changes the size as a change nobody marked would (the layout check must catch it).
@@ -107,6 +114,7 @@ class RectTransform final : public Behaviour {
   void Write(Vec2 ref) const;
   void Changed();
   void Mark();
+  void SizeChanged() const;
   // Sync at a known anchor reference; SyncTree from a known parent rectangle.
   void SyncAt(Vec2 ref) const;
   void SyncTreeIn(const Rect* parentRect) const;
@@ -121,6 +129,7 @@ class RectTransform final : public Behaviour {
   Vec2 drivenSize_{};
   mutable ui_detail::Parts parts_;
   mutable unsigned long long stamp_ = 0;
+  mutable unsigned long long sizeRead_ = 0;  // the layout pass that last read this size
 };
 
 // Conversions between screen points and UI rectangles.

@@ -203,6 +203,27 @@ TEST_F(LayoutSkip, TheRectTransformKeptOnItsObjectFollowsItsComponents) {
   h.step(2);
 }
 
+TEST_F(LayoutSkip, ALayoutThatChangesASizeItReadRunsAgain) {
+  // The column places its children at the sizes they have; the first one is then resized by its own
+  // fitter, so the column must run again to move the second one down.
+  GameObject* column = Box(panel, "Column", {300, 100, 200, 300}, false);
+  auto* v = column->AddComponent<VerticalLayoutGroup>();
+  v->childForceExpandWidth = v->childForceExpandHeight = false;
+  GameObject* first = Box(column, "First", {0, 0, 100, 20}, false);
+  auto* words = first->AddComponent<Text>();
+  words->text = "one line";
+  words->fontSize = 20;
+  first->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  GameObject* second = Box(column, "Second", {0, 0, 100, 20});
+  Settle();
+  CheckFailures failures;
+  words->text = "one line\nand another\nand a third";
+  h.step(3);
+  EXPECT_TRUE(failures.found.empty()) << failures.found.front();
+  Rect a = RectTransform::Of(first)->worldRect(), b = RectTransform::Of(second)->worldRect();
+  EXPECT_FLOAT_EQ(b.y + b.height, a.y);
+}
+
 struct Change {
   const char* name;
   std::function<void(LayoutSkip&)> apply;
