@@ -88,9 +88,7 @@ void RectTransform::Write(Vec2 ref) const {
   Transform* t = transform();
   Vec3 lp = t->localPosition();
   Vec2 want = ref + anchored_;
-  if (lp.x != want.x || lp.y != want.y) {
-    t->SetLocalPosition({want.x, want.y, lp.z});
-  }
+  if (lp.x != want.x || lp.y != want.y) t->SetLocalPosition({want.x, want.y, lp.z});
   writtenVersion_ = t->version();
   writtenRef_ = ref;
   writtenLocal_ = want;
