@@ -92,6 +92,8 @@ void Text::SetMeasure(TextMeasure measure) {
 
 unsigned long long Text::measureEpoch() { return g_measureEpoch; }
 
+TextMeasure Text::GetMeasure() { return MeasureFn(); }
+
 Vec2 Text::Measure(std::string_view text, float fontSize, bool bold, float wrapWidth) {
   if (MeasureFn()) return MeasureFn()(text, fontSize, bold, wrapWidth);
   return EstimateSize(text, fontSize, bold, wrapWidth);

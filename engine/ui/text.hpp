@@ -43,6 +43,8 @@ class Text : public Graphic, public ILayoutElement {
 
   // The renderer may install real font metrics; the default estimates from character counts.
   static void SetMeasure(TextMeasure measure);
+  // The installed measure (empty: the estimate).
+  static TextMeasure GetMeasure();
   // Counts SetMeasure calls (the sizes of every text may change with one).
   static unsigned long long measureEpoch();
   static Vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth);

@@ -1,5 +1,7 @@
 // A canvas is laid out again only when something feeding its layout changed; the layout check (on
 // in every test) lays out in full after each skipped layout and fails at the first rect that differs.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -35,6 +37,13 @@ class LayoutSkip : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     LayoutCheck::SetEnabled(true);
+    // Sizes from a measure of our own, whatever an earlier test installed.
+    savedMeasure = Text::GetMeasure();
+    Text::SetMeasure([](std::string_view s, float size, bool bold, float wrap) {
+      float w = static_cast<float>(s.size()) * size * (bold ? 0.6f : 0.5f);
+      float lines = wrap > 0 ? std::ceil(w / wrap) : 1;
+      return Vec2{wrap > 0 ? std::min(w, wrap) : w, std::max(1.f, lines) * size * 1.2f};
+    });
     sprite.width = 40;
     sprite.height = 30;
     sprite.border = {25, 25, 25, 25};
@@ -101,9 +110,7 @@ class LayoutSkip : public UiTest {
 
     Settle();
   }
-  void TearDown() override {
-    if (measureChanged) Text::SetMeasure(nullptr);
-  }
+  void TearDown() override { Text::SetMeasure(savedMeasure); }
 
   // Steps until both canvases skip a frame's layouts (their layouts moved nothing).
   void Settle() {
@@ -146,7 +153,7 @@ class LayoutSkip : public UiTest {
   LayoutElement *element, *lastElement;
   ContentSizeFitter* fitter;
   ScrollRect* scroll;
-  bool measureChanged = false;
+  TextMeasure savedMeasure;
 };
 
 TEST_F(LayoutSkip, AFrameWithNoChangeDoesNoLayout) {
@@ -319,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"FittedTextContent", [](LayoutSkip& t) { t.fittedText->text = "fitted, and longer now"; }},
         Change{"TextMeasure",
                [](LayoutSkip& t) {
-                 t.measureChanged = true;
+                 (void)t;
                  Text::SetMeasure([](std::string_view s, float size, bool, float) {
                    return Vec2{static_cast<float>(s.size()) * size, size * 2};
                  });
