@@ -304,7 +304,7 @@ void Canvas::RecordNode(const Transform* t) {
   const GameObject* go = t->gameObject();
   const RectTransform* r = ui_detail::FindRect(go);
   const auto& comps = go->components();
-  nodes_.push_back({t, t->version(), r ? r->layoutStamp() : 0, static_cast<unsigned>(t->children().size()),
+  nodes_.push_back({t, r, t->version(), r ? r->layoutStamp() : 0, static_cast<unsigned>(t->children().size()),
                     static_cast<unsigned>(comps.size()),
                     (go->activeSelf() ? 1u : 0u) | (go->activeInHierarchy() ? 2u : 0u) | (go->destroyRequested() ? 4u : 0u)});
   for (const auto& c : comps) {
@@ -325,7 +325,8 @@ bool Canvas::SameNode(const Transform* t, size_t& node, size_t& component) const
   if (n.transform != t || n.version != t->version() || n.childCount != t->children().size() ||
       n.componentCount != comps.size())
     return false;
-  unsigned flags = (go->activeSelf() ? 1u : 0u) | (go->activeInHierarchy() ? 2u : 0u) | (go->destroyRequested() ? 4u : 0u);
+  bool active = go->activeInHierarchy();
+  unsigned flags = (go->activeSelf() ? 1u : 0u) | (active ? 2u : 0u) | (go->destroyRequested() ? 4u : 0u);
   if (n.flags != flags) return false;
   for (const auto& c : comps) {
     const Behaviour& b = *c;
@@ -333,8 +334,8 @@ bool Canvas::SameNode(const Transform* t, size_t& node, size_t& component) const
     if (s.behaviour != &b || s.type != &typeid(b) || s.enabled != b.enabled()) return false;
   }
   // Same components, so the rect transform is the one recorded.
-  if (const RectTransform* r = ui_detail::FindRect(go); (r ? r->layoutStamp() : 0) != n.rectStamp) return false;
-  if (go->activeInHierarchy())
+  if ((n.rect ? n.rect->layoutStamp() : 0) != n.rectStamp) return false;
+  if (active)
     for (const Transform* child : t->children())
       if (!SameNode(child, node, component)) return false;
   return true;

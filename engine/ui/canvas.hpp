@@ -106,6 +106,7 @@ class Canvas final : public Behaviour, public Drawable {
   // What the last layout saw, to tell whether anything feeding it changed since.
   struct NodeStamp {
     const Transform* transform;
+    const RectTransform* rect;
     unsigned long long version;
     unsigned long long rectStamp;
     unsigned childCount;
