@@ -203,6 +203,9 @@ class GameObject {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
+  // The object's RectTransform, kept by engine/ui so that it is reached without a search (null
+  // until it is first looked for; cleared when that component goes).
+  mutable Behaviour* uiRect = nullptr;
 
   Transform* transform() { return &transform_; }
   const Transform* transform() const { return &transform_; }

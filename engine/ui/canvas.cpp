@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+
+#include "engine/core/log.hpp"
+#include "engine/ui/text.hpp"
 
 #include "engine/ui/effects.hpp"
 #include "engine/ui/event_system.hpp"
@@ -18,7 +24,44 @@ namespace engine {
 namespace {
 unsigned long long g_canvasSerial = 0;
 constexpr Vec2 kScreenCentre{Canvas::kWidth / 2, Canvas::kHeight / 2};
+
+bool g_layoutCheck = false;
+std::function<void(const std::string&)>& CheckHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
+enum SourceKind { kFitterSettings, kGroupSettings, kAskedSizes };
+
+std::string PathOf(const Transform* t) {
+  std::string path;
+  for (; t; t = t->parent()) path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;
+  return path;
+}
+
+// The sizes an object asks of a layout, as LayoutUtility reads them.
+void AppendAskedSizes(const RectTransform* r, std::vector<float>& out) {
+  const ui_detail::Parts& parts = r->parts();
+  for (const auto& [b, e] : parts.layoutElements)
+    out.insert(out.end(), {b->enabled() ? 1.f : 0.f, e->LayoutMin(0), e->LayoutMin(1), e->LayoutPreferred(0),
+                           e->LayoutPreferred(1), e->LayoutFlexible(0), e->LayoutFlexible(1),
+                           static_cast<float>(e->LayoutPriority())});
+  for (const LayoutElement* le : parts.layoutOverrides)
+    out.insert(out.end(), {le->enabled() ? 1.f : 0.f, le->ignoreLayout ? 1.f : 0.f});
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
 }  // namespace
+
+// ---------------------------------------------------------------- LayoutCheck
+
+void LayoutCheck::SetEnabled(bool on) { g_layoutCheck = on; }
+bool LayoutCheck::enabled() { return g_layoutCheck; }
+void LayoutCheck::SetFailureHandler(std::function<void(const std::string&)> handler) {
+  CheckHandler() = std::move(handler);
+}
 
 // ---------------------------------------------------------------- Affine
 
@@ -175,11 +218,13 @@ Canvas* Canvas::rootCanvas() {
 void Canvas::Awake() { Place(); }
 
 void Canvas::OnEnable() {
+  settled_ = false;
   EventSystem::Of(world()).Register(this);
   Place();
 }
 
 void Canvas::OnDisable() {
+  settled_ = false;
   if (auto* es = world().GetSubsystem<EventSystem>()) es->Unregister(this);
 }
 
@@ -219,7 +264,198 @@ DrawSpace Canvas::drawSpace() const {
 
 void Canvas::Prepare() {
   Place();
-  LayoutRebuilder::ForceRebuildLayoutImmediate(rectTransform());
+  if (settled_ && Unchanged()) {
+    ++skipped_;
+    if (g_layoutCheck) Verify();
+    return;
+  }
+  RunLayoutPass();
+}
+
+void Canvas::RunLayoutPass() {
+  before_.clear();
+  AppendRects(transform(), before_);
+  controllers_.clear();
+  RectTransform::BeginLayoutPass();
+  ui_detail::RunLayout(rectTransform(), &controllers_);
+  bool readThenChanged = RectTransform::EndLayoutPass();
+  // Layout rests after a pass that read no size it changed afterwards (each step saw the sizes it
+  // leaves), or that left every rect as it found it: until something feeding it changes, another
+  // pass would change nothing. Otherwise the pass runs again next time.
+  scratch_.clear();
+  AppendRects(transform(), scratch_);
+  settled_ = !readThenChanged || SameBits(scratch_, before_);
+  ++passes_;
+  Record();
+}
+
+void Canvas::AppendRects(const Transform* t, std::vector<float>& out) const {
+  if (const RectTransform* r = ui_detail::FindRect(t->gameObject())) {
+    Vec2 a = r->anchorMin(), b = r->anchorMax(), p = r->pivot(), s = r->sizeDelta(), d = r->syncedAnchoredPosition();
+    Vec3 l = t->localPosition();
+    out.insert(out.end(), {a.x, a.y, b.x, b.y, p.x, p.y, s.x, s.y, d.x, d.y, l.x, l.y, l.z});
+  }
+  for (const Transform* c : t->children()) AppendRects(c, out);
+}
+
+// ---- what fed the last layout
+
+void Canvas::RecordNode(const Transform* t) {
+  const GameObject* go = t->gameObject();
+  const RectTransform* r = ui_detail::FindRect(go);
+  const auto& comps = go->components();
+  nodes_.push_back({t, r, t->version(), r ? r->layoutStamp() : 0, static_cast<unsigned>(t->children().size()),
+                    static_cast<unsigned>(comps.size()),
+                    (go->activeSelf() ? 1u : 0u) | (go->activeInHierarchy() ? 2u : 0u) | (go->destroyRequested() ? 4u : 0u)});
+  for (const auto& c : comps) {
+    const Behaviour& b = *c;
+    components_.push_back({&b, &typeid(b), b.enabled()});
+  }
+  // What lies under an inactive object feeds no layout until it is active again, and that change
+  // is seen on the object itself.
+  if (go->activeInHierarchy())
+    for (const Transform* child : t->children()) RecordNode(child);
+}
+
+bool Canvas::SameNode(const Transform* t, size_t& node, size_t& component) const {
+  if (node >= nodes_.size()) return false;
+  const NodeStamp& n = nodes_[node++];
+  const GameObject* go = t->gameObject();
+  const auto& comps = go->components();
+  if (n.transform != t || n.version != t->version() || n.childCount != t->children().size() ||
+      n.componentCount != comps.size())
+    return false;
+  bool active = go->activeInHierarchy();
+  unsigned flags = (go->activeSelf() ? 1u : 0u) | (active ? 2u : 0u) | (go->destroyRequested() ? 4u : 0u);
+  if (n.flags != flags) return false;
+  for (const auto& c : comps) {
+    const Behaviour& b = *c;
+    const ComponentStamp& s = components_[component++];
+    if (s.behaviour != &b || s.type != &typeid(b) || s.enabled != b.enabled()) return false;
+  }
+  // Same components, so the rect transform is the one recorded.
+  if ((n.rect ? n.rect->layoutStamp() : 0) != n.rectStamp) return false;
+  if (active)
+    for (const Transform* child : t->children())
+      if (!SameNode(child, node, component)) return false;
+  return true;
+}
+
+void Canvas::AppendInputs(std::vector<float>& out) const {
+  for (const Source& s : sources_) {
+    switch (s.kind) {
+      case kFitterSettings: {
+        auto* f = static_cast<const ContentSizeFitter*>(s.what);
+        out.insert(out.end(), {static_cast<float>(f->horizontalFit), static_cast<float>(f->verticalFit)});
+        break;
+      }
+      case kGroupSettings:
+        static_cast<const LayoutGroup*>(s.what)->AppendSettings(out);
+        break;
+      default:
+        AppendAskedSizes(static_cast<const RectTransform*>(s.what), out);
+        break;
+    }
+  }
+}
+
+void Canvas::Record() {
+  nodes_.clear();
+  components_.clear();
+  RecordNode(transform());
+  sources_.clear();
+  for (Behaviour* b : controllers_) {
+    if (auto* f = dynamic_cast<ContentSizeFitter*>(b)) {
+      sources_.push_back({kFitterSettings, f});
+      if (const RectTransform* r = ui_detail::FindRect(f->gameObject())) sources_.push_back({kAskedSizes, r});
+    } else if (auto* g = dynamic_cast<LayoutGroup*>(b)) {
+      sources_.push_back({kGroupSettings, g});
+      for (const Transform* c : g->transform()->children()) {
+        const GameObject* go = c->gameObject();
+        if (!go->activeInHierarchy() || go->destroyRequested()) continue;
+        if (const RectTransform* r = ui_detail::FindRect(go)) sources_.push_back({kAskedSizes, r});
+      }
+    }
+  }
+  inputs_.clear();
+  AppendInputs(inputs_);
+  RectTransform* rt = rectTransform();
+  aboveRect_ = rt->drivingCanvas() ? nullptr : rt->parentRect();
+  above_ = aboveRect_ ? aboveRect_->rect() : Rect{};
+  measureEpoch_ = Text::measureEpoch();
+}
+
+bool Canvas::Unchanged() {
+  if (measureEpoch_ != Text::measureEpoch()) return false;
+  RectTransform* rt = rectTransform();
+  const RectTransform* above = rt->drivingCanvas() ? nullptr : rt->parentRect();
+  if (above != aboveRect_) return false;
+  if (above) {
+    Rect r = above->rect();
+    if (std::memcmp(&r, &above_, sizeof(Rect)) != 0) return false;
+  }
+  size_t node = 0, component = 0;
+  if (!SameNode(transform(), node, component) || node != nodes_.size() || component != components_.size()) return false;
+  // The tree is as it was, so every recorded source still exists.
+  scratch_.clear();
+  AppendInputs(scratch_);
+  return SameBits(scratch_, inputs_);
+}
+
+// ---- the layout check
+
+void Canvas::Verify() {
+  struct Seen {
+    RectTransform* rect;
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+    Vec3 local;
+  };
+  std::vector<Seen> seen;
+  std::vector<const Transform*> stack{transform()};
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    if (!t->gameObject()->activeInHierarchy()) continue;  // brought up to date when it is active again
+    if (RectTransform* r = ui_detail::FindRect(t->gameObject()))
+      seen.push_back({r, r->anchorMin(), r->anchorMax(), r->pivot(), r->sizeDelta(), r->syncedAnchoredPosition(),
+                      t->localPosition()});
+    for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+  }
+  controllers_.clear();
+  ui_detail::RunLayout(rectTransform(), &controllers_);
+  auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  auto same2 = [&](Vec2 a, Vec2 b) { return same(a.x, b.x) && same(a.y, b.y); };
+  auto same3 = [&](Vec3 a, Vec3 b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); };
+  auto v2 = [](Vec2 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; };
+  auto v3 = [](Vec3 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")"; };
+  std::string failure;
+  for (const Seen& s : seen) {
+    const RectTransform* r = s.rect;
+    std::string what;
+    if (!same2(r->anchorMin(), s.anchorMin)) what = "anchorMin " + v2(s.anchorMin) + " -> " + v2(r->anchorMin());
+    else if (!same2(r->anchorMax(), s.anchorMax)) what = "anchorMax " + v2(s.anchorMax) + " -> " + v2(r->anchorMax());
+    else if (!same2(r->pivot(), s.pivot)) what = "pivot " + v2(s.pivot) + " -> " + v2(r->pivot());
+    else if (!same2(r->sizeDelta(), s.sizeDelta)) what = "sizeDelta " + v2(s.sizeDelta) + " -> " + v2(r->sizeDelta());
+    else if (!same2(r->syncedAnchoredPosition(), s.anchored))
+      what = "anchoredPosition " + v2(s.anchored) + " -> " + v2(r->syncedAnchoredPosition());
+    else if (!same3(r->transform()->localPosition(), s.local))
+      what = "localPosition " + v3(s.local) + " -> " + v3(r->transform()->localPosition());
+    if (what.empty()) continue;
+    failure = "layout check: canvas '" + gameObject()->name + "' skipped a layout, but a full layout changes '" +
+              PathOf(r->transform()) + "': " + what;
+    break;
+  }
+  // The full layout may have moved rects and put them back (a grid places its cells on each
+  // axis in turn), which counts as a change of their Transforms: take the stamps again.
+  Record();
+  if (failure.empty()) return;
+  settled_ = false;
+  if (CheckHandler()) {
+    CheckHandler()(failure);
+    return;
+  }
+  LogError("{}", failure);
+  std::abort();
 }
 
 void Canvas::Place() {

@@ -17,6 +17,21 @@
 // Camera and world-space canvases draw at the depth of the canvas's z (one depth for the whole
 // canvas, so its own hierarchy order holds).
 // Nested canvases are plain containers: the root canvas above draws them.
+//
+// Layout: a root canvas is laid out (before the pointer events, after Update, before it draws and
+// whenever EventSystem::LayoutAll asks) only when something that feeds its layout changed since its
+// last layout, or when that layout changed a size after reading it (so that running it again could
+// move something); otherwise the layout is skipped and every rectangle stays as the last layout
+// left it. What feeds it: the rect transforms and the Transforms of its active objects (a move by
+// code, an animator or a routine), the children of each and their order, activation and enabled
+// flags, the components of each object, the settings of layout groups and size fitters, the sizes
+// the children of groups and fitted objects ask for (texts, images, layout elements), the rectangle
+// above the canvas, the camera and the text metrics. Objects under an inactive one are brought up
+// to date by the first layout after they are active again (or when their rectangle is read, as
+// always). The layout check (LayoutCheck, on in the tests) lays out in full after every skipped
+// layout and fails at the first rectangle that differs.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -75,8 +90,12 @@ class Canvas final : public Behaviour, public Drawable {
   // Places a root screen-space canvas (its Transform and rectangle); done when it wakes, is
   // enabled and before each layout pass, so a change of renderMode takes effect by then.
   void Place();
-  // Place, then lay out the tree.
+  // Place, then lay out the tree when something feeding its layout changed (see the file comment).
   void Prepare();
+  // Layout passes run and skipped by Prepare since the canvas was made (the check's own passes are
+  // not counted).
+  long long layoutPasses() const { return passes_; }
+  long long layoutsSkipped() const { return skipped_; }
 
   Canvas();
   void Awake() override;
@@ -84,9 +103,59 @@ class Canvas final : public Behaviour, public Drawable {
   void OnDisable() override;
 
  private:
+  // What the last layout saw, to tell whether anything feeding it changed since.
+  struct NodeStamp {
+    const Transform* transform;
+    const RectTransform* rect;
+    unsigned long long version;
+    unsigned long long rectStamp;
+    unsigned childCount;
+    unsigned componentCount;
+    unsigned flags;
+  };
+  struct ComponentStamp {
+    const Behaviour* behaviour;
+    const void* type;
+    bool enabled;
+  };
   SortKey sortKey() const;
   DrawSpace drawSpace() const;
+  void RunLayoutPass();
+  void Record();
+  bool Unchanged();
+  void RecordNode(const Transform* t);
+  bool SameNode(const Transform* t, size_t& node, size_t& component) const;
+  void AppendInputs(std::vector<float>& out) const;
+  void AppendRects(const Transform* t, std::vector<float>& out) const;
+  void Verify();
   unsigned long long serial_;
+  bool settled_ = false;  // the last layout moved nothing, so running it again would move nothing
+  long long passes_ = 0, skipped_ = 0;
+  std::vector<NodeStamp> nodes_;
+  std::vector<ComponentStamp> components_;
+  // What else fed the last layout: a fitter's or a group's settings, or the sizes an object asks
+  // for (a child of a group, a fitted object).
+  struct Source {
+    int kind;
+    const void* what;
+  };
+  std::vector<Behaviour*> controllers_;  // the groups and fitters of the last layout
+  std::vector<Source> sources_;
+  std::vector<float> inputs_, scratch_;  // the values read from the sources
+  std::vector<float> before_;            // every rect before the last layout, to see if it moved one
+  const RectTransform* aboveRect_ = nullptr;
+  Rect above_;
+  unsigned long long measureEpoch_ = 0;
+};
+
+// The layout check: after every layout a canvas skips, lay it out in full and fail at the first
+// rectangle that differs (a change that fed the layout and was not seen). Off by default; the tests
+// turn it on. A failure logs an error and aborts, unless a test installs its own handler.
+struct LayoutCheck {
+  static void SetEnabled(bool on);
+  static bool enabled();
+  // Receives the description of the first difference; null restores log-and-abort.
+  static void SetFailureHandler(std::function<void(const std::string&)> handler);
 };
 
 // Fades and locks a subtree: alpha multiplies the colours below it; interactable false makes the

@@ -32,20 +32,29 @@ float Property(const RectTransform* rect, Get get) {
 }
 
 int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
+
+// A size a group or fitter reads (see RectTransform::NoteSizeRead).
+Vec2 ReadSize(const RectTransform* r) {
+  r->NoteSizeRead();
+  return r->size();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- LayoutUtility
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+  if (rect) rect->NoteSizeRead();  // a text's sizes follow its width
   return Property(rect, [axis](const ILayoutElement* e) { return e->LayoutMin(axis); });
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+  if (rect) rect->NoteSizeRead();
   float pref = Property(rect, [axis](const ILayoutElement* e) { return e->LayoutPreferred(axis); });
   return std::max(GetMinSize(rect, axis), pref);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+  if (rect) rect->NoteSizeRead();
   return Property(rect, [axis](const ILayoutElement* e) { return e->LayoutFlexible(axis); });
 }
 
@@ -78,7 +87,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 
 float LayoutGroup::StartOffset(int axis, float requiredSpace) const {
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
-  float available = At(rectTransform()->size(), axis);
+  float available = At(ReadSize(rectTransform()), axis);
   float surplus = available - (requiredSpace + pad);
   return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -91,7 +100,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) const {
-  SetChildAlongAxis(child, axis, pos, At(child->size(), axis));
+  SetChildAlongAxis(child, axis, pos, At(ReadSize(child), axis));
 }
 
 void LayoutGroup::SetTotals(int axis, float min, float preferred, float flexible) {
@@ -105,7 +114,7 @@ void LayoutGroup::SetTotals(int axis, float min, float preferred, float flexible
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand,
                                                  float* min, float* preferred, float* flexible) const {
   if (!controlSize) {
-    *min = At(child->size(), axis);
+    *min = At(ReadSize(child), axis);
     *preferred = *min;
     *flexible = 0;
   } else {
@@ -147,7 +156,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-  float size = At(rectTransform()->size(), axis);
+  float size = At(ReadSize(rectTransform()), axis);
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool useScale = axis == 0 ? childScaleWidth : childScaleHeight;
@@ -164,7 +173,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
       float anchored = pos + childSize * pivot * scale;
       child->SetAxisLayout(axis, axis == 0 ? 0.f : 1.f, childSize, axis == 0 ? anchored : -anchored);
     } else {
-      float own = At(child->size(), axis);
+      float own = At(ReadSize(child), axis);
       float inCell = (childSize - own) * align;
       float pivot = axis == 0 ? child->pivot().x : 1 - child->pivot().y;
       float anchored = pos + inCell + own * pivot * scale;
@@ -209,7 +218,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 // ---------------------------------------------------------------- grid
 
 int GridLayoutGroup::FittingCells(int axis) const {
-  float size = At(rectTransform()->size(), axis);
+  float size = At(ReadSize(rectTransform()), axis);
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   float cell = At(cellSize, axis) + At(spacing, axis);
   if (cell <= 0) return 1;
@@ -330,11 +339,15 @@ void CollectControllers(Transform* t, std::vector<Controller>& out) {
 }
 }  // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) { ui_detail::RunLayout(rect, nullptr); }
+
+void ui_detail::RunLayout(RectTransform* rect, std::vector<Behaviour*>* taking) {
   if (!rect) return;
   rect->SyncTree();
   std::vector<Controller> controllers;
   CollectControllers(rect->transform(), controllers);
+  if (taking)
+    for (const Controller& c : controllers) taking->push_back(c.fitter ? static_cast<Behaviour*>(c.fitter) : c.group);
   if (controllers.empty()) return;
   for (int axis = 0; axis < 2; ++axis) {
     for (auto it = controllers.rbegin(); it != controllers.rend(); ++it)
@@ -344,6 +357,27 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
       if (c.group) c.group->SetLayout(axis);
     }
   }
+}
+
+// ---------------------------------------------------------------- settings
+
+void LayoutGroup::AppendSettings(std::vector<float>& out) const {
+  out.insert(out.end(), {static_cast<float>(padding.left), static_cast<float>(padding.right),
+                         static_cast<float>(padding.top), static_cast<float>(padding.bottom),
+                         static_cast<float>(childAlignment)});
+}
+
+void HorizontalOrVerticalLayoutGroup::AppendSettings(std::vector<float>& out) const {
+  LayoutGroup::AppendSettings(out);
+  auto f = [](bool b) { return b ? 1.f : 0.f; };
+  out.insert(out.end(), {spacing, f(childForceExpandWidth), f(childForceExpandHeight), f(childControlWidth),
+                         f(childControlHeight), f(childScaleWidth), f(childScaleHeight), f(reverseArrangement)});
+}
+
+void GridLayoutGroup::AppendSettings(std::vector<float>& out) const {
+  LayoutGroup::AppendSettings(out);
+  out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
+                         static_cast<float>(startAxis), static_cast<float>(constraint), static_cast<float>(constraintCount)});
 }
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 // Layout groups place and size the active children of their object; a ContentSizeFitter sizes its
 // own object from what its components prefer (scroll content with a layout group on it).
 //
-// Layout runs for every canvas each frame before the pointer events, after Update and before the
-// canvas draws; LayoutRebuilder::ForceRebuildLayoutImmediate(rect) runs it at once for one
-// subtree, so sizes and positions can be read right after changing children. A group drives its
+// Layout runs for every canvas that changed (see canvas.hpp) before the pointer events, after
+// Update and before the canvas draws; LayoutRebuilder::ForceRebuildLayoutImmediate(rect) runs it at
+// once for one subtree, so sizes and positions can be read right after changing children. A group drives its
 // children's anchors on the axes it places them (to its top-left corner), their anchored positions
 // and, where it controls sizes, their sizes.
 //
@@ -56,6 +56,9 @@ class LayoutGroup : public Behaviour, public ILayoutElement {
   // ---- the layout pass
   virtual void CalculateLayoutInput(int axis) = 0;
   virtual void SetLayout(int axis) = 0;
+  // Appends every setting of this group that the layout reads (a canvas compares them to skip a
+  // layout when nothing changed).
+  virtual void AppendSettings(std::vector<float>& out) const;
 
  protected:
   // 0 = start (left / top), 0.5 = middle, 1 = end, from childAlignment.
@@ -81,6 +84,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool childScaleWidth = false;
   bool childScaleHeight = false;
   bool reverseArrangement = false;
+
+  void AppendSettings(std::vector<float>& out) const override;
 
  protected:
   void CalcAlongAxis(int axis, bool isVertical);
@@ -118,6 +123,7 @@ class GridLayoutGroup : public LayoutGroup {
 
   void CalculateLayoutInput(int axis) override;
   void SetLayout(int axis) override;
+  void AppendSettings(std::vector<float>& out) const override;
 
  private:
   int FittingCells(int axis) const;
@@ -135,8 +141,14 @@ class ContentSizeFitter : public Behaviour {
 struct LayoutRebuilder {
   // Lays out the subtree of `rect` now: sizes bottom-up, then positions top-down, width then height.
   static void ForceRebuildLayoutImmediate(RectTransform* rect);
-  // Layout runs every frame, so this only exists for familiarity.
+  // A canvas finds its changes itself (see canvas.hpp), so this only exists for familiarity.
   static void MarkLayoutForRebuild(RectTransform* /*rect*/) {}
 };
+
+namespace ui_detail {
+// The full pass of ForceRebuildLayoutImmediate; `controllers` (when given) receives the fitters
+// and groups that took part, in the order they ran.
+void RunLayout(RectTransform* rect, std::vector<Behaviour*>* controllers);
+}  // namespace ui_detail
 
 }  // namespace engine

@@ -8,12 +8,39 @@ namespace engine {
 
 namespace {
 float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-// Changes whenever a RectTransform comes or goes, so cached look-ups know to look again.
-unsigned long long g_generation = 1;
 }  // namespace
 
-RectTransform::RectTransform() { ++g_generation; }
-RectTransform::~RectTransform() { ++g_generation; }
+RectTransform::RectTransform() = default;
+
+RectTransform::~RectTransform() {
+  if (GameObject* go = gameObject(); go && go->uiRect == this) go->uiRect = nullptr;
+}
+
+void RectTransform::Mark() { ++stamp_; }
+
+namespace {
+unsigned long long g_pass = 0, g_passes = 0;  // the pass running (0: none)
+bool g_readThenChanged = false;
+bool Stretched(Vec2 min, Vec2 max) { return min.x != max.x || min.y != max.y; }
+}  // namespace
+
+void RectTransform::BeginLayoutPass() {
+  g_pass = ++g_passes;
+  g_readThenChanged = false;
+}
+
+bool RectTransform::EndLayoutPass() {
+  g_pass = 0;
+  return g_readThenChanged;
+}
+
+void RectTransform::NoteSizeRead() const {
+  if (g_pass) sizeRead_ = g_pass;
+}
+
+void RectTransform::SizeChanged() const {
+  if (g_pass && sizeRead_ == g_pass) g_readThenChanged = true;
+}
 
 RectTransform* RectTransform::Of(GameObject* go) {
   if (!go) return nullptr;
@@ -23,12 +50,7 @@ RectTransform* RectTransform::Of(GameObject* go) {
 
 RectTransform* RectTransform::parentRect() const {
   const Transform* p = transform()->parent();
-  if (p != cachedParent_ || cachedGeneration_ != g_generation) {
-    cachedParent_ = p;
-    cachedGeneration_ = g_generation;
-    cachedParentRect_ = p ? ui_detail::FindRect(p->gameObject()) : nullptr;
-  }
-  return cachedParentRect_;
+  return p ? ui_detail::FindRect(p->gameObject()) : nullptr;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -74,8 +96,11 @@ void RectTransform::Write(Vec2 ref) const {
 
 void RectTransform::Sync() const {
   if (drivingCanvas_) return;
+  SyncAt(AnchorReference());
+}
+
+void RectTransform::SyncAt(Vec2 ref) const {
   const Transform* t = transform();
-  Vec2 ref = AnchorReference();
   if (writtenVersion_ == ~0ull && t->version() == 0) {
     // A Transform nobody has placed yet: the rectangle starts at its anchors.
     anchored_ = {};
@@ -88,6 +113,7 @@ void RectTransform::Sync() const {
     if (moved) {
       // Someone placed the Transform: its position wins.
       anchored_ = Vec2{lp.x, lp.y} - ref;
+      ++stamp_;
       writtenRef_ = ref;
       writtenLocal_ = {lp.x, lp.y};
       writtenVersion_ = t->version();
@@ -99,14 +125,41 @@ void RectTransform::Sync() const {
 }
 
 void RectTransform::SyncTree() const {
-  Sync();
+  const RectTransform* p = drivingCanvas_ ? nullptr : parentRect();
+  if (p) {
+    Rect pr = p->rect();
+    SyncTreeIn(&pr);
+  } else {
+    SyncTreeIn(nullptr);
+  }
+}
+
+void RectTransform::SyncTreeIn(const Rect* parent) const {
+  // The same sums as size(), rect() and AnchorReference(), from the parent's rectangle handed down.
+  Vec2 s;
+  Vec2 pv;
+  if (drivingCanvas_) {
+    s = drivenSize_;
+    pv = {0.5f, 0.5f};
+  } else {
+    // A size read earlier in this pass that follows the parent's may have changed with it.
+    if (g_pass && sizeRead_ == g_pass && Stretched(anchorMin_, anchorMax_)) g_readThenChanged = true;
+    Vec2 ps = parent ? Vec2{parent->width, parent->height} : Vec2{};
+    s = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    pv = pivot_;
+    Rect pr = parent ? *parent : Rect{};
+    Vec2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+    SyncAt({pr.x + pr.width * a.x, pr.y + pr.height * a.y});
+  }
+  Rect mine{-pv.x * s.x, -pv.y * s.y, s.x, s.y};
   for (Transform* c : transform()->children())
-    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTree();
+    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTreeIn(&mine);
 }
 
 void RectTransform::Changed() {
+  Rect mine = rect();
   for (Transform* c : transform()->children())
-    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTree();
+    if (auto* r = ui_detail::FindRect(c->gameObject())) r->SyncTreeIn(&mine);
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -120,14 +173,19 @@ void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Sync();
   Vec2 before = size();
+  if (!(anchorMin_ == min) || !(anchorMax_ == max)) Mark();
   anchorMin_ = min;
   anchorMax_ = max;
   Write(AnchorReference());
-  if (!(size() == before)) Changed();
+  if (!(size() == before)) {
+    SizeChanged();
+    Changed();
+  }
 }
 
 void RectTransform::SetPivot(Vec2 v) {
   Sync();
+  if (!(pivot_ == v)) Mark();
   pivot_ = v;
   Write(AnchorReference());
   Changed();  // the rectangle moved around the pivot
@@ -135,6 +193,7 @@ void RectTransform::SetPivot(Vec2 v) {
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
   Sync();
+  if (!(anchored_ == v)) Mark();
   anchored_ = v;
   Write(AnchorReference());
 }
@@ -143,6 +202,8 @@ void RectTransform::SetSizeDelta(Vec2 v) {
   Sync();
   if (v == sizeDelta_) return;
   sizeDelta_ = v;
+  Mark();
+  SizeChanged();
   Changed();
 }
 
@@ -159,8 +220,12 @@ Vec2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 delta = v - offsetMin();
   Vec2 a = anchoredPosition();
+  Vec2 sd = sizeDelta_;
   sizeDelta_ -= delta;
-  anchored_ = {a.x + delta.x * (1 - pivot_.x), a.y + delta.y * (1 - pivot_.y)};
+  Vec2 an{a.x + delta.x * (1 - pivot_.x), a.y + delta.y * (1 - pivot_.y)};
+  if (!(sd == sizeDelta_) || !(an == anchored_)) Mark();
+  if (!(sd == sizeDelta_)) SizeChanged();
+  anchored_ = an;
   Write(AnchorReference());
   Changed();
 }
@@ -168,14 +233,19 @@ void RectTransform::SetOffsetMin(Vec2 v) {
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 delta = v - offsetMax();
   Vec2 a = anchoredPosition();
+  Vec2 sd = sizeDelta_;
   sizeDelta_ += delta;
-  anchored_ = {a.x + delta.x * pivot_.x, a.y + delta.y * pivot_.y};
+  Vec2 an{a.x + delta.x * pivot_.x, a.y + delta.y * pivot_.y};
+  if (!(sd == sizeDelta_) || !(an == anchored_)) Mark();
+  if (!(sd == sizeDelta_)) SizeChanged();
+  anchored_ = an;
   Write(AnchorReference());
   Changed();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float s) {
   int i = static_cast<int>(axis);
+  if (RectTransform* p = parentRect()) p->NoteSizeRead();
   Vec2 ps = ParentSize();
   Vec2 sd = sizeDelta_;
   At(sd, i) = s - At(ps, i) * (At(anchorMax_, i) - At(anchorMin_, i));
@@ -193,12 +263,18 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 void RectTransform::SetAxisLayout(int axis, float anchor, float s, float pos) {
   Sync();
   Vec2 before = size();
+  if (At(anchorMin_, axis) != anchor || At(anchorMax_, axis) != anchor || At(sizeDelta_, axis) != s ||
+      At(anchored_, axis) != pos)
+    Mark();
   At(anchorMin_, axis) = anchor;
   At(anchorMax_, axis) = anchor;
   At(sizeDelta_, axis) = s;
   At(anchored_, axis) = pos;
   Write(AnchorReference());
-  if (!(size() == before)) Changed();
+  if (!(size() == before)) {
+    SizeChanged();
+    Changed();
+  }
 }
 
 void RectTransform::SetDrivenByCanvas(Canvas* c, Vec2 s) {
@@ -206,6 +282,8 @@ void RectTransform::SetDrivenByCanvas(Canvas* c, Vec2 s) {
   drivingCanvas_ = c;
   drivenSize_ = s;
   if (c) pivot_ = {0.5f, 0.5f};
+  Mark();
+  SizeChanged();
   writtenVersion_ = ~0ull;
   Changed();
 }

@@ -80,8 +80,23 @@ class RectTransform final : public Behaviour {
   // ---- used by the UI module
   // Brings the Transform and the anchored position into agreement (see the file comment).
   void Sync() const;
-  // Sync for this object and every RectTransform below it.
+  // Sync for this object and every RectTransform below it; each rectangle is handed down to the
+  // children instead of each child looking up its parent's.
   void SyncTree() const;
+  // Counts changes to this rectangle's own values (anchors, pivot, size, anchored position, the
+  // canvas driving it); a canvas compares it to skip a layout when nothing changed.
+  unsigned long long layoutStamp() const { return stamp_; }
+  // A canvas's layout pass notes the sizes it reads (its own and its children's, for groups and
+  // fitters) and whether it changed one of them afterwards: when it did not, running the pass again
+  // would change nothing.
+  static void BeginLayoutPass();
+  // True when the pass read a size and then changed it.
+  static bool EndLayoutPass();
+  void NoteSizeRead() const;
+  // The anchored position as last brought into agreement (no Sync), for the layout check.
+  Vec2 syncedAnchoredPosition() const { return anchored_; }
+  // Tests only: changes the size as a change nobody marked would (the layout check must catch it).
+  void SetSizeDeltaUnmarkedForTest(Vec2 v) { sizeDelta_ = v; }
   // Sets one axis in a single step (layout groups): anchors on that axis, size and position.
   void SetAxisLayout(int axis, float anchor, float size, float anchoredPos);
   // A root screen-space canvas fixes its own rectangle and places its Transform itself.
@@ -98,6 +113,11 @@ class RectTransform final : public Behaviour {
   Vec2 ParentSize() const;
   void Write(Vec2 ref) const;
   void Changed();
+  void Mark();
+  void SizeChanged() const;
+  // Sync at a known anchor reference; SyncTree from a known parent rectangle.
+  void SyncAt(Vec2 ref) const;
+  void SyncTreeIn(const Rect* parentRect) const;
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
@@ -108,9 +128,8 @@ class RectTransform final : public Behaviour {
   Canvas* drivingCanvas_ = nullptr;
   Vec2 drivenSize_{};
   mutable ui_detail::Parts parts_;
-  mutable const Transform* cachedParent_ = nullptr;
-  mutable RectTransform* cachedParentRect_ = nullptr;
-  mutable unsigned long long cachedGeneration_ = 0;
+  mutable unsigned long long stamp_ = 0;
+  mutable unsigned long long sizeRead_ = 0;  // the layout pass that last read this size
 };
 
 // Conversions between screen points and UI rectangles.

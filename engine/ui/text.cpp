@@ -81,7 +81,18 @@ Text::Text() {
   color = {50 / 255.f, 50 / 255.f, 50 / 255.f, 1};
 }
 
-void Text::SetMeasure(TextMeasure measure) { MeasureFn() = std::move(measure); }
+namespace {
+unsigned long long g_measureEpoch = 1;
+}
+
+void Text::SetMeasure(TextMeasure measure) {
+  MeasureFn() = std::move(measure);
+  ++g_measureEpoch;
+}
+
+unsigned long long Text::measureEpoch() { return g_measureEpoch; }
+
+TextMeasure Text::GetMeasure() { return MeasureFn(); }
 
 Vec2 Text::Measure(std::string_view text, float fontSize, bool bold, float wrapWidth) {
   if (MeasureFn()) return MeasureFn()(text, fontSize, bold, wrapWidth);
@@ -114,17 +125,28 @@ std::string RemoveTags(std::string_view s, std::initializer_list<std::string_vie
 
 std::string Text::StripTags(std::string_view s) { return RemoveTags(s, {"color", "b", "i", "size", "material", "quad"}); }
 
-float Text::preferredWidth() const {
+Vec2 Text::MeasureMemoized(MeasureMemo& m, float wrap) const {
   bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+  if (m.valid && m.fontSize == fontSize && m.bold == bold && m.richText == richText && m.wrap == wrap &&
+      m.epoch == g_measureEpoch && m.text == text)
+    return m.size;
   std::string plain = richText ? StripTags(text) : text;
-  return Measure(plain, static_cast<float>(fontSize), bold, 0).x;
+  m.size = Measure(plain, static_cast<float>(fontSize), bold, wrap);
+  m.valid = true;
+  m.text = text;
+  m.fontSize = fontSize;
+  m.bold = bold;
+  m.richText = richText;
+  m.wrap = wrap;
+  m.epoch = g_measureEpoch;
+  return m.size;
 }
 
+float Text::preferredWidth() const { return MeasureMemoized(widthMemo_, 0).x; }
+
 float Text::preferredHeight() const {
-  bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
-  std::string plain = richText ? StripTags(text) : text;
   float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? rectTransform()->rect().width : 0;
-  return Measure(plain, static_cast<float>(fontSize), bold, wrap > 0 ? wrap : 0).y * lineSpacing;
+  return MeasureMemoized(heightMemo_, wrap > 0 ? wrap : 0).y * lineSpacing;
 }
 
 void Text::Paint(const GraphicPaint& p, Vec2 offset, const Color* effectColor) const {

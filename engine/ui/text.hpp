@@ -43,9 +43,27 @@ class Text : public Graphic, public ILayoutElement {
 
   // The renderer may install real font metrics; the default estimates from character counts.
   static void SetMeasure(TextMeasure measure);
+  // The installed measure (empty: the estimate).
+  static TextMeasure GetMeasure();
+  // Counts SetMeasure calls (the sizes of every text may change with one).
+  static unsigned long long measureEpoch();
   static Vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth);
   // The text without rich-text tags.
   static std::string StripTags(std::string_view text);
+
+ private:
+  // The last measure, kept while nothing it depends on changes (layout asks for it often).
+  struct MeasureMemo {
+    bool valid = false;
+    std::string text;
+    int fontSize = 0;
+    bool bold = false, richText = false;
+    float wrap = 0;
+    unsigned long long epoch = 0;
+    Vec2 size;
+  };
+  Vec2 MeasureMemoized(MeasureMemo& memo, float wrap) const;
+  mutable MeasureMemo widthMemo_, heightMemo_;
 };
 
 }  // namespace engine

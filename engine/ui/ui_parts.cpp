@@ -46,11 +46,17 @@ const Parts& PartsOf(const GameObject* go, Parts& scratch) {
   return scratch;
 }
 
+// RectTransform and Canvas are final, and the engine is linked into one program, where the linker
+// keeps one type info per class: its address tells them apart (typeid's == may compare names).
 RectTransform* FindRect(const GameObject* go) {
   if (!go) return nullptr;
+  if (go->uiRect) return static_cast<RectTransform*>(go->uiRect);
   for (const auto& c : go->components()) {
     const Behaviour& b = *c;
-    if (typeid(b) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    if (&typeid(b) == &typeid(RectTransform)) {
+      go->uiRect = c.get();
+      return static_cast<RectTransform*>(c.get());
+    }
   }
   return nullptr;
 }
@@ -59,7 +65,7 @@ Canvas* FindCanvas(const GameObject* go) {
   if (!go) return nullptr;
   for (const auto& c : go->components()) {
     const Behaviour& b = *c;
-    if (typeid(b) == typeid(Canvas)) return static_cast<Canvas*>(c.get());
+    if (&typeid(b) == &typeid(Canvas)) return static_cast<Canvas*>(c.get());
   }
   return nullptr;
 }
