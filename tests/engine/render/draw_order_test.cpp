@@ -73,6 +73,26 @@ TEST(DrawOrder, WorldThenScreenByLayerOrderDepthThenSubmission) {
   EXPECT_EQ(Tags(r), (std::vector<int>{7, 9, 8}));
 }
 
+TEST(DrawOrder, AFrameWithNothingToDrawOntoGathersNothingUnlessAsked) {
+  testkit::Harness h;
+  Renderer& r = EnsureRenderer(h.world());
+  auto* a = GameObject::Create("a")->AddComponent<Emitter>();
+  a->items = {{DrawSpace::Screen, {0, 0}, 0, 1}};
+  h.step();
+  EXPECT_TRUE(r.drawOrder().empty()) << "headless, no screenshot: the drawables are not asked";
+  r.Collect();
+  EXPECT_EQ(Tags(r), (std::vector<int>{1})) << "a caller that reads the list can still have it gathered";
+  // A drawable made after the renderer's list was first asked for joins it, in creation order.
+  auto* b = GameObject::Create("b")->AddComponent<Emitter>();
+  b->items = {{DrawSpace::Screen, {0, 0}, 0, 2}};
+  r.SetCollectWithoutTarget(true);
+  h.step();
+  EXPECT_EQ(Tags(r), (std::vector<int>{1, 2}));
+  Destroy(a->gameObject());
+  h.step(2);
+  EXPECT_EQ(Tags(r), (std::vector<int>{2}));
+}
+
 TEST(DrawOrder, SpriteRenderersTakeTheirLayerTransformAndMirroring) {
   testkit::Harness h;
   SortingLayers::Reset();
