@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_parts.hpp"
 
 namespace engine {
@@ -12,13 +13,24 @@ void Selectable::Awake() {
 
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
+  // Walked for every widget each frame: an object with a rect transform has its groups sorted
+  // already; one without (a plain object above the canvas) is asked only for groups.
+  auto blocks = [](CanvasGroup* g, bool& stop) {
+    if (!g->enabled()) return false;
+    if (!g->interactable) return true;
+    if (g->ignoreParentGroups) stop = true;
+    return false;
+  };
   for (Transform* t = transform(); t; t = t->parent()) {
     bool stop = false;
-    ui_detail::Parts scratch;
-    for (CanvasGroup* g : ui_detail::PartsOf(t->gameObject(), scratch).canvasGroups) {
-      if (!g->enabled()) continue;
-      if (!g->interactable) return false;
-      if (g->ignoreParentGroups) stop = true;
+    const GameObject* go = t->gameObject();
+    if (RectTransform* rt = ui_detail::FindRect(go)) {
+      for (CanvasGroup* g : rt->parts().canvasGroups)
+        if (blocks(g, stop)) return false;
+    } else {
+      for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
+          if (blocks(g, stop)) return false;
     }
     if (stop) break;
   }
