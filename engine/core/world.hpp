@@ -16,6 +16,14 @@
 // - FindObjectOfType and FindObjectsOfType walk a list per type asked for (base classes and
 //   interfaces included), kept as behaviours are made and destroyed; roots() and behaviours()
 //   walk the world's own lists in place.
+// - The renderer asks its drawables for commands only for a frame that is drawn (a window, or an
+//   off-screen canvas for a screenshot), unless a caller asks for the list.
+// - A root canvas is laid out (before the pointer events, after Update, before it draws and
+//   whenever EventSystem::LayoutAll asks) only when something that feeds its layout changed since
+//   its last layout, or when that layout changed a size after reading it (so that running it again
+//   could move something); otherwise the layout is skipped and every rectangle stays as the last
+//   layout left it. The tests switch on LayoutCheck, which lays out in full after every skip and
+//   fails at the first rectangle that differs (engine/ui/canvas.hpp).
 #include <functional>
 #include <memory>
 #include <string>
