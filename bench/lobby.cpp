@@ -220,7 +220,9 @@ int Windowed(const std::string& driver) {
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
-  std::printf("lobby %s: %d frames, %s, 1280x720\n", where.c_str(), kWindowFrames, window.driverName().c_str());
+  const RenderStats& rs = EnsureRenderer(world).stats();
+  std::printf("lobby %s: %d frames, %s, 1280x720; the last frame drew %d of %d commands (%d glyph textures, %d sprite textures)\n",
+              where.c_str(), kWindowFrames, window.driverName().c_str(), rs.drawn, rs.commands, rs.glyphs, rs.textures);
   if (driver == "software")
     std::printf("lobby %s frame: median %.2f ms (target <= %.0f)%s, p99 %.2f ms (target <= %.0f)%s\n", where.c_str(),
                 median, kSoftwareMedianTarget, Over(median > kSoftwareMedianTarget), p99, kSoftwareP99Target,

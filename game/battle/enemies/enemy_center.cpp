@@ -216,7 +216,7 @@ void EnemyCenter::OnTriggerEnter2D(engine::Collider2D* other) {
 
 engine::Routine EnemyCenter::DeathCoroutine() {
   death = false;
-  co_await engine::WaitUntil([this] { return State() == BattleState::Battle; });
+  co_await engine::WaitUntil([] { return State() == BattleState::Battle; });
   if (CenterCol) CenterCol->SetEnabled(true);
   co_await engine::WaitUntil([this] { return death; });
   StopCoroutine(makeEnemyCoroutine_Stage);
