@@ -63,13 +63,13 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::AddRoot(GameObject* go) {
-  auto at = std::upper_bound(roots_.begin(), roots_.end(), go, [](const GameObject* a, const GameObject* b) { return a->seq_ < b->seq_; });
+  auto at = std::upper_bound(roots_.begin(), roots_.end(), go, &Earlier<GameObject>);
   if (at != roots_.begin() && *(at - 1) == go) return;
   roots_.insert(at, go);
 }
 
 void World::RemoveRoot(GameObject* go) {
-  auto at = std::lower_bound(roots_.begin(), roots_.end(), go, [](const GameObject* a, const GameObject* b) { return a->seq_ < b->seq_; });
+  auto at = std::lower_bound(roots_.begin(), roots_.end(), go, &Earlier<GameObject>);
   if (at != roots_.end() && *at == go) roots_.erase(at);
 }
 
@@ -116,7 +116,7 @@ void World::ListAdd(ListId id, Behaviour* b) {
   if (b->slotted_[id]) return;  // its slot is still there: it was given up during this walk
   b->slotted_[id] = true;
   FrameList& l = lists_[id];
-  auto at = std::upper_bound(l.items.begin(), l.items.end(), b, [](const Behaviour* x, const Behaviour* y) { return x->seq_ < y->seq_; });
+  auto at = std::upper_bound(l.items.begin(), l.items.end(), b, &Earlier<Behaviour>);
   const size_t pos = static_cast<size_t>(at - l.items.begin());
   l.items.insert(at, b);
   if (l.walking && pos <= l.cursor) ++l.cursor;
@@ -130,7 +130,7 @@ void World::ListRemove(ListId id, Behaviour* b) {
     l.holes = true;
     return;
   }
-  auto at = std::lower_bound(l.items.begin(), l.items.end(), b, [](const Behaviour* x, const Behaviour* y) { return x->seq_ < y->seq_; });
+  auto at = std::lower_bound(l.items.begin(), l.items.end(), b, &Earlier<Behaviour>);
   if (at != l.items.end() && *at == b) l.items.erase(at);
   b->slotted_[id] = false;
 }

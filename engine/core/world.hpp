@@ -109,7 +109,7 @@ class World {
       if (!(*it)->isDestroyed()) return *it;
     return nullptr;
   }
-  // Every live behaviour that `match` accepts (a type and its subtypes), creation order; see
+  // Every live behaviour that `cast` accepts (a type and its subtypes), creation order; see
   // detail::BehavioursOf.
   const detail::TypeList& BehavioursOfType(size_t slot, detail::TypeCast cast);
 
@@ -222,6 +222,11 @@ class World {
     std::vector<TypeList*> in;
   };
 
+  // Creation order, for the lists kept sorted by it.
+  template <typename T>
+  static bool Earlier(const T* a, const T* b) {
+    return a->seq_ < b->seq_;
+  }
   void ForEachSubsystem(const std::function<void(Subsystem*)>& fn);
   void Register(Behaviour* b);
   void Activate(Behaviour* b);
