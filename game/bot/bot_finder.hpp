@@ -1,14 +1,13 @@
 #pragma once
-// What the bot looks up on every tick, kept between ticks: a search over every behaviour (or every
-// root) costs as much as a frame of the game, and the bot looks several times a tick. Each kept
-// look-up answers exactly what the search would answer at that moment:
+// What the bot looks up on every tick, kept between ticks: the bot looks several times a tick, and a
+// search walks every behaviour of its type, pooled and inactive ones too. Each kept look-up answers
+// exactly what the search would answer at that moment:
 //
 //   KeptFirst<T>   FindObjectOfType<T>(true): the first T in creation order, inactive ones too.
 //                  The one found stays the answer while it lives (a T made later comes after it).
 //   KeptActive<T>  FindObjectOfType<T>(): the first active and enabled T. Every T found (inactive
 //                  ones too) is kept in creation order and the first active one answers; one made
 //                  later comes after them all, so it can only be the answer when none of them is.
-//   BotFinder::Find  GameObject::Find(path), which walks the roots in place.
 //
 // A search that found nothing (or nothing active) stands while the behaviour made last when it
 // searched is still the last one alive: then nothing made since is alive. A kept T that is gone
@@ -17,11 +16,6 @@
 //   BotFinder finder(world);
 //   KeptFirst<EnemyCenterManager> director;
 //   EnemyCenterManager* d = director.Get(finder);
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -29,21 +23,13 @@
 
 class BotFinder {
  public:
-  explicit BotFinder(engine::World& world);
+  explicit BotFinder(engine::World& world) : world_(world) {}
 
-  engine::World& world() const { return world_; }
-  // Scene loads since the finder was made.
-  long long loads() const { return *loads_; }
-  long long frame() const { return world_.frameCount(); }
   // The live behaviour made last (null when there is none).
-  engine::Behaviour* Newest() const;
-
-  // GameObject::Find(path): the object at that path when it is active in the hierarchy, else null.
-  engine::GameObject* Find(std::string_view path);
+  engine::Behaviour* Newest() const { return world_.newestBehaviour(); }
 
  private:
   engine::World& world_;
-  std::shared_ptr<long long> loads_ = std::make_shared<long long>(0);
 };
 
 // Whether nothing has been made since `mark` was the newest behaviour (and it still lives).

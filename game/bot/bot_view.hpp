@@ -21,7 +21,7 @@ class BotView {
   BotFinder& finder() { return finder_; }
 
   // The object at that path when it is active in the hierarchy, else null.
-  engine::GameObject* Shown(const std::string& path) { return finder_.Find(path); }
+  engine::GameObject* Shown(const std::string& path) { return engine::GameObject::Find(path); }
   // A child (by path below it) of `parent` when it is active in the hierarchy.
   static engine::GameObject* ShownChild(engine::GameObject* parent, const std::string& path);
   // The screen point (pixels, origin bottom-left) of a UI object's centre.

@@ -1,8 +1,7 @@
 // The bot's kept look-ups against the searches they stand for: random sequences of creating,
 // activating, enabling, destroying, re-parenting and renaming objects and behaviours, frames and
 // scene loads (some objects kept across them), and after each step every kept look-up answers what
-// FindObjectOfType / GameObject::Find answer. Roots are made only by scene loads, as the game's
-// scenes make the roots of the bot's paths.
+// FindObjectOfType answers.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -25,7 +24,6 @@ struct Other : Behaviour {};
 
 const char* const kRootNames[] = {"R0", "R1", "R2"};
 const char* const kChildNames[] = {"x", "y", "z"};
-const char* const kPaths[] = {"R0/x", "R0/y", "R1/x/y", "R1/z", "R2/x/x", "/R0/z", "R2/y/z/x", "R0", "R1/"};
 
 class Sequence {
  public:
@@ -120,7 +118,7 @@ class Sequence {
       case 6:
         if (GameObject* go = Pick(all); go && go->transform()->parent()) go->name = kChildNames[Roll(3)];
         break;
-      case 7:  // a root renamed away from the paths
+      case 7:  // a root renamed
         if (GameObject* go = Pick(all); go && !go->transform()->parent()) go->name = "Renamed";
         break;
       case 8:
@@ -137,7 +135,6 @@ class Sequence {
     EXPECT_EQ(firstDerived_.Get(finder_), engine::FindObjectOfType<Derived>(true)) << "step " << step;
     EXPECT_EQ(activeBase_.Get(finder_), engine::FindObjectOfType<Base>()) << "step " << step;
     EXPECT_EQ(activeOther_.Get(finder_), engine::FindObjectOfType<Other>()) << "step " << step;
-    for (const char* p : kPaths) EXPECT_EQ(finder_.Find(p), GameObject::Find(p)) << p << " at step " << step;
   }
 
   engine::testkit::Harness h_;
