@@ -43,13 +43,11 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/nrbf.hpp"
 #include "engine/testing/harness.hpp"
-#include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/game_boot.hpp"
 #include "game/foundation/notices.hpp"
-#include "game/foundation/play_time.hpp"
 #include "game/foundation/save_n_load.hpp"
-#include "game/foundation/time_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
 #include "game/scenes/game_scenes.hpp"
 
@@ -67,7 +65,6 @@ constexpr const char* kIdleScene = "FuzzIdle";
 constexpr int kIdleSceneIndex = 99;
 
 // The managers that read the record when they are made, in start-up's order.
-constexpr const char* kReaders[] = {"SaveNLoad", "CoinManager", "TimeManager", "PlayTime"};
 
 struct Game {
   engine::testkit::Harness h;
@@ -97,10 +94,10 @@ struct Game {
 
   void Load(const uint8_t* data, size_t size) {
     if (!engine::SceneManager::LoadScene(kIdleScene)) Finding("scene", "the idle scene cannot be loaded");
-    for (const char* name : kReaders)
+    for (const char* name : GameBoot::kSaveReaders)
       if (engine::GameObject* go = engine::GameObject::Find(name)) engine::Destroy(go);
     Step(2);
-    for (const char* name : kReaders)
+    for (const char* name : GameBoot::kSaveReaders)
       if (engine::GameObject::Find(name)) Finding("reset", std::string(name) + " outlived its destruction");
 
     EmptyDataFolder();
@@ -111,10 +108,7 @@ struct Game {
 
     // As GameBoot makes them: each wakes fully before the next exists.
     Notices::Reset();
-    engine::GameObject::Create("SaveNLoad")->AddComponent<SaveNLoad>();
-    engine::GameObject::Create("CoinManager")->AddComponent<CoinManager>();
-    engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
-    engine::GameObject::Create("PlayTime")->AddComponent<PlayTime>();
+    GameBoot::MakeSaveReaders();
     if (!SaveNLoad::instance) Finding("load", "no SaveNLoad after the load");
     // A file that gave way to a new game leaves nothing of itself to load further: "Main" on the
     // new-game values is the same for every such input.

@@ -32,12 +32,16 @@ void Make(const char* name, const GameBoot::Template& templ) {
 }
 }  // namespace
 
+void GameBoot::MakeSaveReaders() {
+  Make<SaveNLoad>(kSaveReaders[0]);
+  Make<CoinManager>(kSaveReaders[1]);
+  Make<TimeManager>(kSaveReaders[2]);
+  Make<PlayTime>(kSaveReaders[3]);
+}
+
 void GameBoot::Awake() {
   Make<DataBaseManager>("DataBaseManager");
-  Make<SaveNLoad>("SaveNLoad");
-  Make<CoinManager>("CoinManager");
-  Make<TimeManager>("TimeManager");
-  Make<PlayTime>("PlayTime");
+  MakeSaveReaders();
   Make<UsefulManager>("UsefulManager", UsefulManagerTemplate);
   Make<SoundManager>("SoundManager");
   Make<AlarmManager>("AlarmManager", AlarmManagerTemplate);

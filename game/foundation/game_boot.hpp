@@ -26,4 +26,9 @@ class GameBoot : public engine::Behaviour {
   Template UsefulCanvasTemplate;
 
   void Awake() override;
+
+  // Step 2 and the readers of step 3: the save record is read and its values handed out (also
+  // what a test of the load alone makes, in this order).
+  static constexpr const char* kSaveReaders[] = {"SaveNLoad", "CoinManager", "TimeManager", "PlayTime"};
+  static void MakeSaveReaders();
 };
