@@ -95,16 +95,32 @@ def _lin(start, step, first=1):
     return lambda level: start + step * (level - first)
 
 
+def _whole_rising(curve, first=1):
+    """The curve rounded to whole numbers, each level at least one above the one before: the
+    panel shows these stats as whole numbers, so a level bought must add at least 1. Where the
+    rounded curve already rises it is kept as it is. The tables ask for the levels in order, so the
+    level below is always known."""
+    cache = {}
+
+    def value(level):
+        if level not in cache:
+            v = round(curve(level))
+            cache[level] = v if level <= first else max(v, value(level - 1) + 1)
+        return cache[level]
+
+    return value
+
+
 FIGHT_ROWS = {  # archer panel; slots 6 to 12 have no effect and get one top row
-    1: (1, 200, lambda l: round(_geo(10, 1.045)(l)), lambda l: round(_geo(40, 1.06)(l))),      # Atk
-    2: (1, 200, lambda l: round(_geo(300, 1.05)(l)), lambda l: round(_geo(40, 1.06)(l))),      # PlayerHp
+    1: (1, 200, _whole_rising(_geo(10, 1.045)), lambda l: round(_geo(40, 1.06)(l))),           # Atk
+    2: (1, 200, _whole_rising(_geo(300, 1.05)), lambda l: round(_geo(40, 1.06)(l))),           # PlayerHp
     3: (1, 100, _lin(5.0, 0.25), lambda l: round(_geo(100, 1.07)(l))),                      # CriticalPercent
     4: (1, 100, _lin(50.0, 5.0), lambda l: round(_geo(100, 1.07)(l))),                      # CriticalDmg
     5: (0, 20, lambda l: 5.0 * l, lambda l: 10 + 10 * l),                                   # reload, diamonds
 }
 ALLY_ROWS = {  # ally panel; slots 5 to 12 get one top row
-    1: (1, 200, lambda l: round(_geo(6, 1.045)(l)), lambda l: round(_geo(30, 1.06)(l))),       # Ally_Atk
-    2: (1, 200, lambda l: round(_geo(120, 1.05)(l)), lambda l: round(_geo(30, 1.06)(l))),      # Ally_Hp
+    1: (1, 200, _whole_rising(_geo(6, 1.045)), lambda l: round(_geo(30, 1.06)(l))),            # Ally_Atk
+    2: (1, 200, _whole_rising(_geo(120, 1.05)), lambda l: round(_geo(30, 1.06)(l))),           # Ally_Hp
     3: (1, 100, _lin(3.0, 0.25), lambda l: round(_geo(80, 1.07)(l))),                       # Ally_CriticalPercent
     4: (1, 100, _lin(50.0, 5.0), lambda l: round(_geo(80, 1.07)(l))),                       # Ally_CriticalDmg
 }
