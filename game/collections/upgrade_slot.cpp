@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "game/collections/arrow_manager.hpp"
+#include "game/collections/player_menu.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -80,6 +81,11 @@ void UpgradeSlot::Initialize() {
   if (!upgrades::Apply(*theDatabase, kind, SlotNumber, v)) return;  // slots without an effect keep their label
   if (kind == upgrades::Kind::Item && SlotNumber == 1 && ArrowManager::instance)
     ArrowManager::instance->ArrowHavingCountSetting();
+  if (kind == upgrades::Kind::Item && SlotNumber == 2) {
+    // The archer took the reload from the blackboard when it started: a purchase reaches it here.
+    if (!thePlayer) thePlayer = engine::FindObjectOfType<Player_Menu>(true);
+    if (thePlayer) thePlayer->ReloadTime = theDatabase->GhostShot_ReloadTime;
+  }
   std::optional<float> w;
   if (UpgradePossible) w = rows.next->value;
   const std::string unit = theDatabase->TranslateFunc(kText_CapacityUnit);

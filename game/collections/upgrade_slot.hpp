@@ -19,6 +19,7 @@
 #include "game/foundation/enums.hpp"
 
 class DataBaseManager;
+class Player_Menu;
 class SaveNLoad;
 class UpgradeManager;
 struct Data;
@@ -39,6 +40,7 @@ class UpgradeSlot : public engine::Behaviour {
   purchasing_type PriceType = purchasing_type::useGold;
   bool UpgradePossible = true;
   upgrades::SlotRows rows;  // the current and the next level row
+  engine::Handle<Player_Menu> thePlayer;  // the lobby archer (the item panel's reload slot)
 
   // Binds to the catalogue record and draws.
   void SlotSetting();

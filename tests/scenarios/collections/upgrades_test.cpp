@@ -3,6 +3,7 @@
 // reaching the blackboard at load without any panel being opened.
 #include <functional>
 
+#include "game/collections/player_menu.hpp"
 #include "game/collections/upgrade_model.hpp"
 #include "game/collections/upgrade_slot.hpp"
 #include "game/foundation/notices.hpp"
@@ -202,4 +203,21 @@ TEST_F(SavedLevels, ReachTheBlackboardAtLoadWithNoPanelOpened) {
   EXPECT_EQ(db->AutoMergeTime, 1.0f / 1.0f) << "auto merge at its top row";
   EXPECT_EQ(ArrowManager::instance->ArrowHaveCountText->text, "13 / 30");
   EXPECT_TRUE(g.log().Contains("no row for level 99"));
+}
+
+TEST_F(Upgrades, TheReloadBoughtForTheLobbyArcherIsTheReloadItsBarFillsWith) {
+  Player_Menu* archer = engine::FindObjectOfType<Player_Menu>();
+  ASSERT_NE(archer, nullptr);
+  OpenPage("ItemPage");
+  const int64_t dia = wallet().TotalDia;
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(Tap(Panel("UpgradePanel/ItemPage/Slots/Slot2/UpgradeButton")));
+  EXPECT_EQ(wallet().TotalDia, dia - 30) << "5 + 10 + 15 diamonds";
+  EXPECT_EQ(db->GhostShot_ReloadTime, upgrades::ReloadFrom(15, 0.2f));
+
+  // The bar is far from full: ten frames add ten times the new reload.
+  ASSERT_LT(archer->Arrow_cur, 30.f);
+  const float before = archer->Arrow_cur;
+  g.step(10);
+  EXPECT_NEAR(archer->Arrow_cur - before, 10 * 0.23f, 1e-4f);
 }
