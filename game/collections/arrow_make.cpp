@@ -13,6 +13,13 @@ void ArrowMake::Start() {
   StartFill();
 }
 
+void ArrowMake::OnEnable() {
+  // Switching the lobby off for a battle, or the lobby tutorial hiding the button, stops the fill
+  // routine and nothing else would start it again; Make_cur keeps the bar's progress. Before the
+  // first Start there is nothing to restart (Start starts it).
+  if (MakeFillCoroutineIE.valid() && Arrow_CurCount < Arrow_MaxCount) StartFill();
+}
+
 void ArrowMake::StartFill() {
   StopCoroutine(MakeFillCoroutineIE);
   MakeFillCoroutineIE = gameObject()->activeInHierarchy() ? StartCoroutine(MakeFill()) : engine::Routine();

@@ -1,7 +1,8 @@
 #pragma once
 // ArrowMake: the make button. It holds up to `Arrow_MaxCount` charges; while it is not full a
 // charge builds up over 201 steps of 0.1 s, but only once the lobby tutorial is done. A press
-// spends a charge on a level-1 arrow.
+// spends a charge on a level-1 arrow. The bar goes on from where it stood each time the button
+// shows again (after a battle, or when the lobby tutorial brings the button back).
 #include <cstdint>
 
 #include "engine/core/object.hpp"
@@ -26,6 +27,7 @@ class ArrowMake : public engine::Behaviour {
   void MakeArrowBtn();
 
   void Start() override;
+  void OnEnable() override;
 
  private:
   engine::Routine MakeFill();
