@@ -7,6 +7,7 @@
 #include "game/battle/enemies/wave_enemies.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "game/collections/arrow_info.hpp"
+#include "game/collections/arrow_make.hpp"
 #include "game/collections/arrow_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
@@ -230,6 +231,14 @@ void PlayPartThree(GameHarness& g, bool crafted = false, bool stopAfterCrafting 
   ASSERT_TRUE(g.StepUntil([] { return State() == 4; }, 10));
   ASSERT_TRUE(Saved().has_value());
   EXPECT_EQ(Saved()->Tutorial_State, 4) << "saved at the end";
+
+  // The make button the end brought back charges from now on.
+  ArrowMake* maker = engine::FindObjectOfType<ArrowMake>(true);
+  ASSERT_NE(maker, nullptr);
+  const float bar = maker->Make_cur;
+  g.harness().seconds(1);
+  EXPECT_GT(maker->Make_cur, bar) << "the bar moves";
+  EXPECT_TRUE(g.StepUntil([&] { return maker->Arrow_CurCount == 1; }, 60 * 21)) << "a charge comes";
 }
 
 }  // namespace
