@@ -1,6 +1,7 @@
 // The stat upgrades through the lobby: each kind of slot pays its price in its currency and writes
 // its value; a short wallet, the top level, the capacity's board notices, and the saved levels
-// reaching the blackboard at load without any panel being opened.
+// reaching the blackboard at load without any panel being opened, and the lobby archer's reload
+// reaching the archer itself.
 #include <functional>
 
 #include "game/collections/player_menu.hpp"
