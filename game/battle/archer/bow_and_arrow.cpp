@@ -483,7 +483,7 @@ engine::Routine bowAndArrow::DefitionOfArrowCoroutine_Filter() {
   engine::Handle<engine::Image> f = WarningFilter;
   if (!f) co_return;
   f->gameObject()->SetActive(true);
-  // The filter keeps its own alpha: the blink tints it.
+  // The filter covers the whole field: it keeps its see-through alpha, or opaque red and white would hide the battle.
   for (int i = 0; i < 2 && f; ++i) {
     f->color = {1, 0, 0, f->color.a};
     co_await engine::WaitForSeconds(kWarningBlink);

@@ -283,6 +283,7 @@ TEST_F(BattleHud, ThePauseHidesTheEmptyGaugeWarning) {
   bow()->Arrow_cur = 0;
   DragOnField();
   ASSERT_TRUE(bow()->WarningFilter->gameObject()->activeSelf()) << "an empty shot blinks";
+  EXPECT_EQ(bow()->WarningFilter->color, (Color{1, 0, 0, 0.25f})) << "red, and the battle still shows through";
   ASSERT_TRUE(Tap("BattleUI/PauseButton"));
   EXPECT_FALSE(bow()->WarningFilter->gameObject()->activeSelf());
   EXPECT_FALSE(bow()->WarningText->gameObject()->activeSelf());
