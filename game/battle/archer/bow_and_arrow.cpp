@@ -80,7 +80,7 @@ void bowAndArrow::OnEnable() {
   ArrowStat_number = 0;
   ArrowBar.Initialize(Arrow_cur, Arrow_max);
   ArrowShotCount.Initialize(ArrowShot_cur, ArrowShot_max);
-  SetAnimatorState(0);
+  SetAnimatorState(kPoseIdle);
 
   SkillInit();
   StartCoroutine(ResetBodyAngle());
@@ -138,6 +138,11 @@ const Arrow* bowAndArrow::ArrowRecord(int slot) const {
 
 void bowAndArrow::SetAnimatorState(int s) {
   if (PlayerAni) PlayerAni->SetInteger("state", s);
+}
+
+void bowAndArrow::ReleasePoseEnd() {
+  // The archer's poses share this animator: a death, time-over or victory pose set meanwhile stays.
+  if (PlayerAni && PlayerAni->GetInteger("state") == kPoseRelease) SetAnimatorState(kPoseIdle);
 }
 
 void bowAndArrow::SetBodyAngle(float degrees) {
@@ -261,7 +266,7 @@ void bowAndArrow::WhenMouse(engine::Vec2 point) {
     Show(GuideArrow, false);
     return;
   }
-  SetAnimatorState(1);
+  SetAnimatorState(kPoseDrawing);
   DragPower();  // from the aim vector of the previous event
   GuideArrowOnOff(true);
   prepareArrow(point);
@@ -315,15 +320,15 @@ void bowAndArrow::WhenMouseUp() {
           }
           SetBodyAngle(angleZ + kBodyOffset);
         } else {
-          SetAnimatorState(0);
+          SetAnimatorState(kPoseIdle);
           fly = false;
         }
       }
       if (fly) {
         PlayReleaseSounds(true);
         shootArrow();
-        SetAnimatorState(2);
-        Invoke("ReleasePoseEnd", static_cast<float>(kReleasePoseSeconds), [this] { SetAnimatorState(0); });
+        SetAnimatorState(kPoseRelease);
+        Invoke("ReleasePoseEnd", static_cast<float>(kReleasePoseSeconds), [this] { ReleasePoseEnd(); });
       }
     }
     if (targetingLine) targetingLine->SetEnabled(false);
@@ -478,7 +483,7 @@ engine::Routine bowAndArrow::DefitionOfArrowCoroutine_Filter() {
   engine::Handle<engine::Image> f = WarningFilter;
   if (!f) co_return;
   f->gameObject()->SetActive(true);
-  // The filter keeps its own alpha: the blink tints it.
+  // The filter covers the whole field: it keeps its see-through alpha, or opaque red and white would hide the battle.
   for (int i = 0; i < 2 && f; ++i) {
     f->color = {1, 0, 0, f->color.a};
     co_await engine::WaitForSeconds(kWarningBlink);

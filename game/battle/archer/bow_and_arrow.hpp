@@ -56,6 +56,7 @@ class bowAndArrow : public engine::Behaviour {
   static constexpr float kStartGauge = 20;
   static constexpr float kReleaseVolume = 0.6f;
   static constexpr double kReleasePoseSeconds = 0.1;
+  static constexpr int kPoseIdle = 0, kPoseDrawing = 1, kPoseRelease = 2;  // animator "state"
   static constexpr float kFeverStart = 100, kFeverStep = 0.78f, kFeverReload = 100;
   static constexpr double kFeverTick = 0.01;
   static constexpr double kVolleyGap = 0.02;
@@ -237,6 +238,8 @@ class bowAndArrow : public engine::Behaviour {
   // The launch common to the shot and the volley; returns the launched arrow or null.
   engine::GameObject* Launch();
   void SetAnimatorState(int s);
+  // The end of the release pose: back to idle only while the release pose still shows.
+  void ReleasePoseEnd();
   void SetBodyAngle(float degrees);
   void ShowArrowImages();
   void RestMarkers();

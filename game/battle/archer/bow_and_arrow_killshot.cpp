@@ -128,7 +128,7 @@ engine::Routine bowAndArrow::SKILL_CONTINUE_ARROW() {
   Unlimited_ArrowShot(kVolley[n - 1].angle, kVolley[n - 1].power);
   SetBodyAngle(0);
   co_await engine::WaitForSeconds(kReleasePoseSeconds);
-  SetAnimatorState(0);
+  ReleasePoseEnd();
   skillOn = false;
   thunder_skillShoot = false;
 }
@@ -139,7 +139,7 @@ void bowAndArrow::Unlimited_ArrowShot(float angle, float power) {
   SetBodyAngle(angleZ + kBodyOffset);
   PlayReleaseSounds(false);
   unlimitShoot();
-  SetAnimatorState(2);
+  SetAnimatorState(kPoseRelease);
 }
 
 void bowAndArrow::unlimitShoot() {

@@ -99,7 +99,7 @@ void Character::ShowFloatingText(const std::string& str, engine::Color color, en
   engine::Transform* anchor = TextTransform ? TextTransform->transform() : transform();
   go->transform()->SetParent(anchor, false);
   go->transform()->SetLocalRotation(0);
-  // One readable size on the field, and the next place when the last text is still rising.
+  // Not (0, 0) at scale 1: it would grow and shrink with the fighter, and a volley's numbers would overlap.
   const engine::Vec3 s = anchor->lossyScale();
   const float sx = std::abs(s.x) > 1e-6f ? std::abs(s.x) : 1, sy = std::abs(s.y) > 1e-6f ? std::abs(s.y) : 1;
   go->transform()->SetLocalScale({kFloatingTextWorldScale / sx, kFloatingTextWorldScale / sy, 1});

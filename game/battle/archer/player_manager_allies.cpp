@@ -12,7 +12,7 @@
 #include "game/foundation/object_pooler_game.hpp"
 
 namespace {
-// BringAlly: x from kBringMin to kBringMax (integers, the top excluded) behind the archer; summon and
+// BringAlly: x from kBringMin to kBringMax (integers, both included) from the archer; summon and
 // BringAlly: y from kAllyYMin to kAllyYMax.
 constexpr int kBringMin = -11, kBringMax = -6;
 constexpr float kAllyYMin = -5, kAllyYMax = -4;
@@ -118,7 +118,7 @@ void PlayerManager::BringAlly() {
   const engine::Vec3 at = transform()->position();
   for (auto& a : AllyList) {
     if (!a) continue;
-    const float x = at.x + static_cast<float>(engine::Random::Range(kBringMin, kBringMax));
+    const float x = at.x + static_cast<float>(engine::Random::Range(kBringMin, kBringMax + 1));
     a->transform()->SetPosition({x, engine::Random::Range(kAllyYMin, kAllyYMax), kAllyZ});
   }
 }

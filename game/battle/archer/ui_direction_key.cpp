@@ -17,6 +17,9 @@ BattleState State() { return BattleManager::instance ? BattleManager::instance->
 void SetMoving(bool on) {
   if (bowAndArrow* bow = bowAndArrow::instance; bow && bow->PlayerAni) bow->PlayerAni->SetBool("move", on);
 }
+
+bool IsMouse(const engine::PointerEventData& e) { return e.pointerId == engine::PointerEventData::kMouseId; }
+bool MouseHeld() { return engine::Input::GetMouseButton(0); }
 }  // namespace
 
 void UI_DirectionKey::OnEnable() {
@@ -26,9 +29,18 @@ void UI_DirectionKey::OnEnable() {
   tmpIE = Move();
 }
 
-void UI_DirectionKey::OnPointerEnter(engine::PointerEventData&) {
+void UI_DirectionKey::OnPointerEnter(engine::PointerEventData& e) {
+  // Entering is meant for a finger (or a held mouse dragged onto the key): a bare hover walks no one.
+  if (IsMouse(e) && !MouseHeld()) return;
+  StartMove(e);
+}
+
+void UI_DirectionKey::OnPointerDown(engine::PointerEventData& e) { StartMove(e); }
+
+void UI_DirectionKey::StartMove(const engine::PointerEventData& e) {
   if (PlayerManager::instance && PlayerManager::instance->lerpingCam) return;
   StopCoroutine(tmpIE);
+  byMouse_ = IsMouse(e);
   tmpIE = StartCoroutine(Move());
 }
 
@@ -36,12 +48,21 @@ void UI_DirectionKey::OnPointerExit(engine::PointerEventData&) { Stop(); }
 
 void UI_DirectionKey::Stop() {
   StopAllCoroutines();
+  Rest();
+}
+
+void UI_DirectionKey::Rest() {
   SetMoving(false);
   if (ArrowImg) ArrowImg->color = OffColor;
 }
 
 engine::Routine UI_DirectionKey::Move() {
   while (State() != BattleState::Move) {
+    // The mouse's button let go over the key: it hovers on, and the archer stops.
+    if (byMouse_ && !MouseHeld()) {
+      Rest();
+      co_return;
+    }
     MoveFunc();
     co_await engine::NextFrame();
   }

@@ -19,7 +19,9 @@
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/archer/scroll_bar_change_power.hpp"
+#include "game/battle/archer/ui_direction_key.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
+#include "game/battle/enemies/game_over_manager.hpp"
 #include "game/battle/enemies/menu_in_game.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/floating_text.hpp"
@@ -281,9 +283,115 @@ TEST_F(BattleHud, ThePauseHidesTheEmptyGaugeWarning) {
   bow()->Arrow_cur = 0;
   DragOnField();
   ASSERT_TRUE(bow()->WarningFilter->gameObject()->activeSelf()) << "an empty shot blinks";
+  EXPECT_EQ(bow()->WarningFilter->color, (Color{1, 0, 0, 0.25f})) << "red, and the battle still shows through";
   ASSERT_TRUE(Tap("BattleUI/PauseButton"));
   EXPECT_FALSE(bow()->WarningFilter->gameObject()->activeSelf());
   EXPECT_FALSE(bow()->WarningText->gameObject()->activeSelf());
+}
+
+// ---- the direction keys
+
+// A key walks the archer while a held mouse button (or a finger) rests on it, never for a bare hover.
+TEST_F(BattleHud, ADirectionKeyWalksTheArcherOnlyWhilePressed) {
+  Enter(1);
+  Transform* archer = PlayerManager::instance->transform();
+  auto x = [archer] { return archer->position().x; };
+  GameObject* key = At("BattleUI/RightKey");
+  ASSERT_NE(key, nullptr);
+  auto* right = key->GetComponent<UI_DirectionKey>();
+  ASSERT_NE(right, nullptr);
+  const Rect r = RectOf(key);
+  const Vec2 on{r.x + r.width / 2, r.y + r.height / 2};
+  const Vec2 off{on.x + 300, on.y + 150};  // the battlefield, away from every button
+  constexpr float kTen = 10 * UI_DirectionKey::kMoveStep;
+
+  g.harness().PointerMove(off);
+  g.step();
+  const float start = x();
+  g.harness().PointerMove(on);
+  g.step(30);
+  EXPECT_EQ(x(), start) << "the mouse rests on the key with no button held";
+
+  // Pressed where it hovers: he walks; let go, he stops though the mouse stays on the key.
+  g.harness().PointerDown(on);
+  g.step(10);
+  const float pressed = x();
+  EXPECT_NEAR(pressed - start, kTen, UI_DirectionKey::kMoveStep + 0.01f);
+  g.harness().PointerUp(on);
+  g.step();
+  const float released = x();
+  EXPECT_LE(released - pressed, UI_DirectionKey::kMoveStep + 0.01f);
+  g.step(20);
+  EXPECT_EQ(x(), released) << "the button let go over the key";
+  EXPECT_EQ(right->ArrowImg->color, right->OffColor);
+
+  // A press on the field dragged onto the key walks him, until the drag leaves it.
+  g.harness().PointerDown(off);
+  g.step();
+  g.harness().PointerMove(on);
+  g.step(10);
+  const float dragged = x();
+  EXPECT_NEAR(dragged - released, kTen, UI_DirectionKey::kMoveStep + 0.01f);
+  g.harness().PointerMove(off);
+  g.step();
+  const float away = x();
+  g.step(10);
+  EXPECT_EQ(x(), away);
+  g.harness().PointerUp(off);
+  g.step();
+}
+
+// ---- the archer's end poses
+
+// A shot released just before the battle ends: the archer keeps the pose of the end (fallen, timed
+// out or victorious), not the idle pose that follows a release.
+TEST_F(BattleHud, AShotReleasedJustBeforeTheEndLeavesTheEndPose) {
+  struct Case {
+    const char* name;
+    int stage;
+    int pose;
+  };
+  const Case cases[] = {
+      {"a lethal shot", 1, PlayerManager::kPoseDead},
+      {"the clock runs out", 5, GameOverManager::kPoseTimeOver},
+      {"the last wave falls", 1, GameOverManager::kPoseVictory},
+  };
+  db->MyLastStage = 10;
+  for (auto& row : db->StageList)
+    if (row && row->StageNumber <= 10) row->Lock = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Enter(c.stage);
+    PlayerManager* archer = PlayerManager::instance;
+    ASSERT_EQ(bow()->PlayerAni.get(), archer->Ani.get()) << "the bow poses the archer's own animator";
+    FillGauge();
+    const bool clock = c.pose == GameOverManager::kPoseTimeOver;
+    if (clock) {
+      // One second left: the count falls to 0, and the next count, a second later, is the last.
+      over()->TimeCost = 1;
+      ASSERT_TRUE(g.StepUntil([this] { return over()->TimeCost == 0; }, 90));
+      g.step(50);  // the release comes a few frames before the clock runs out
+    }
+    DragOnField();
+    ASSERT_EQ(archer->Ani->GetInteger("state"), bowAndArrow::kPoseRelease);
+    ASSERT_EQ(ArrowsInFlight(), 1);
+    if (clock) {
+      ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Lose; }, 5)) << "within the release pose";
+    } else {
+      g.step(2);
+      if (c.pose == PlayerManager::kPoseDead) {
+        archer->TakeShot(archer->Stat.Hp_cur);
+      } else {
+        over()->victory();
+      }
+    }
+    EXPECT_EQ(archer->Ani->GetInteger("state"), c.pose);
+    g.harness().seconds(0.5);
+    EXPECT_EQ(archer->Ani->GetInteger("state"), c.pose) << "the end pose stays";
+    EXPECT_EQ(campaign::State(), c.pose == GameOverManager::kPoseVictory ? BattleState::Victory : BattleState::Lose);
+    SceneMng::instance->MainMenu();
+    g.step();
+  }
 }
 
 // ---- screenshots (under the build tree's screenshots folder)

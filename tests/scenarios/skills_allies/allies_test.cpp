@@ -2,6 +2,7 @@
 // their shots on enemies and the wave base, heals, deaths, defeat and leaving.
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "engine/render/camera.hpp"
 #include "engine/render/window.hpp"
@@ -243,6 +244,13 @@ TEST_F(SkillsAllies, AlliesFollowTheArcherAfterEachWalk) {
     EXPECT_GE(p.y, -5.01f);
     EXPECT_LE(p.y, -3.99f);
   }
+  // Every whole distance from 6 to 11 comes up, and no other.
+  std::set<long> behind;
+  for (int i = 0; i < 100; ++i) {
+    archer->BringAlly();
+    for (FSM_Character* a : Allies()) behind.insert(std::lround(at.x - a->transform()->position().x));
+  }
+  EXPECT_EQ(behind, (std::set<long>{6, 7, 8, 9, 10, 11}));
 }
 
 // A battle with allies in pictures (under the build tree's screenshots folder).
