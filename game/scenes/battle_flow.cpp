@@ -51,6 +51,8 @@ constexpr float kMarkerScale = 2;
 constexpr int kBattleUiOrder = 15, kResultUiOrder = 30;
 // The base throws at most three shots at a time (a lob and two drops).
 constexpr int kPooledBaseShots = 3;
+// One base falls at a time; the allies' shots burst into the same effect, a few at once.
+constexpr int kPooledDestroyEffects = 3;
 // The enemy kinds made when the table is missing.
 constexpr int kFallbackKinds = 30;
 
@@ -361,7 +363,7 @@ BattleFlow BuildBattleFlow(const Battlefield& f, BattleFlowOptions options) {
   if (f.pool) {
     AddEnemyBattlePoolItems(*f.pool);
     f.pool->AddItem({EnemyCenter::kShotKey, BaseShotTemplate, kPooledBaseShots, true});
-    f.pool->AddItem({EnemyCenter::kBreakEffectKey, EnemyBurstTemplate, 1, true});
+    f.pool->AddItem({EnemyCenter::kBreakEffectKey, DestroyEffectTemplate, kPooledDestroyEffects, true});
   }
 
   // The enemy pool: every kind of the enemy table (a kind has a row per level: one entry each).

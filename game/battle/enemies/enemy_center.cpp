@@ -48,8 +48,8 @@ void EnemyCenter::OnEnable() {
   lastAllyShot_ = 0;
   if (CenterCol) CenterCol->SetEnabled(false);
   StartCoroutine(DeathCoroutine());
-  // Every wave's base stands behind its whole shield.
-  ActiveGaurd();
+  // A battle starts behind the shield; once broken it stays down for the battle's later waves.
+  if (WaveNumber == 1) ActiveGaurd();
 
   CenterElementType = ListCount > 0 ? static_cast<ElementType>(elementType[0]) : ElementType::None;
   CenterMng->EnemyElementType = CenterElementType;

@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/foundation/canvas_setting.hpp"
+#include "game/foundation/pooling_number.hpp"
 #include "game/foundation/useful_manager.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "game/scenes/templates/canvas_bar.hpp"
@@ -59,6 +60,7 @@ engine::GameObject* WaveBaseTemplate() {
 engine::GameObject* BaseShotTemplate() {
   engine::GameObject* shot = EnemyShotTemplate();
   shot->name = "BaseShot";
+  if (auto* n = shot->GetComponent<PoolingNumber>()) n->number = EnemyCenter::kShotKey;
   // A drop falls on its own; the lob sets its own lighter body when it is thrown.
   if (auto* rb = shot->GetComponent<engine::Rigidbody2D>()) rb->SetGravityScale(1);
   return shot;
