@@ -20,6 +20,7 @@
 #include "game/foundation/canvas_setting.hpp"
 #include "game/foundation/counting_update.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/object_pooler.hpp"
 #include "game/foundation/object_pooler_enemy.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/scenes/battle_hud_layout.hpp"
@@ -365,6 +366,10 @@ BattleFlow BuildBattleFlow(const Battlefield& f, BattleFlowOptions options) {
     f.pool->AddItem({EnemyCenter::kShotKey, BaseShotTemplate, kPooledBaseShots, true});
     f.pool->AddItem({EnemyCenter::kBreakEffectKey, DestroyEffectTemplate, kPooledDestroyEffects, true});
   }
+
+  // The base's reward card belongs to the lobby's pool (none in the tutorial); made when first asked for.
+  if (auto* lobbyPool = FindObjectOfType<ObjectPooler>(true))
+    lobbyPool->AddItem({EnemyCenter::kRewardCardKey, BaseRewardCardTemplate, 0, true});
 
   // The enemy pool: every kind of the enemy table (a kind has a row per level: one entry each).
   GameObject* poolObj = Child("EnemyPool", field);

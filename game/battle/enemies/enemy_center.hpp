@@ -38,6 +38,7 @@ class EnemyCenter : public Character {
   static constexpr int kHpFactor = 3;
   static constexpr double kFallSeconds = 1;
   static constexpr int kShotKey = wave_schedule::kShotKey, kBreakEffectKey = 105;
+  static constexpr int kRewardCardKey = 106;  // in the lobby's pool
   static constexpr float kZoneRadius = 30;
   static constexpr float kLootPercent = 10;
   static constexpr float kShotForce = wave_schedule::kShotForce;
@@ -79,6 +80,9 @@ class EnemyCenter : public Character {
   void Zone_Check();
   void DestroyEffect();
   void GetReward();
+  // The reward card of the lobby's pool, switched on; for a drop of soul stones, diamonds or
+  // combination stones its picture (the renderer of its first child's first child) shows the drop.
+  void CardAppear();
   // The hit of an arrow of the archer's bow.
   void ArrowHit(ArrowStat* arrow);
   // The hits of the pet's arrows, the fire skill and the allies' shots (enemy_center_hits.cpp).

@@ -6,7 +6,10 @@
 
 #include "engine/core/log.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/foundation/object_pooler.hpp"
 #include "game/foundation/object_pooler_game.hpp"
+#include "game/foundation/useful_manager.hpp"
 #include "game/foundation/pooling_number.hpp"
 
 using namespace engine;
@@ -95,6 +98,40 @@ TEST_F(WaveBaseBattle, ItsShotsAndItsFallUseTheirOwnTemplates) {
   EXPECT_EQ(shown->name, "DestroyEffect");
   EXPECT_FLOAT_EQ(shown->transform()->localScale().x, EnemyCenter::kBreakEffectScale);
   EXPECT_FALSE(g.log().Contains("carries key"));
+}
+
+// The base's reward card comes from the lobby's pool; its picture shows a drop of soul stones,
+// diamonds or combination stones and keeps what it has for any other kind.
+TEST_F(WaveBaseBattle, TheRewardCardShowsTheDropOfTheBase) {
+  ObjectPooler* lobby = ObjectPooler::current;
+  ASSERT_NE(lobby, nullptr);
+  const Sprite* before = Sprites()->Load("UI", "Panel");
+  struct Case {
+    RewardType drop;
+    bool shown;
+  };
+  for (const Case c : {Case{RewardType::Dia, true}, Case{RewardType::Soul, true}, Case{RewardType::CombiStone, true},
+                       Case{RewardType::Coin, false}, Case{RewardType::None, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.drop));
+    // The next free card, its picture set to something else first.
+    GameObject* next = lobby->GetPooledObject(EnemyCenter::kRewardCardKey);
+    ASSERT_NE(next, nullptr);
+    auto* picture = next->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<SpriteRenderer>();
+    ASSERT_NE(picture, nullptr);
+    picture->sprite = before;
+    base()->rewardType = c.drop;
+    base()->CardAppear();
+    EXPECT_TRUE(next->activeInHierarchy()) << "the card is shown";
+    EXPECT_EQ(picture->sprite, c.shown ? UsefulManager::instance->RewardImgSprite(c.drop) : before);
+  }
+  // The cards hide themselves and go back to the pool.
+  g.harness().seconds(1.5);
+  for (const auto& h : lobby->pooledObjects) {
+    GameObject* go = h.get();
+    if (go && go->GetComponent<PoolingNumber>()->number == EnemyCenter::kRewardCardKey) {
+      EXPECT_FALSE(go->activeSelf());
+    }
+  }
 }
 
 }  // namespace
