@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
+#include "game/battle/enemies/enemy_character.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/foundation/object_pooler.hpp"
 #include "game/foundation/object_pooler_game.hpp"
@@ -130,6 +131,36 @@ TEST_F(WaveBaseBattle, TheRewardCardShowsTheDropOfTheBase) {
     GameObject* go = h.get();
     if (go && go->GetComponent<PoolingNumber>()->number == EnemyCenter::kRewardCardKey) {
       EXPECT_FALSE(go->activeSelf());
+    }
+  }
+}
+
+// An enemy's HP bar shows once a hit is judged on it, not for the ground, the base, the shield and
+// the neighbours that its body touches from its spawn on.
+TEST_F(WaveBaseBattle, AnEnemysBarShowsWhenItIsHitAndNotBefore) {
+  EnterFromLobby();
+  auto units = [&] {
+    std::vector<EnemyCharacter*> out;
+    for (const auto& e : director->EnemyList)
+      if (e && e->activeInHierarchy())
+        if (auto* u = e->GetComponent<EnemyCharacter>()) out.push_back(u);
+    return out;
+  };
+  auto barShown = [](EnemyCharacter* u) { return u->HpBar.Bar_object && u->HpBar.Bar_object->activeSelf(); };
+  g.harness().seconds(4);  // the first enemies walk in, side by side, out of the base
+  ASSERT_GE(units().size(), 2u);
+  for (EnemyCharacter* u : units()) EXPECT_FALSE(barShown(u)) << u->gameObject()->name << " has not been hit";
+
+  EnemyCharacter* hit = nullptr;
+  ASSERT_TRUE(PlayUntil([&] {
+    for (EnemyCharacter* u : units())
+      if (u->Stat.Hp_cur < u->Stat.Hp_max) hit = u;
+    return hit != nullptr;
+  }));
+  EXPECT_TRUE(barShown(hit));
+  for (EnemyCharacter* u : units()) {
+    if (u->Stat.Hp_cur == u->Stat.Hp_max) {
+      EXPECT_FALSE(barShown(u)) << u->gameObject()->name << " has not been hit";
     }
   }
 }
