@@ -20,10 +20,10 @@ constexpr float kShotScale = 1.2f;
 // The burst reads as a puff, gone in half a second; the soul rises for most of a second.
 constexpr float kBurstSeconds = 0.5f, kSoulSeconds = 0.8f;
 constexpr float kBurstScale = 1.5f, kSoulScale = 1.2f;
-// The destruction is drawn at the size of a wave base's fall (its callers shrink it: the base to
+// The destruction is drawn at the size of the tutorial's core (its other callers shrink it: the base to
 // half, an ally's shot to a quarter): a wide flash over smoke, shards flying out for most of a second.
 constexpr float kDestroySeconds = 0.9f;
-constexpr float kDestroyFlashScale = 6, kDestroySmokeScale = 7;
+constexpr float kDestroyFlashScale = 4, kDestroySmokeScale = 5;
 }  // namespace
 
 engine::GameObject* EnemyShotTemplate() {
