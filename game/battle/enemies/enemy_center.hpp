@@ -8,7 +8,8 @@
 // enemies die with it, the blow may drop loot into the run's totals, and a second later it switches
 // itself off, which advances the wave or wins the stage.
 //
-// EnemyCenterGuard: an optional shield in front of the base that stops kGuardArrows arrows.
+// EnemyCenterGuard: an optional shield in front of the base that stops kGuardArrows arrows. The
+// battle's first wave raises it; once broken it stays down until the next battle.
 #include <cstdint>
 #include <vector>
 
