@@ -135,9 +135,9 @@ void SceneMng::MainMenu() {
     SoundManager::instance->BGM_Battle_GoStop(false);
     SoundManager::instance->BGM_Main_GoStop(true);
   }
-  // The missions of the battle just left: the last stage, monster kills and killshots.
+  // The missions of the battle just left: the stages cleared, monster kills and killshots.
   if (DataBaseManager* db = Database()) {
-    AchievementManager::Put(MissionSlot::LastStage, db->MyLastStage);
+    AchievementManager::Put(MissionSlot::LastStage, AchievementManager::StagesCleared(*db));
     AchievementManager::Put(MissionSlot::MonsterKills, db->MonsterKillCount);
     AchievementManager::Put(MissionSlot::KillShots, db->KillShotCount);
   }

@@ -136,6 +136,13 @@ AchievementSlot* AchievementManager::Row(int index) const {
   return row && row->AchievementInfo ? row : nullptr;
 }
 
+int32_t AchievementManager::StagesCleared(const DataBaseManager& db) {
+  int32_t n = 0;
+  for (const auto& s : db.StageList)
+    if (s && s->ClearCount > 0) ++n;
+  return n;
+}
+
 void AchievementManager::Raise(int index) { Feed(index, true, 0); }
 void AchievementManager::Put(int index, int32_t value) { Feed(index, false, value); }
 

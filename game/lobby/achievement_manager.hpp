@@ -7,7 +7,7 @@
 // merges can be claimed.
 //
 // Other features feed the rows through Raise (one more: best arrow level, merges) and Put (a play
-// counter: last stage, ghost kills, monster kills, killshots, bow crafts) with a `MissionSlot` index.
+// counter: stages cleared, ghost kills, monster kills, killshots, bow crafts) with a `MissionSlot` index.
 // Without a bound row (no lobby in the scene) the feed still reaches the mission record and the save
 // record, so no progress is lost.
 #include <cstdint>
@@ -52,6 +52,9 @@ class AchievementManager : public engine::Behaviour {
   // Feeds: the counter of row `index` + 1, or set to `value`; then the row is redrawn.
   static void Raise(int index);
   static void Put(int index, int32_t value);
+  // The stage-clear mission's counter: the stages won at least once. (The newest open stage runs
+  // one ahead of them until stage 150, and stays 150 once that is won.)
+  static int32_t StagesCleared(const DataBaseManager& db);
 
   void Awake() override;
   void Start() override;

@@ -20,6 +20,7 @@
 #include "game/foundation/canvas_setting.hpp"
 #include "game/foundation/counting_update.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/object_pooler.hpp"
 #include "game/foundation/object_pooler_enemy.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/scenes/battle_hud_layout.hpp"
@@ -51,6 +52,8 @@ constexpr float kMarkerScale = 2;
 constexpr int kBattleUiOrder = 15, kResultUiOrder = 30;
 // The base throws at most three shots at a time (a lob and two drops).
 constexpr int kPooledBaseShots = 3;
+// One base falls at a time; the allies' shots burst into the same effect, a few at once.
+constexpr int kPooledDestroyEffects = 3;
 // The enemy kinds made when the table is missing.
 constexpr int kFallbackKinds = 30;
 
@@ -361,8 +364,12 @@ BattleFlow BuildBattleFlow(const Battlefield& f, BattleFlowOptions options) {
   if (f.pool) {
     AddEnemyBattlePoolItems(*f.pool);
     f.pool->AddItem({EnemyCenter::kShotKey, BaseShotTemplate, kPooledBaseShots, true});
-    f.pool->AddItem({EnemyCenter::kBreakEffectKey, EnemyBurstTemplate, 1, true});
+    f.pool->AddItem({EnemyCenter::kBreakEffectKey, DestroyEffectTemplate, kPooledDestroyEffects, true});
   }
+
+  // The base's reward card belongs to the lobby's pool (none in the tutorial); made when first asked for.
+  if (auto* lobbyPool = FindObjectOfType<ObjectPooler>(true))
+    lobbyPool->AddItem({EnemyCenter::kRewardCardKey, BaseRewardCardTemplate, 0, true});
 
   // The enemy pool: every kind of the enemy table (a kind has a row per level: one entry each).
   GameObject* poolObj = Child("EnemyPool", field);

@@ -14,7 +14,7 @@ Data* Record() { return SaveNLoad::instance ? &SaveNLoad::instance->myData : nul
 }  // namespace
 
 void FeedMissions(DataBaseManager& db, bool lastStage) {
-  if (lastStage) AchievementManager::Put(MissionSlot::LastStage, db.MyLastStage);
+  if (lastStage) AchievementManager::Put(MissionSlot::LastStage, AchievementManager::StagesCleared(db));
   AchievementManager::Put(MissionSlot::MonsterKills, db.MonsterKillCount);
   AchievementManager::Put(MissionSlot::KillShots, db.KillShotCount);
   // The stage counters go with them (the stage list writes them too when it saves).

@@ -11,7 +11,7 @@ class DataBaseManager;
 namespace battle_results {
 
 inline constexpr int32_t kLastStage = 150;
-// The mission rows: last stage (row 1, when `lastStage`), monster kills (4) and killshots (5) take
+// The mission rows: stages cleared (row 1, when `lastStage`), monster kills (4) and killshots (5) take
 // the blackboard's counters and are redrawn, which writes them into the save record.
 void FeedMissions(DataBaseManager& db, bool lastStage);
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/physics_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/battle/archer/arrow_stat.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
@@ -14,6 +16,7 @@
 #include "game/battle/enemies/wave_enemies.hpp"
 #include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/object_pooler.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/foundation/useful_manager.hpp"
 #include "game/foundation/play_counter.hpp"
@@ -48,8 +51,8 @@ void EnemyCenter::OnEnable() {
   lastAllyShot_ = 0;
   if (CenterCol) CenterCol->SetEnabled(false);
   StartCoroutine(DeathCoroutine());
-  // Every wave's base stands behind its whole shield.
-  ActiveGaurd();
+  // A battle starts behind the shield; once broken it stays down for the battle's later waves.
+  if (WaveNumber == 1) ActiveGaurd();
 
   CenterElementType = ListCount > 0 ? static_cast<ElementType>(elementType[0]) : ElementType::None;
   CenterMng->EnemyElementType = CenterElementType;
@@ -139,6 +142,22 @@ void EnemyCenter::DestroyEffect() {
   fx->transform()->SetPosition(transform()->position());
   fx->transform()->SetLocalScale({kBreakEffectScale, kBreakEffectScale, kBreakEffectScale});
   fx->SetActive(true);
+}
+
+void EnemyCenter::CardAppear() {
+  ObjectPooler* pool = ObjectPooler::current;
+  engine::GameObject* card = pool ? pool->GetPooledObject(kRewardCardKey) : nullptr;
+  if (!card) return;
+  card->SetActive(true);
+  if (rewardType != RewardType::Soul && rewardType != RewardType::Dia && rewardType != RewardType::CombiStone) return;
+  engine::Transform* t = card->transform();
+  engine::Transform* picture = t->childCount() > 0 && t->GetChild(0)->childCount() > 0 ? t->GetChild(0)->GetChild(0) : nullptr;
+  auto* sr = picture ? picture->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (!sr) {
+    engine::LogWarn("the reward card '{}' has no picture under its first child; it shows no drop", card->name);
+    return;
+  }
+  if (UsefulManager::instance) sr->sprite = UsefulManager::instance->RewardImgSprite(rewardType);
 }
 
 // ---- hits and the fall

@@ -8,7 +8,8 @@
 // enemies die with it, the blow may drop loot into the run's totals, and a second later it switches
 // itself off, which advances the wave or wins the stage.
 //
-// EnemyCenterGuard: an optional shield in front of the base that stops kGuardArrows arrows.
+// EnemyCenterGuard: an optional shield in front of the base that stops kGuardArrows arrows. The
+// battle's first wave raises it; once broken it stays down until the next battle.
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,7 @@ class EnemyCenter : public Character {
   static constexpr int kHpFactor = 3;
   static constexpr double kFallSeconds = 1;
   static constexpr int kShotKey = wave_schedule::kShotKey, kBreakEffectKey = 105;
+  static constexpr int kRewardCardKey = 106;  // in the lobby's pool
   static constexpr float kZoneRadius = 30;
   static constexpr float kLootPercent = 10;
   static constexpr float kShotForce = wave_schedule::kShotForce;
@@ -79,6 +81,9 @@ class EnemyCenter : public Character {
   void Zone_Check();
   void DestroyEffect();
   void GetReward();
+  // The reward card of the lobby's pool, switched on; for a drop of soul stones, diamonds or
+  // combination stones its picture (the renderer of its first child's first child) shows the drop.
+  void CardAppear();
   // The hit of an arrow of the archer's bow.
   void ArrowHit(ArrowStat* arrow);
   // The hits of the pet's arrows, the fire skill and the allies' shots (enemy_center_hits.cpp).

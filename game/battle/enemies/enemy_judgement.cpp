@@ -121,6 +121,7 @@ void Judge::OnTriggerEnter2D(engine::Collider2D* other) {
   EnemyCharacter* e = theEnemyMng.get();
   if (!other || !e) return;
   engine::GameObject* go = other->gameObject();
+  // Only judged hits show the HP bar: the ground, the base and the neighbours touch every body from its spawn on.
   if (go->CompareTag("Arrow")) {
     if (auto* a = go->GetComponent<ArrowStat>()) JudgeArrow(Of(*a));
   } else if (go->CompareTag("AssistantArrow")) {

@@ -5,6 +5,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/enemy_shot.hpp"
 #include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/foundation/pooling_number.hpp"
@@ -19,6 +20,10 @@ constexpr float kShotScale = 1.2f;
 // The burst reads as a puff, gone in half a second; the soul rises for most of a second.
 constexpr float kBurstSeconds = 0.5f, kSoulSeconds = 0.8f;
 constexpr float kBurstScale = 1.5f, kSoulScale = 1.2f;
+// The destruction is drawn at the size of the tutorial's core (its other callers shrink it: the base to
+// half, an ally's shot to a quarter): a wide flash over smoke, shards flying out for most of a second.
+constexpr float kDestroySeconds = 0.9f;
+constexpr float kDestroyFlashScale = 4, kDestroySmokeScale = 5;
 }  // namespace
 
 engine::GameObject* EnemyShotTemplate() {
@@ -58,5 +63,18 @@ engine::GameObject* EnemySoulTemplate() {
   ps->direction = 90;
   ps->spread = 40;
   root->AddComponent<AutoHide>(kSoulSeconds);
+  return root;
+}
+
+engine::GameObject* DestroyEffectTemplate() {
+  engine::GameObject* root = PooledEffect("DestroyEffect", EnemyCenter::kBreakEffectKey);
+  engine::SpriteRenderer* smoke = EffectPicture(root, "Smoke", kDestroySmokeScale, "Smoke");
+  smoke->color = {0.75f, 0.75f, 0.8f, 0.8f};
+  EffectPicture(root, "Flash", kDestroyFlashScale, "Explosion");
+  auto* ps = EffectParticles(root, 28, 0.8f, 6, {1, 0.95f, 0.8f, 1}, {0.55f, 0.5f, 0.5f, 0});
+  ps->startSize = 0.5f;
+  ps->endSize = 0.1f;
+  ps->gravity = 6;
+  root->AddComponent<AutoHide>(kDestroySeconds);
   return root;
 }

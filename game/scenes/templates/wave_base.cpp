@@ -7,8 +7,10 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/foundation/canvas_setting.hpp"
+#include "game/foundation/pooling_number.hpp"
 #include "game/foundation/useful_manager.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "game/scenes/templates/auto_hide.hpp"
 #include "game/scenes/templates/canvas_bar.hpp"
 #include "game/scenes/templates/enemy_effects.hpp"
 
@@ -18,6 +20,9 @@ constexpr float kModelScale = 4;
 constexpr float kModelY = 2.5f;
 constexpr float kBoxWidth = 3, kBoxHeight = 5;
 constexpr float kBarY = 5.8f, kBarScale = 0.045f;
+// The reward card: a plate about two units wide with the drop's picture on it, shown for a moment.
+constexpr float kCardScale = 2, kCardPictureScale = 0.7f;
+constexpr float kCardSeconds = 1.2f;
 }  // namespace
 
 engine::GameObject* WaveBaseTemplate() {
@@ -59,7 +64,24 @@ engine::GameObject* WaveBaseTemplate() {
 engine::GameObject* BaseShotTemplate() {
   engine::GameObject* shot = EnemyShotTemplate();
   shot->name = "BaseShot";
+  if (auto* n = shot->GetComponent<PoolingNumber>()) n->number = EnemyCenter::kShotKey;
   // A drop falls on its own; the lob sets its own lighter body when it is thrown.
   if (auto* rb = shot->GetComponent<engine::Rigidbody2D>()) rb->SetGravityScale(1);
   return shot;
+}
+
+engine::GameObject* BaseRewardCardTemplate() {
+  using namespace engine;
+  GameObject* root = GameObject::Create("BaseRewardCard");
+  root->AddComponent<PoolingNumber>(EnemyCenter::kRewardCardKey);
+  GameObject* card = GameObject::Create("Card", root->transform());
+  card->transform()->SetLocalScale({kCardScale, kCardScale, 1});
+  card->AddComponent<SpriteRenderer>(Sprites()->Load("UI", "Panel"))->sortingLayerName = "Effect";
+  GameObject* picture = GameObject::Create("Picture", card->transform());
+  picture->transform()->SetLocalScale({kCardPictureScale, kCardPictureScale, 1});
+  auto* sr = picture->AddComponent<SpriteRenderer>();
+  sr->sortingLayerName = "Effect";
+  sr->sortingOrder = 1;
+  root->AddComponent<AutoHide>(kCardSeconds);
+  return root;
 }

@@ -253,6 +253,25 @@ TEST_F(MissionsTest, GhostsShotByTheLobbyArcherCountTheGhostMission) {
   EXPECT_EQ(TextOf(RowPath(MissionSlot::GhostKills) + "/Count"), std::to_string(kills) + " / 50");
 }
 
+// Plays the stage the lobby's stage panel shows, from the stage button to the victory, with the
+// campaign bot's aim; false when the battle was not won.
+bool WinTheSelectedStage(game_test::GameHarness& g) {
+  if (!g.Tap("MainUI/LobbyCanvas/StageButton")) return false;
+  g.step();
+  if (!g.Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton")) return false;
+  if (!g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 240)) return false;
+  campaign::Bot bot;
+  g.StepUntil(
+      [&] {
+        bot.Tick();
+        return campaign::Ended();
+      },
+      60 * 240);
+  return campaign::State() == BattleState::Victory;
+}
+
+// The stage mission counts the stages won: after stage 1 "Clear Stage 2" stands at 1 of 2 (the
+// newest open stage, 2, is not a stage cleared); stage 2 won makes it 2 of 2.
 TEST_F(MissionsTest, AWonBattleCountsTheStageMonsterAndKillshotMissions) {
   Data d = Record();
   d.EquipArrowNumber = {6, 6, 6, 6, 6};
@@ -260,44 +279,90 @@ TEST_F(MissionsTest, AWonBattleCountsTheStageMonsterAndKillshotMissions) {
   campaign::AttachFlow();
   for (int i = 0; i < 5; ++i) ArrowManager::instance->Equip_Load(6, i);
   g->step();
-  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
-  g->step();
-  ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
-  ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 240));
-  campaign::Bot bot;
-  ASSERT_TRUE(g->StepUntil(
-      [&] {
-        bot.Tick();
-        return campaign::Ended();
-      },
-      60 * 240));
-  ASSERT_EQ(campaign::State(), BattleState::Victory);
+  ASSERT_TRUE(WinTheSelectedStage(*g));
   g->harness().seconds(1.1);
   // The win itself has fed the rows and saved them with the file.
   EXPECT_EQ(db().MyLastStage, 2);
   EXPECT_GT(db().MonsterKillCount, 0);
   std::optional<Data> saved = Saved();
   ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->CurrentAchievementAmount[MissionSlot::LastStage], 2);
+  EXPECT_EQ(saved->CurrentAchievementAmount[MissionSlot::LastStage], 1);
+  EXPECT_EQ(saved->MyLastStage, 2) << "the newest open stage is saved as it was";
   EXPECT_EQ(saved->CurrentAchievementAmount[MissionSlot::MonsterKills], db().MonsterKillCount);
   EXPECT_EQ(saved->CurrentAchievementAmount[MissionSlot::KillShots], db().KillShotCount);
 
   ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
   g->step(2);
-  EXPECT_EQ(db().AchievementList[MissionSlot::LastStage]->CurrentAchievementAmount, 2);
+  EXPECT_EQ(db().AchievementList[MissionSlot::LastStage]->CurrentAchievementAmount, 1);
   EXPECT_EQ(db().AchievementList[MissionSlot::MonsterKills]->CurrentAchievementAmount, db().MonsterKillCount);
   EXPECT_EQ(db().AchievementList[MissionSlot::KillShots]->CurrentAchievementAmount, db().KillShotCount);
-  // Stage 2 reached: "Clear Stage 2" is done, and the badge says so.
+  EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/MissionButton/Notice"));
+  ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/Close"));
+  g->step();
+  OpenMissions();
+  EXPECT_EQ(TextOf(RowPath(MissionSlot::LastStage) + "/ContentText"), "Clear Stage 2");
+  EXPECT_EQ(TextOf(RowPath(MissionSlot::LastStage) + "/Count"), "1 / 2");
+  EXPECT_TRUE(row(MissionSlot::LastStage).locked);
+  const int64_t dia = wallet().TotalDia;
+  TapClaim(MissionSlot::LastStage);
+  EXPECT_EQ(wallet().TotalDia, dia) << "one stage cleared pays nothing";
+  CloseMissions();
+
+  // Stage 2 (the panel moved on to it): two stages cleared, the mission is done.
+  ASSERT_EQ(db().StageNumber, 1);
+  ASSERT_TRUE(WinTheSelectedStage(*g));
+  ASSERT_EQ(db().StageNumber, 2);
+  g->harness().seconds(1.1);
+  ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
+  g->step(2);
   EXPECT_TRUE(g->Shows("MainUI/LobbyCanvas/MissionButton/Notice"));
   ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/Close"));
   g->step();
   OpenMissions();
   EXPECT_EQ(TextOf(RowPath(MissionSlot::LastStage) + "/Count"), "2 / 2");
-  const int64_t dia = wallet().TotalDia;
   TapClaim(MissionSlot::LastStage);
   EXPECT_EQ(wallet().TotalDia, dia + 5);
   EXPECT_EQ(TextOf(RowPath(MissionSlot::LastStage) + "/ContentText"), "Clear Stage 3");
+  EXPECT_EQ(TextOf(RowPath(MissionSlot::LastStage) + "/Count"), "2 / 3");
   EXPECT_TRUE(row(MissionSlot::LastStage).locked);
+}
+
+// At the top of the map the newest open stage stays 150: with 149 stages won, the row left by a
+// battle stands at 149 of 150 until stage 150 itself is won. A replay counts no stage twice.
+TEST_F(MissionsTest, TheStageMissionCountsEachStageWonOnceUpToTheLast) {
+  Data d = Record();
+  d.EquipArrowNumber = {6, 6, 6, 6, 6};
+  for (size_t i = 0; i < d.StageLock.size(); ++i) d.StageLock[i] = 0;
+  ASSERT_GE(d.ClearCount.size(), 150u);
+  for (size_t i = 0; i < 149; ++i) d.ClearCount[i] = 1;
+  d.MyLastStage = 150;
+  d.CurrentProgress[MissionSlot::LastStage] = 149;
+  Launch(d);
+  campaign::AttachFlow();
+  for (int i = 0; i < 5; ++i) ArrowManager::instance->Equip_Load(6, i);
+  g->step();
+  // Stage 1 again, from the map, won and left.
+  ASSERT_TRUE(g->Tap("MainUI/LobbyCanvas/StageButton"));
+  g->step();
+  ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StageList/Content/Stage1"));
+  g->step();
+  ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/Close"));
+  g->step();
+  ASSERT_TRUE(WinTheSelectedStage(*g));
+  ASSERT_EQ(db().StageNumber, 1);
+  EXPECT_EQ(db().StageList[0]->ClearCount, 2);
+  EXPECT_EQ(db().MyLastStage, 150);
+  g->harness().seconds(1.1);
+  ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
+  g->step(2);
+  ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/Close"));
+  g->step();
+  OpenMissions();
+  EXPECT_EQ(TextOf(RowPath(MissionSlot::LastStage) + "/ContentText"), "Clear Stage 150");
+  EXPECT_EQ(TextOf(RowPath(MissionSlot::LastStage) + "/Count"), "149 / 150");
+  EXPECT_TRUE(row(MissionSlot::LastStage).locked);
+  EXPECT_EQ(record().CurrentAchievementAmount[MissionSlot::LastStage], 149);
+  EXPECT_EQ(record().MyLastStage, 150);
 }
 
 }  // namespace

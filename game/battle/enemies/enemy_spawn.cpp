@@ -1,0 +1,3 @@
+#include "game/battle/enemies/enemy_spawn.hpp"
+
+void EnemySpawn::Start() {}
