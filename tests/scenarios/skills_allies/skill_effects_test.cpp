@@ -1,6 +1,7 @@
 // What the guard push and the Earth and Wind skills do to real enemies of a battle, cast through
 // their buttons; and the full soul gauge that waits for a free ally instead of giving up.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct EffectCase {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<EffectCase>& info) { return info.param.name; }
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
 
 const EffectCase kCases[] = {
     // name                           by             ahead boss  frozen push hits held   dragged undead
