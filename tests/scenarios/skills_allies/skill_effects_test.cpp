@@ -34,7 +34,6 @@ std::string CaseName(const ::testing::TestParamInfo<EffectCase>& info) { return 
 void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
 
 const EffectCase kCases[] = {
-    // name                           by             ahead boss  frozen push hits held   dragged undead
     {"GuardPushesANearEnemy", Source::Guard, 4, false, false, 5.5f, 0, false, false, false},
     {"GuardLeavesAnEnemyBeyond7", Source::Guard, 12, false, false, 0, 0, false, false, false},
     {"GuardCannotPushAFrozenEnemy", Source::Guard, 4, false, true, 0, 0, false, false, false},
