@@ -50,6 +50,7 @@ TEST_P(ElementSkill, TheButtonCastsTheElementsSkillAndCoolsDown) {
   const float archerX = archer->transform()->position().x;
 
   ASSERT_TRUE(Tap("SkillButton"));
+  const double pressedAt = g.world().time();
   EXPECT_FALSE(archer->skillBtn->interactable);
   EXPECT_FALSE(archer->SkillReady());
 
@@ -135,10 +136,16 @@ TEST_P(ElementSkill, TheButtonCastsTheElementsSkillAndCoolsDown) {
   EXPECT_EQ(archer->Undead, undead);
   EXPECT_FALSE(archer->skillBtn->interactable);
 
-  // Ready again after the element's cooldown (each 0.1 s tick lasts 6 or 7 frames).
-  const double elapsed = g.world().time();
-  ASSERT_TRUE(g.StepUntil([&] { return archer->skillBtn->interactable; }, static_cast<int>(60 * (c.cooltime + 5))));
-  (void)elapsed;
+  // Still cooling down at 95 % of the element's cooldown, ready once it has run out.
+  const double untilMark = pressedAt + 0.95 * c.cooltime - g.world().time();
+  ASSERT_GT(untilMark, 0);
+  g.harness().seconds(untilMark);
+  EXPECT_FALSE(archer->skillBtn->interactable) << "at 95 % of " << c.cooltime << " s";
+  EXPECT_FALSE(archer->SkillReady());
+  EXPECT_FALSE(archer->coolTimeText->text.empty());
+  ASSERT_TRUE(g.StepUntil([&] { return archer->skillBtn->interactable; }, static_cast<int>(60 * (0.05 * c.cooltime + 1))));
+  EXPECT_LE(g.world().time() - pressedAt, c.cooltime + 0.2) << "and not much later";
+  EXPECT_TRUE(archer->SkillReady());
   EXPECT_TRUE(archer->SkillFullImg->gameObject()->activeSelf());
   EXPECT_TRUE(archer->coolTimeText->text.empty());
 }
@@ -148,17 +155,6 @@ INSTANTIATE_TEST_SUITE_P(ByElement, ElementSkill,
                                            SkillCase{ElementType::Earth, 15}, SkillCase{ElementType::Thunder, 12},
                                            SkillCase{ElementType::Ice, 12}, SkillCase{ElementType::Wind, 20}),
                          [](const auto& info) { return std::to_string(EnumValue(info.param.element)); });
-
-TEST_F(SkillsAllies, TheCooldownLastsAsLongAsTheElementSays) {
-  ASSERT_NE(EquipBow(ElementType::Ice), nullptr);
-  db->PlayerHp = 1000000;
-  Enter(1);
-  ASSERT_TRUE(Tap("SkillButton"));
-  // 120 ticks of 0.1 s: at least 12 s, and no more than a frame late per tick.
-  g.harness().seconds(11.9);
-  EXPECT_FALSE(archer->skillBtn->interactable);
-  ASSERT_TRUE(g.StepUntil([&] { return archer->skillBtn->interactable; }, 60 * 3));
-}
 
 // The key "r" asks for the skill every frame it is held; only the first press of a ready skill casts.
 // Outside the battle, and for a bow without a skill, nothing happens and no cooldown starts.

@@ -108,18 +108,38 @@ TEST_F(SoundHelpersTest, TurnOnBgmRestartsTheMusicWithTheTrackOfItsNumber) {
   EXPECT_TRUE(plays.back().loop);
 }
 
-TEST_F(SoundHelpersTest, PlayMixShotOnlyFindsTheCameraAndTheEmptyCallsPlayNothing) {
-  GameObject* cam = GameObject::Create("Main Camera");
+// PlayMixShot plays nothing. With effects on (UsefulManager's switch: the manager's own SoundOff is
+// PlaySingleSource's alone) it takes the object tagged "MainCamera", looked up again at each call,
+// whatever the objects are named; with effects off it looks nothing up. PlaySound and StopSound
+// leave every source as it is: the lobby music plays on and nothing is recorded.
+TEST_F(SoundHelpersTest, PlayMixShotOnlyFindsTheTaggedCameraAndTheEmptyCallsPlayNothing) {
+  GameObject::Create("Main Camera");  // named like the camera, but not tagged
+  GameObject* cam = GameObject::Create("Eye");
   cam->tag = "MainCamera";
+  ASSERT_TRUE(sound->musicSource->isPlaying());
+
   useful->SoundOff = true;
   sound->PlayMixShot(SoundNumber::Hit0, SoundNumber::Fire1);
-  EXPECT_FALSE(sound->mainCam);
+  EXPECT_FALSE(sound->mainCam) << "effects off: no look-up";
+
   useful->SoundOff = false;
+  sound->SoundOff = true;
   sound->PlayMixShot(SoundNumber::Hit0, SoundNumber::Fire1);
-  EXPECT_EQ(sound->mainCam.get(), cam);
+  EXPECT_EQ(sound->mainCam.get(), cam) << "the manager's own switch does not silence it";
+
+  cam->tag = "Untagged";
+  GameObject* next = GameObject::Create("Eye 2");
+  next->tag = "MainCamera";
+  sound->PlayMixShot(SoundNumber::Hit0, SoundNumber::Fire1);
+  EXPECT_EQ(sound->mainCam.get(), next) << "looked up again at each call";
+
   sound->PlaySound();
   sound->StopSound();
-  EXPECT_TRUE(audio().recorded().empty());
+  h.step();
+  EXPECT_TRUE(audio().recorded().empty()) << "nothing played, stopped or paused";
+  EXPECT_TRUE(sound->musicSource->isPlaying()) << "the music plays on";
+  EXPECT_FALSE(sound->EffectSource->isPlaying());
+  EXPECT_FALSE(sound->efxSource->isPlaying());
 }
 
 TEST_F(SoundHelpersTest, BgmOnOffAndSoundOnOffSwitchTheirSourcesOffForTrue) {

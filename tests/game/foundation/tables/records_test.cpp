@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "engine/testing/harness.hpp"
 #include "game/foundation/character_stat.hpp"
 #include "game/foundation/content_records.hpp"
+#include "game/collections/upgrade_model.hpp"
 #include "game/foundation/data_base_manager.hpp"
 
 namespace {
@@ -85,11 +88,54 @@ TEST(ContentRecords, BossAttackAndHpAreTruncatedTowardZero) {
   }
 }
 
-TEST(ContentRecords, SkinInfoKeepsItsNumberTwice) {
-  SkinInfo s(10005, 2, "Wizard Outfit", 13215, "desc", 8, purchasing_type::useAds, 3, 0, 1);
-  EXPECT_EQ(s._SKinNumber, 10005);
-  EXPECT_EQ(s.number, 0);
-  EXPECT_EQ(s.PurchasingType, purchasing_type::useAds);
+// Skin shop rows read from their table file: every column lands in its own field (no two columns
+// share a value, so a swap shows), the price type converts, and each record keeps its own skin
+// number a second time in _SKinNumber, with `number` 0.
+TEST(ContentRecords, SkinInfoRowsKeepEveryColumnAndTheirNumberTwice) {
+  engine::testkit::TempDir dir;
+  {
+    std::string header;
+    for (const auto& c : Xls_SkinInfo::Columns()) header += (header.empty() ? "" : ",") + std::string(c.name);
+    std::ofstream out(dir.path() / (std::string(Xls_SkinInfo::kName) + ".csv"), std::ios::binary);
+    out << header << "\r\n"
+        << "10005,2,Wizard Outfit,13215,Robes,8,3,4.5,1,7\r\n"
+        << "10012,0,Red Hair,13222,Short,6,1,90,0,1\r\n";
+  }
+  DataBaseManager db(dir.path());
+  {
+    engine::LogCapture quiet;  // the other tables are missing
+    db.InitializeDB();
+  }
+  struct Row {
+    int32_t number, part;
+    const char *name, *description;
+    int32_t text, value;
+    purchasing_type price;
+    float cost;
+    int32_t equiped, have;
+    const char* icon;
+  };
+  const Row rows[] = {{10005, 2, "Wizard Outfit", "Robes", 13215, 8, purchasing_type::useAds, 4.5f, 1, 7, "Body0_4"},
+                      {10012, 0, "Red Hair", "Short", 13222, 6, purchasing_type::useDia, 90, 0, 1, "Hair0_11"}};
+  ASSERT_EQ(db.SkinInfoList.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const SkinInfo& s = *db.SkinInfoList[i];
+    const Row& r = rows[i];
+    EXPECT_EQ(s.SkinNumber, r.number) << i;
+    EXPECT_EQ(s._SKinNumber, r.number) << i;
+    EXPECT_EQ(s.number, 0) << i;
+    EXPECT_EQ(s.SkinPart, r.part) << i;
+    EXPECT_EQ(s.SkinName, r.name) << i;
+    EXPECT_EQ(s.TranslatorIndex, r.text) << i;
+    EXPECT_EQ(s.SkinDescription, r.description) << i;
+    EXPECT_EQ(s.SkinValue, r.value) << i;
+    EXPECT_EQ(s.PurchasingType, r.price) << i;
+    EXPECT_FLOAT_EQ(s.Price, r.cost) << i;
+    EXPECT_EQ(s.Equiped, r.equiped) << i;
+    EXPECT_EQ(s.Have, r.have) << i;
+    EXPECT_EQ(s.SkinIcon.folder, "SkinImage") << i;
+    EXPECT_EQ(s.SkinIcon.name, r.icon) << i;
+  }
 }
 
 TEST(CharacterStat, HpLimitClampsIntoRange) {
@@ -115,22 +161,75 @@ TEST(DataBaseManagerValues, InferiorValueDropsAboveStageTwenty) {
   }
 }
 
-TEST(DataBaseManagerValues, BlackboardStartsWithSceneValuesAndBlankRecords) {
+// Before the upgrade managers have run (the battle tutorial, a first lobby) the blackboard holds
+// the values of its scene object: they must be what the game's own upgrade tables give at the
+// catalogues' starting levels, or the first battles play with other strengths than the panels
+// show. The record pointers are never null: blank records until a feature puts a table record there.
+TEST(DataBaseManagerValues, BlackboardStartsWithTheFirstUpgradeLevelsAndBlankRecords) {
   DataBaseManager db;
-  EXPECT_EQ(db.MyLastStage, 1);
+  {
+    engine::LogCapture quiet;
+    db.InitializeDB();
+  }
+  ASSERT_FALSE(db.FightStatContentList.empty());
+  ASSERT_FALSE(db.AllyContentList.empty());
+  ASSERT_FALSE(db.ItemContentList.empty());
+  EXPECT_EQ(db.MyLastStage, 1) << "the first win of stage 1 unlocks stage 2 only from 1";
   EXPECT_EQ(db.Tutorial_State, 0);
   EXPECT_EQ(db.MyLangauage, GameLanguage::English);
+
+  struct Values {
+    int64_t Atk, PlayerHp, Ally_Atk, Ally_Hp;
+    float CriticalPercent, CriticalDmg, PlayerReloadTime, Ally_CriticalPercent, Ally_CriticalDmg;
+    int32_t ArrowHavingMaxCount;
+    float GhostShot_ReloadTime, rotationSpeed, WispArrowScale, GhostMakeTime, Ghost2, Ghost3, Ghost4, Ghost5,
+        AutoMergeTime, AutoShotTime;
+  };
+  auto read = [&] {
+    return Values{db.Atk, db.PlayerHp, db.Ally_Atk, db.Ally_Hp, db.CriticalPercent, db.CriticalDmg,
+                  db.PlayerReloadTime, db.Ally_CriticalPercent, db.Ally_CriticalDmg, db.ArrowHavingMaxCount,
+                  db.GhostShot_ReloadTime, db.rotationSpeed, db.WispArrowScale, db.GhostMakeTime,
+                  db.AppearPercent_Ghost2, db.AppearPercent_Ghost3, db.AppearPercent_Ghost4,
+                  db.AppearPercent_Ghost5, db.AutoMergeTime, db.AutoShotTime};
+  };
+  const Values scene = read();
+  for (upgrades::Kind k : {upgrades::Kind::Fight, upgrades::Kind::Ally, upgrades::Kind::Item}) upgrades::ApplyAll(db, k);
+  const Values tables = read();
+  EXPECT_EQ(scene.Atk, tables.Atk);
+  EXPECT_EQ(scene.PlayerHp, tables.PlayerHp);
+  EXPECT_EQ(scene.Ally_Atk, tables.Ally_Atk);
+  EXPECT_EQ(scene.Ally_Hp, tables.Ally_Hp);
+  EXPECT_FLOAT_EQ(scene.CriticalPercent, tables.CriticalPercent);
+  EXPECT_FLOAT_EQ(scene.CriticalDmg, tables.CriticalDmg);
+  EXPECT_FLOAT_EQ(scene.PlayerReloadTime, tables.PlayerReloadTime);
+  EXPECT_FLOAT_EQ(scene.Ally_CriticalPercent, tables.Ally_CriticalPercent);
+  EXPECT_FLOAT_EQ(scene.Ally_CriticalDmg, tables.Ally_CriticalDmg);
+  EXPECT_EQ(scene.ArrowHavingMaxCount, tables.ArrowHavingMaxCount);
+  EXPECT_FLOAT_EQ(scene.GhostShot_ReloadTime, tables.GhostShot_ReloadTime);
+  EXPECT_FLOAT_EQ(scene.rotationSpeed, tables.rotationSpeed);
+  EXPECT_FLOAT_EQ(scene.WispArrowScale, tables.WispArrowScale);
+  EXPECT_FLOAT_EQ(scene.GhostMakeTime, tables.GhostMakeTime);
+  EXPECT_FLOAT_EQ(scene.Ghost2, tables.Ghost2);
+  EXPECT_FLOAT_EQ(scene.Ghost3, tables.Ghost3);
+  EXPECT_FLOAT_EQ(scene.Ghost4, tables.Ghost4);
+  EXPECT_FLOAT_EQ(scene.Ghost5, tables.Ghost5);
+  EXPECT_FLOAT_EQ(scene.AutoMergeTime, tables.AutoMergeTime);
+  EXPECT_FLOAT_EQ(scene.AutoShotTime, tables.AutoShotTime);
+
   for (Arrow* a : db.ArrowData) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->ArrowNumber, 0);
+    EXPECT_EQ(a->ArrowAtk, 0);
   }
   ASSERT_NE(db.BowData, nullptr);
+  EXPECT_EQ(db.BowData->Index, 0);
+  EXPECT_EQ(db.BowData->bowDmg, 0);
   ASSERT_NE(db.PetData, nullptr);
+  EXPECT_EQ(db.PetData->Index, 0);
   for (SkinContent* s : {db.HairSkin, db.FaceSkin, db.BodySkin}) {
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->SkinIcon.empty());
   }
-  EXPECT_TRUE(db.StageList.empty());
   EXPECT_TRUE(db.ArrowList_Game.empty());
 }
 

@@ -1,9 +1,11 @@
 // The drag prototype on a world object, driven by real pointer input, and the three small widgets.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/line_renderer.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/physics_2d_raycaster.hpp"
 #include "game/foundation/widgets/drag_handler.hpp"
@@ -99,28 +101,71 @@ TEST(DragHandlerTest, WithoutARaycasterOnTheCameraWorldObjectsTakeNoPresses) {
   EXPECT_NEAR(w.crate->transform()->position().x, 0, 1e-4);
 }
 
+// TEST_B writes the line "sssssssssssss" at debug level each time it is enabled, and at no other
+// time. LinkLine has no operations: a running one keeps its scene values and leaves its line and
+// slots alone (the scene draws the line). OverLayLineRenderer does nothing. The marker lines are
+// all that the three leave behind: no other log line, no object made, nothing moved.
 TEST(SmallWidgetsTest, MarkerLogsAtEachEnableLinkLineHoldsItsDefaultsOverlayDoesNothing) {
   testkit::Harness h;
+  auto markers = [&] {
+    size_t n = 0;
+    for (const LogLine& l : h.log().lines()) {
+      EXPECT_EQ(l.text, "sssssssssssss") << "the only line written";
+      EXPECT_EQ(l.level, LogLevel::Debug);
+      n += l.text == "sssssssssssss";
+    }
+    return n;
+  };
   GameObject* go = GameObject::Create("Marker");
-  go->AddComponent<TEST_B>();
-  h.step();
-  EXPECT_EQ(h.log().Count(TEST_B::kMarker), 1u);
+  auto* marker = go->AddComponent<TEST_B>();
+  h.step(3);
+  EXPECT_EQ(markers(), 1u) << "once at the first enable, not every frame";
   go->SetActive(false);
+  h.step();
+  EXPECT_EQ(markers(), 1u) << "nothing when disabled";
   go->SetActive(true);
-  EXPECT_EQ(h.log().Count(TEST_B::kMarker), 2u);
+  h.step(2);
+  EXPECT_EQ(markers(), 2u);
+  marker->SetEnabled(false);
+  marker->SetEnabled(true);
+  EXPECT_EQ(markers(), 3u) << "the behaviour enabled on its own counts too";
 
+  GameObject* slots = GameObject::Create("Slots");
+  GameObject::Create("Slot", slots->transform());
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{0, 0, 0}, {1, 2, 0}});
   auto* link = GameObject::Create("Link")->AddComponent<LinkLine>();
   EXPECT_EQ(link->lengthOfLineRenderer, 5);
   EXPECT_FALSE(link->lineRenderer);
   EXPECT_FALSE(link->SlotPrent);
+  link->lineRenderer = line;
+  link->SlotPrent = slots;
 
   GameObject* overlay = GameObject::Create("Overlay");
   overlay->transform()->SetPosition({1, 2, 3});
+  overlay->transform()->SetLocalScale({2, 2, 2});
   overlay->AddComponent<OverLayLineRenderer>();
-  h.step(3);
+  const size_t objects = h.world().objectCount();
+  h.step(5);
+  link->gameObject()->SetActive(false);
+  link->gameObject()->SetActive(true);
+  overlay->SetActive(false);
+  overlay->SetActive(true);
+  h.step(5);
+
+  EXPECT_EQ(link->lengthOfLineRenderer, 5);
+  EXPECT_EQ(link->lineRenderer.get(), line);
+  EXPECT_EQ(link->SlotPrent.get(), slots);
+  ASSERT_EQ(line->positionCount(), 2) << "the line is the scene's to draw";
+  EXPECT_EQ(line->positions[1], (Vec3{1, 2, 0}));
+  EXPECT_EQ(slots->transform()->childCount(), 1);
+  EXPECT_EQ(link->transform()->childCount(), 0);
   EXPECT_EQ(overlay->transform()->position(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(overlay->transform()->localScale(), (Vec3{2, 2, 2}));
   EXPECT_EQ(overlay->transform()->childCount(), 0);
   EXPECT_EQ(overlay->components().size(), 1u);
+  EXPECT_EQ(h.world().objectCount(), objects);
+  EXPECT_EQ(markers(), 3u);
 }
 
 }  // namespace
