@@ -131,7 +131,7 @@ TEST(DataBaseManagerValues, BlackboardStartsWithSceneValuesAndBlankRecords) {
     EXPECT_TRUE(s->SkinIcon.empty());
   }
   EXPECT_TRUE(db.StageList.empty());
-  EXPECT_TRUE(db.ArrowList_Game.empty());
+  EXPECT_TRUE(db.ArrowList_Game->empty());
 }
 
 // The catalogues written in code, checked field by field against their tables.
