@@ -20,6 +20,7 @@
 // arrow table) are repaired with a log line, and the repaired board goes back into the record.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,14 @@ class ArrowManager : public engine::Behaviour {
   // The 24 arrow records, in table order (the same objects as DataBaseManager::ArrowList).
   std::vector<Arrow*> inventoryArrowList;
   // The arrow objects lying on the board, and those in the equip slots (in the order they entered
-  // it). The two never share an object. Battle entry hands MainArrowList to the battle.
-  ArrowObjects MainArrowList;
+  // it). The two never share an object. Battle entry hands the battle this very MainArrowList
+  // (BoardArrowList), which is shared so that it outlives the board on a reload of "Main".
+ private:
+  std::shared_ptr<ArrowObjects> boardList_ = std::make_shared<ArrowObjects>();
+
+ public:
+  ArrowObjects& MainArrowList = *boardList_;
+  std::shared_ptr<const ArrowObjects> BoardArrowList() const { return boardList_; }
   ArrowObjects EquipArrowList;
 
   // ---- scene objects

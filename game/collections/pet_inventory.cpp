@@ -99,14 +99,17 @@ void PetInventory::PetSetting() {
     cards[i]->AddPet(inventoryPetList[i]);
     equipped = equipped || inventoryPetList[i]->Equip == 1;
   }
-  // Without cards in the scene the saved pet is still the battle's.
-  if (cards.empty())
+  // Without cards in the scene the saved pet is still the battle's: the last one marked, as with cards.
+  if (cards.empty()) {
+    Pet* saved = nullptr;
     for (Pet* p : inventoryPetList)
-      if (p->Equip == 1) {
-        SelectedPetInfo = p;
-        SelectPet();
-        equipped = true;
-      }
+      if (p->Equip == 1) saved = p;
+    if (saved) {
+      SelectedPetInfo = saved;
+      SelectPet();
+      equipped = true;
+    }
+  }
   if (!equipped) engine::LogInfo("No pet is equipped; the battle goes without one");
 }
 
@@ -116,7 +119,9 @@ void PetInventory::RemoveSelectedWindow() {
       if (s->Pet_EquipPanel) s->Pet_EquipPanel->SetActive(false);
       if (s->thePet) s->thePet->Equip = 0;
     }
-  for (Pet* p : inventoryPetList) p->Equip = 0;  // also pets beyond the cards: one equipped pet
+  // Pets that no card shows lose their mark too, so that one pet at most stays equipped; the pets of
+  // cards not yet filled at load keep theirs, so the last one marked is the one equipped.
+  for (size_t i = slots.size(); i < inventoryPetList.size(); ++i) inventoryPetList[i]->Equip = 0;
 }
 
 void PetInventory::Equip(Pet* pet) {

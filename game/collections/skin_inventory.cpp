@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
-#include "engine/core/world.hpp"
 #include "engine/render/sprite.hpp"
-#include "engine/services/services.hpp"
 #include "game/collections/upgrade_slot.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data.hpp"
@@ -29,9 +27,6 @@ std::string DiamondPriceText(float v) {
 }
 
 int64_t Whole(float price) { return upgrades::Whole(price); }
-
-// How long a requested advert may take to load before the player is told it is not ready.
-constexpr double kAdvertLoadSeconds = 5;
 
 }  // namespace
 
@@ -241,40 +236,14 @@ void SkinInventory::ConfirmUI_AD_ON(SkinSlot* slot) {
                          theDatabase->TranslateFunc(kText_BuyQuestion);
 }
 
-namespace {
-// The skin's advert through the advert manager, which pays Costume_VIDEO_WATCHED once watched.
-void AskAdvert() {
+// The advert manager, which pays Costume_VIDEO_WATCHED once the video is watched, decides whether
+// one is there to show; with none loaded the press starts a load and the player presses again.
+void SkinInventory::Confirm_AD_OK() {
+  if (!SelectedSlot || SelectedSlot->ADcount <= 0) return;
   if (AdManager* ads = AdManager::Instance()) {
     ads->rwType = rewardType_AD::AD_Costume;
     ads->ShowVideo();
   }
-}
-}  // namespace
-
-void SkinInventory::Confirm_AD_OK() {
-  if (!SelectedSlot || SelectedSlot->ADcount <= 0) return;
-  engine::Advert& ad = engine::Services::Current().ads().rewardedVideo();
-  if (ad.isLoaded()) {
-    AskAdvert();
-    return;
-  }
-  if (!ad.isLoading()) ad.Load(engine::Services::Current().settings().rewardedVideoAdUnitId);
-  StopCoroutine(advertRoutine_);
-  advertRoutine_ = StartCoroutine(ShowWhenLoaded());
-}
-
-engine::Routine SkinInventory::ShowWhenLoaded() {
-  const double until = world().unscaledTime() + kAdvertLoadSeconds;
-  co_await engine::WaitUntil([this, until] {
-    engine::Advert& ad = engine::Services::Current().ads().rewardedVideo();
-    return ad.isLoaded() || !ad.isLoading() || world().unscaledTime() >= until;
-  });
-  engine::Advert& ad = engine::Services::Current().ads().rewardedVideo();
-  if (!ad.isLoaded()) {
-    if (theDatabase) Notices::Toast(theDatabase->TranslateFunc(kText_AdvertNotReady));
-    co_return;
-  }
-  AskAdvert();
 }
 
 void SkinInventory::Costume_VIDEO_WATCHED() {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
-#include "engine/core/routine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -38,7 +37,6 @@ class SkinInventory : public engine::Behaviour {
  public:
   static constexpr int kDefaultRows = 3;  // rows 0 to 2 of both skin tables: the default look
   static constexpr int32_t kText_BuyQuestion = 10115;
-  static constexpr int32_t kText_AdvertNotReady = 16600;
   static SkinInventory* instance;  // the current scene's
 
   DataBaseManager* theDatabase = nullptr;
@@ -87,9 +85,7 @@ class SkinInventory : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  engine::Routine ShowWhenLoaded();
   void ClearWornMarks(int part);
-  engine::Routine advertRoutine_;
 };
 
 class SkinSlot : public engine::Behaviour {

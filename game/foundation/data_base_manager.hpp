@@ -114,9 +114,11 @@ class DataBaseManager : public engine::Behaviour {
   int32_t BossBestLevel = 1;
   int32_t LastStage_8 = 0;
 
-  // The arrow objects lying on the lobby board, handed over at battle entry (read by the pet).
-  // Weak references: the objects die with a reloaded main scene, the list here does not.
-  std::vector<engine::Handle<engine::GameObject>> ArrowList_Game;
+  // The arrow board's own list of the arrow objects lying on it, handed over at battle entry (read
+  // by the pet, never changed by the battle). The list outlives a reloaded main scene; its objects,
+  // weak references, do not.
+  std::shared_ptr<const std::vector<engine::Handle<engine::GameObject>>> ArrowList_Game =
+      std::make_shared<const std::vector<engine::Handle<engine::GameObject>>>();
 
   // ---- the tables
   RecordList<Arrow> ArrowList;

@@ -107,8 +107,7 @@ void SceneMng::EnterBattle(BattleMode mode) {
   MoveCamera(kBattleCameraPosition);
   if (theArrowMng) {
     theArrowMng->ArrowNumberArray_Down();
-    // A copy of the board's list: the board dies with a reloaded "Main", the blackboard does not.
-    db->ArrowList_Game = theArrowMng->MainArrowList;
+    db->ArrowList_Game = theArrowMng->BoardArrowList();
   }
   SetActive(GameWindow, true);
 }

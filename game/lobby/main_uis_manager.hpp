@@ -7,8 +7,6 @@
 // leaderboards and the shop's confirm buttons.
 //
 // It lives with the main scene; `instance` is the navigator of the loaded main scene.
-//
-// A panel that is not built yet is an empty handle: opening it does nothing, closing it too.
 #include <cstdint>
 #include <string_view>
 

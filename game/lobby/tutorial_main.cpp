@@ -265,7 +265,7 @@ void Tutorial_Main::FrameAt(const GO& obj) {
 // ---- the step script
 
 engine::Routine Tutorial_Main::TutorialTimings() {
-  // Part 1: the lobby archer, the arrow board and the way to the first stage.
+  // The arrows: the lobby archer, the arrow board and the way to the first stage.
   engine::LogInfo("_______________________________tutorial 1");
   if (SavedState() == 0) TUTORIAL_DONE(1);
   if (SavedState() == 1) {
@@ -344,7 +344,7 @@ engine::Routine Tutorial_Main::TutorialTimings() {
     co_await engine::WaitUntil([this] { return SavedState() > 1; });
   }
 
-  // Part 2: the first stage.
+  // The first stage: played, then back in the lobby.
   engine::LogInfo("_______________________________tutorial 2");
   if (SavedState() != 2) {
     co_await engine::WaitUntil([this] { return SavedState() > 2; });
@@ -361,7 +361,7 @@ engine::Routine Tutorial_Main::TutorialTimings() {
     TUTORIAL_DONE(3);
   }
 
-  // Part 3: crafting a bow, equipping it, the shop's first box, the rest of the lobby.
+  // The bow and the shop: crafting a bow, equipping it, the shop's first box, the rest of the lobby.
   engine::LogInfo("_______________________________tutorial 3");
   if (SavedState() != 3) {
     engine::LogInfo("_______________________________tutorial 3 end");
@@ -379,7 +379,8 @@ engine::Routine Tutorial_Main::TutorialTimings() {
     Show(Btn_ArrowBook, true);
     Show(Btn_ArrowInvenOn, true);
     Text(12023);
-    co_await Taps(1);
+    // Its own tap, then the second tap that the same text takes after a crafting.
+    co_await Taps(2);
     craft = false;
   }
   if (craft) {

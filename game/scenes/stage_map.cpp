@@ -228,8 +228,15 @@ StageMapObjects BuildStageMap(GameObject* lobbyRoot, SceneMng* mng) {
                  ui_kit::kLabel);
 
   const int count = DataBaseManager::instance ? static_cast<int>(DataBaseManager::instance->StageList.size()) : 0;
-  StageList(window, mgr, count == 0 ? StageManager::kLastStage : count);
+  GameObject* content = StageList(window, mgr, count == 0 ? StageManager::kLastStage : count);
   StagePanel(window, mng, mgr);
+  // Scrolling the list redraws the panel's progress bar through the stages.
+  if (auto* scroll = content->transform()->parent()->gameObject()->GetComponent<ScrollRect>()) {
+    Handle<SelectedStage> sel = mgr->selectedStage;
+    scroll->onValueChanged.AddListener([sel](Vec2) {
+      if (SelectedStage* s = sel.get()) s->StageBarUpdate();
+    });
+  }
 
   // The marker on the newest stage (moved under its button by LastStageCheck).
   GameObject* marker = ui_kit::Rect(window, "MyLastStageEffect", {kSlotSize.x + 6, kSlotSize.y + 6}, {0, 0});

@@ -68,8 +68,8 @@ void Assistant::OnDisable() {
 }
 
 void Assistant::AcceptArrow() {
-  if (!theDatabase) return;
-  for (const auto& h : theDatabase->ArrowList_Game) ArrowList.push_back(h);
+  if (!theDatabase || !theDatabase->ArrowList_Game) return;
+  for (const auto& h : *theDatabase->ArrowList_Game) ArrowList.push_back(h);
 }
 
 engine::Routine Assistant::DelayStart() {

@@ -62,6 +62,8 @@ TEST(ArrowBoardInTheGame, MergedAndEquippedArrowsGoIntoTheBattle) {
   std::vector<int> fired;
   for (const Arrow* a : db->ArrowData) fired.push_back(a ? a->ArrowNumber : 0);
   EXPECT_EQ(fired, (std::vector<int>{6, 5, 4, 3, 2}));
-  EXPECT_EQ(Levels(db->ArrowList_Game), std::vector<int>{2});
+  ASSERT_NE(db->ArrowList_Game, nullptr);
+  EXPECT_EQ(db->ArrowList_Game.get(), &mng->MainArrowList) << "the board's own list, not a copy";
+  EXPECT_EQ(Levels(*db->ArrowList_Game), std::vector<int>{2});
   EXPECT_FALSE(g.Shows("MainUI"));
 }

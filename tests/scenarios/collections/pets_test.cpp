@@ -66,6 +66,28 @@ TEST_F(Pets, ChosenInItsPopUpAndEquippedForTheBattle) {
 }
 
 namespace {
+// Two pets marked equipped in the record, both with cards.
+class TwoMarked : public Pets {
+ protected:
+  TwoMarked() : Pets([] {
+    Data d = WithRockTurtle();
+    d.PetEquip = {1, 0, 1, 0, 0, 0};
+    return d;
+  }()) {}
+};
+}  // namespace
+
+TEST_F(TwoMarked, TheLaterOneInCardOrderIsEquippedAndTheEarlierLosesItsMark) {
+  ASSERT_NE(db->PetData, nullptr);
+  EXPECT_EQ(db->PetData->Index, 3);
+  EXPECT_EQ(db->PetDmg, 120);
+  EXPECT_EQ(record().PetEquip, (std::vector<int32_t>{0, 0, 1, 0, 0, 0}));
+  ASSERT_TRUE(Tap(InLobby("PetButton")));
+  EXPECT_TRUE(g.Shows(Panel("PetPanel/Cards/PetSlot2/Strip/EquipPanel")));
+  EXPECT_FALSE(g.Shows(Panel("PetPanel/Cards/PetSlot0/Strip/EquipPanel")));
+}
+
+namespace {
 // Level-1 arrows on the board and the Rock Turtle worn: the test equips the Ember Fox, whose shots
 // (8 + 4, twice against the first wave's Wood) leave a 40-HP enemy alive after one judgement.
 class WeakPet : public Pets {

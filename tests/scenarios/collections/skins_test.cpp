@@ -149,11 +149,17 @@ TEST_F(ShortAtConfirm, TheBalanceIsTestedAgainWhenThePlayerSaysYes) {
 }
 
 TEST_F(Skins, AnAdvertSkinCountsItsAdvertsWithinOneStayInTheLobby) {
-  engine::Services::Current().ads().SetPolicy(engine::AdFormat::RewardedVideo, engine::AdPolicy::Reward(3));
+  engine::AdsProvider& ads = engine::Services::Current().ads();
+  ads.SetPolicy(engine::AdFormat::RewardedVideo, engine::AdPolicy::Reward(3));
   auto watch = [&] {
     ASSERT_TRUE(Tap(Panel("SkinPanel/Row0/Skin10003/UnlockButton")));
     ASSERT_TRUE(g.Shows(Panel("SkinPanel/ConfirmUI_AD")));
     ASSERT_TRUE(Tap(Panel("SkinPanel/ConfirmUI_AD/Box/Yes")));
+    if (!ads.showing()) {
+      // No video after the last one yet: the press loaded one, and the player presses again.
+      ASSERT_TRUE(g.StepUntil([&] { return ads.rewardedVideo().isLoaded(); }, 30));
+      ASSERT_TRUE(Tap(Panel("SkinPanel/ConfirmUI_AD/Box/Yes")));
+    }
     ASSERT_TRUE(g.StepUntil([&] { return !g.Shows(Panel("SkinPanel/ConfirmUI_AD")); }, 120)) << "the reward closes it";
   };
   ASSERT_TRUE(Tap(InLobby("SkinButton")));
@@ -174,6 +180,28 @@ TEST_F(Skins, AnAdvertSkinCountsItsAdvertsWithinOneStayInTheLobby) {
   EXPECT_TRUE(Card(0, 10003)->SkinHave);
   EXPECT_EQ(db->HairSkin->SkinNumber, 10003) << "owned and worn";
   EXPECT_EQ(db->Skin_TotalWraithPower, 2);
+}
+
+// The skin asks the advert manager like every other advert button: with no video loaded the press
+// only starts a load, nothing plays and nothing is counted; the next press plays it.
+TEST_F(Skins, AnAdvertPressedBeforeAVideoIsLoadedOnlyLoadsOne) {
+  engine::AdsProvider& ads = engine::Services::Current().ads();
+  ads.SetPolicy(engine::AdFormat::RewardedVideo, engine::AdPolicy::Delay(30, 3));
+  ads.rewardedVideo().Destroy();
+  const std::string price = Panel("SkinPanel/Row0/Skin10003/UnlockButton/Price");
+  ASSERT_TRUE(Tap(InLobby("SkinButton")));
+  ASSERT_TRUE(Tap(Panel("SkinPanel/Row0/Skin10003/UnlockButton")));
+  ASSERT_TRUE(Tap(Panel("SkinPanel/ConfirmUI_AD/Box/Yes")));
+  EXPECT_TRUE(ads.rewardedVideo().isLoading()) << "the advert manager loads one";
+  g.step(60 * 2);
+  ASSERT_TRUE(ads.rewardedVideo().isLoaded());
+  EXPECT_FALSE(ads.showing()) << "the load plays nothing by itself";
+  EXPECT_EQ(Text(price), "3 LEFT");
+  EXPECT_TRUE(g.Shows(Panel("SkinPanel/ConfirmUI_AD")));
+  ASSERT_TRUE(Tap(Panel("SkinPanel/ConfirmUI_AD/Box/Yes")));
+  EXPECT_TRUE(ads.showing());
+  ASSERT_TRUE(g.StepUntil([&] { return !g.Shows(Panel("SkinPanel/ConfirmUI_AD")); }, 120));
+  EXPECT_EQ(Text(price), "2 LEFT");
 }
 
 TEST_F(Skins, EveryPanelWorksAfterAReloadOfMainWhileItWasOpen) {

@@ -505,6 +505,27 @@ TEST_F(StageMap, TheLastStagesClaimAtTheEndOfTheList) {
   EXPECT_TRUE(g->Shows("MainUI/BoxCanvas/BoxUI")) << "the Legend box opens";
 }
 
+// Scrolling the list redraws the panel's progress bar, its stage clamped into the list.
+TEST_F(StageMap, ScrollingTheListRedrawsTheProgressBar) {
+  Boot(RecordAt(9));
+  OpenMap();
+  g->step(2);
+  const float max = panel->MaxStage;
+  ASSERT_GT(max, 8);
+  Image* fill = panel->StageFillBar.fillImg.get();
+  ASSERT_NE(fill, nullptr);
+  EXPECT_NEAR(fill->fillAmount(), 8 / max, 1e-4);
+  // A stage past the list and a bar drawn wrong: the next scroll puts both right.
+  panel->CurStage = max + 40;
+  fill->SetFillAmount(0);
+  const std::string list = std::string(kMap) + "/StageList";
+  const Rect view = game_test::ScreenRectOf(g->world(), g->Find(list));
+  g->harness().Drag({view.center().x, view.y + 100}, {view.center().x, view.y + view.height - 40}, 6);
+  g->step(2);
+  EXPECT_EQ(panel->CurStage, max);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 1);
+}
+
 TEST_F(StageMap, Screenshot) {
   Boot(RecordAt(9));
   game_test::Shots shots(g->world(), "stage_map");

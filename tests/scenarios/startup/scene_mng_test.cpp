@@ -69,9 +69,9 @@ TEST_F(SceneMngScenario, StageEntryHandsOverTheArrowsAndSwitchesOnTheBattleOnce)
   EXPECT_EQ(CameraPosition(), SceneMng::kBattleCameraPosition);
   EXPECT_EQ(probe->events, std::vector<std::string>{"enable"});
   // The board's list, highest level first; the two of level 7 keep their board order.
-  const auto& handed = db->ArrowList_Game;
-  ASSERT_EQ(handed.size(), board->MainArrowList.size());
-  EXPECT_EQ(handed, board->MainArrowList);
+  ASSERT_NE(db->ArrowList_Game, nullptr);
+  const auto& handed = *db->ArrowList_Game;
+  EXPECT_EQ(&handed, &board->MainArrowList) << "the board's own list";
   for (size_t i = 1; i < handed.size(); ++i) EXPECT_GE(Level(handed[i - 1]), Level(handed[i])) << i;
   EXPECT_EQ(handed[0], added[1]);
   EXPECT_EQ(handed[1], added[3]);

@@ -169,7 +169,10 @@ void PlayPartThree(GameHarness& g, bool crafted = false, bool stopAfterCrafting 
   EXPECT_FALSE(g.Shows("MainUI/TopBarCanvas/TopBar"));
   if (crafted) {
     ASSERT_TRUE(Read(g, 12023, 1));
+    g.step(2);
+    EXPECT_EQ(LobbyText(), Say(12023)) << "two taps, as after a crafting";
     EXPECT_TRUE(g.Shows("MainUI/ArrowBoard/ArrowBoxBtn")) << "the arrow inventory stays in reach";
+    TapAfter(g, 0, 1);
   } else {
     ASSERT_TRUE(Read(g, 12015, 2));
     for (int id : {12016, 12017, 12018}) ASSERT_TRUE(Read(g, id, 2));

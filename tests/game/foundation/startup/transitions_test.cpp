@@ -44,7 +44,7 @@ TEST(Transitions, ASecondReloadOfMainDuringTheFirstIsIgnored) {
   EXPECT_TRUE(g.StepUntil([&] { return g.TimesLoaded("Main") == 3; }, 600));
 }
 
-TEST(Transitions, TheArrowsHandedToTheBattleOutliveAReloadedMain) {
+TEST(Transitions, TheBattleReadsTheBoardsOwnListWhichOutlivesAReloadedMain) {
   game_test::GameHarness g({.saveFile = game_test::PlayedRecord(4)});
   ASSERT_TRUE(g.StepToLobby());
   g.step();
@@ -53,17 +53,21 @@ TEST(Transitions, TheArrowsHandedToTheBattleOutliveAReloadedMain) {
   const size_t onBoard = board->MainArrowList.size();
   ASSERT_GE(onBoard, 2u);
   SceneMng::instance->StageSelect();
-  auto& handed = DataBaseManager::instance->ArrowList_Game;
-  ASSERT_EQ(handed.size(), onBoard);
-  board->MainArrowList.pop_back();  // the board's own list changes; the battle's does not
-  EXPECT_EQ(handed.size(), onBoard);
+  const auto handed = DataBaseManager::instance->ArrowList_Game;
+  ASSERT_EQ(handed.get(), &board->MainArrowList);
+  board->MainArrowList.pop_back();  // the board's list changes, and so does the battle's: one list
+  EXPECT_EQ(handed->size(), onBoard - 1);
 
   SceneMng::instance->MainMenu();
   UsefulCanvas::instance->MoveToMain();
   ASSERT_TRUE(g.StepUntil([&] { return g.TimesLoaded("Main") == 2; }, 600));
   g.step();
-  ASSERT_EQ(DataBaseManager::instance->ArrowList_Game.size(), onBoard);
-  for (const auto& arrow : DataBaseManager::instance->ArrowList_Game) EXPECT_FALSE(arrow.alive());
+  // The old board is gone; its list stays readable, with dead objects, until the next entry.
+  ASSERT_EQ(DataBaseManager::instance->ArrowList_Game, handed);
+  ASSERT_EQ(handed->size(), onBoard - 1);
+  for (const auto& arrow : *handed) EXPECT_FALSE(arrow.alive());
+  SceneMng::instance->StageSelect();
+  EXPECT_EQ(DataBaseManager::instance->ArrowList_Game.get(), &ArrowManager::instance->MainArrowList);
 }
 
 }  // namespace

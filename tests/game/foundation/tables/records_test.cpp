@@ -230,7 +230,8 @@ TEST(DataBaseManagerValues, BlackboardStartsWithTheFirstUpgradeLevelsAndBlankRec
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->SkinIcon.empty());
   }
-  EXPECT_TRUE(db.ArrowList_Game.empty());
+  ASSERT_NE(db.ArrowList_Game, nullptr);
+  EXPECT_TRUE(db.ArrowList_Game->empty());
 }
 
 // The catalogues written in code, checked field by field against their tables.
