@@ -210,7 +210,7 @@ void EventSystem::ProcessPointer(PointerEventData& p, Vec2 pos, bool pressed, bo
   p.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
   GameObject* hit = p.pointerCurrentRaycast.gameObject;
 
-  if (pressed || !touch) UpdateHover(p, hit);
+  UpdateHover(p, hit);
   if (pressed) Press(p, hit);
   Drag(p);
   if (released) {

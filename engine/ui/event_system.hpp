@@ -6,7 +6,8 @@
 // canvases, hit-tests every pointer (topmost graphic that takes hits; see Canvas) and sends, per
 // pointer and in this order:
 //   enter / exit      to every object that the pointer came onto or left (the hit object and its
-//                     ancestors; deepest first). Touches enter on press and exit after release.
+//                     ancestors; deepest first). A finger enters on its press, enters and leaves what it
+//                     slides onto and off while it is down, and exits all after its release.
 //   down              to the nearest handler from the hit object up (that object becomes the press)
 //   begin drag, drag  to the nearest IDragHandler found at the press (the drag object), once the
 //                     pointer has moved dragThreshold pixels from the press point; a drag begun by

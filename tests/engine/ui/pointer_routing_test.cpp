@@ -152,6 +152,18 @@ const RoutingCase kCases[] = {
        Touch(h, 0, {50, 50}, TouchPhase::Ended);
      },
      {"A:enter", "A:down", "B:enter", "B:down", "B:up", "B:click", "B:exit", "A:up", "A:click", "A:exit"}},
+    {"AFingerEntersAndLeavesWhatItSlidesOver",
+     [](UiTest& t, GameObject* cv) {
+       t.Box(cv, "A", {0, 0, 100, 100})->AddComponent<Clicker>();
+       t.Box(cv, "B", {200, 0, 100, 100})->AddComponent<Clicker>();
+     },
+     [](testkit::Harness& h) {
+       Touch(h, 0, {50, 50}, TouchPhase::Began);
+       Touch(h, 0, {250, 50}, TouchPhase::Moved);
+       Touch(h, 0, {150, 50}, TouchPhase::Moved);
+       Touch(h, 0, {150, 50}, TouchPhase::Ended);
+     },
+     {"A:enter", "A:down", "A:exit", "B:enter", "B:exit", "A:up"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PointerRouting, ::testing::ValuesIn(kCases),

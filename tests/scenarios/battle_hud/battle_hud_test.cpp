@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/render/text.hpp"
@@ -291,7 +292,8 @@ TEST_F(BattleHud, ThePauseHidesTheEmptyGaugeWarning) {
 
 // ---- the direction keys
 
-// A key walks the archer while a held mouse button (or a finger) rests on it, never for a bare hover.
+// A key walks the archer while a held mouse button or a finger rests on it, never for a bare hover;
+// a press or a finger that slides onto it walks him, and leaving it stops him.
 TEST_F(BattleHud, ADirectionKeyWalksTheArcherOnlyWhilePressed) {
   Enter(1);
   Transform* archer = PlayerManager::instance->transform();
@@ -338,6 +340,22 @@ TEST_F(BattleHud, ADirectionKeyWalksTheArcherOnlyWhilePressed) {
   g.step(10);
   EXPECT_EQ(x(), away);
   g.harness().PointerUp(off);
+  g.step();
+
+  // A finger put down on the field and slid onto the key walks him, until it slides off again.
+  engine::InputState& in = g.harness().world().input();
+  in.QueueTouch(0, off, engine::TouchPhase::Began);
+  g.step();
+  in.QueueTouch(0, on, engine::TouchPhase::Moved);
+  g.step(10);
+  const float slid = x();
+  EXPECT_NEAR(slid - away, kTen, UI_DirectionKey::kMoveStep + 0.01f) << "a finger slid onto the key";
+  in.QueueTouch(0, off, engine::TouchPhase::Moved);
+  g.step();
+  const float slidOff = x();
+  g.step(10);
+  EXPECT_EQ(x(), slidOff) << "the finger slid off the key";
+  in.QueueTouch(0, off, engine::TouchPhase::Ended);
   g.step();
 }
 
