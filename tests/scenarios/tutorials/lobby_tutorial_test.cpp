@@ -42,8 +42,8 @@ bool MergeOnce(GameHarness& g) {
 
 int State() { return DataBaseManager::instance->Tutorial_State; }
 
-// Part 1 of the lobby tutorial from its first text to the stage start (state 2).
-void PlayPartOne(GameHarness& g) {
+// The lobby tutorial's arrows, from its first text to the stage start (state 2).
+void PlayTheArrows(GameHarness& g) {
   DataBaseManager* db = DataBaseManager::instance;
   ASSERT_TRUE(Read(g, 12000, 2));
   EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/StageButton")) << "the lobby's buttons are hidden";
@@ -145,8 +145,8 @@ void TapAfter(GameHarness& g, int frames, int taps) {
   }
 }
 
-// Part 2: stage 1 won on the screen, back in the lobby (state 3).
-void PlayPartTwo(GameHarness& g, int64_t* stonesBack = nullptr) {
+// The first stage: stage 1 won on the screen, back in the lobby (state 3).
+void PlayTheFirstStage(GameHarness& g, int64_t* stonesBack = nullptr) {
   ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 60 * 5));
   ASSERT_TRUE(WinStage(g)) << "stage 1 is won";
   EXPECT_EQ(State(), 2);
@@ -159,9 +159,9 @@ void PlayPartTwo(GameHarness& g, int64_t* stonesBack = nullptr) {
   EXPECT_EQ(Saved()->Tutorial_State, 3) << "saved back in the lobby";
 }
 
-// Part 3 from its first text to the end (state 4). `crafted`: the bow of the recipe is already
+// The bow and the shop, from its first text to the end (state 4). `crafted`: the bow of the recipe is already
 // equipped (a restart after the crafting), so the crafting is skipped.
-void PlayPartThree(GameHarness& g, bool crafted = false, bool stopAfterCrafting = false, bool stopAfterSoul = false) {
+void PlayTheBowAndTheShop(GameHarness& g, bool crafted = false, bool stopAfterCrafting = false, bool stopAfterSoul = false) {
   g.step(2);
   EXPECT_FALSE(g.Shows("MainUI/TabCanvas/ShopButton")) << "the shop's tab waits for its text";
   EXPECT_FALSE(g.Shows("MainUI/LobbyCanvas/MissionButton"));
@@ -246,25 +246,25 @@ void PlayPartThree(GameHarness& g, bool crafted = false, bool stopAfterCrafting 
 
 }  // namespace
 
-TEST(LobbyTutorial, PartOneFromTheFirstLobbyToTheFirstStage) {
+TEST(LobbyTutorial, TheArrowsFromTheFirstLobbyToTheFirstStage) {
   GameHarness g;
   PlayBattleTutorial(g);
   EXPECT_EQ(State(), 1);
   ASSERT_TRUE(Saved().has_value());
   EXPECT_EQ(Saved()->Tutorial_State, 1);
-  PlayPartOne(g);
+  PlayTheArrows(g);
 }
 
 TEST(LobbyTutorial, AFirstLaunchFromTheLanguageToTheEndOfTheLobbyTutorial) {
   GameHarness g;
   PlayBattleTutorial(g);
-  PlayPartOne(g);
+  PlayTheArrows(g);
   int64_t stones = 0;
-  PlayPartTwo(g, &stones);
+  PlayTheFirstStage(g, &stones);
   const int64_t souls = CoinManager::instance->TotalSoul;
   ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12015); }, 60));
   EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1) << "a combination stone for the first victory";
-  PlayPartThree(g);
+  PlayTheBowAndTheShop(g);
   EXPECT_EQ(CoinManager::instance->TotalSoul, souls) << "the soul stone it gave paid for the first box";
   EXPECT_EQ(Saved()->TotalSoul, CoinManager::instance->TotalSoul);
 }
@@ -287,14 +287,14 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
   ASSERT_TRUE(Read(*g, 12000, 2));
   ASSERT_TRUE(Read(*g, 12001, 2));
 
-  // Part 1, quit at its third text: it starts again at its first.
+  // The arrows, quit at its third text: it starts again at its first.
   relaunch(g);
   EXPECT_EQ(saved.Tutorial_State, 1);
   EXPECT_EQ(State(), 1);
   EXPECT_FALSE(g->Shows("MainUI/LobbyCanvas/StageButton"));
-  PlayPartOne(*g);
+  PlayTheArrows(*g);
 
-  // Part 2, quit during stage 1: the lobby shows its first buttons, no text, and waits for the win.
+  // The first stage, quit during stage 1: the lobby shows its first buttons, no text, and waits for the win.
   ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 60 * 5));
   g->step(60);
   relaunch(g);
@@ -308,11 +308,11 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
   g->step(2);  // the stage map opens behind the loading cover
   ASSERT_TRUE(g->Tap("MainUI/StageMapCanvas/MapObj/StagePanel/StartButton"));
   int64_t stones = 0;
-  PlayPartTwo(*g, &stones);
+  PlayTheFirstStage(*g, &stones);
   ASSERT_TRUE(Read(*g, 12015, 0));
   EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones + 1);
 
-  // Part 3 before the crafting: the stone comes again with its text.
+  // The bow and the shop before the crafting: the stone comes again with its text.
   relaunch(g);
   EXPECT_EQ(State(), 3);
   stones = CoinManager::instance->TotalCommbiStone;
@@ -327,19 +327,19 @@ TEST(LobbyTutorial, QuittingAtAStepOfEachPartStartsThatPartAgain) {
   ASSERT_TRUE(Read(*g, 12015, 0));
   g->step(2);
   EXPECT_EQ(CoinManager::instance->TotalCommbiStone, stones) << "once per session";
-  PlayPartThree(*g, false, /*stopAfterCrafting=*/true);
+  PlayTheBowAndTheShop(*g, false, /*stopAfterCrafting=*/true);
 
-  // Part 3 after the crafting: the new bow is equipped, the crafting steps are skipped.
+  // The bow and the shop after the crafting: the new bow is equipped, the crafting steps are skipped.
   relaunch(g);
   const int64_t souls = CoinManager::instance->TotalSoul;
-  PlayPartThree(*g, /*crafted=*/true, false, /*stopAfterSoul=*/true);
+  PlayTheBowAndTheShop(*g, /*crafted=*/true, false, /*stopAfterSoul=*/true);
   EXPECT_EQ(CoinManager::instance->TotalSoul, souls);
 
-  // After the soul stone and the box: the stone comes again (PlayPartThree checks it at its text).
+  // After the soul stone and the box: the stone comes again (PlayTheBowAndTheShop checks it at its text).
   relaunch(g);
   EXPECT_EQ(State(), 3);
   const int64_t soulsAgain = CoinManager::instance->TotalSoul;
-  PlayPartThree(*g, /*crafted=*/true);
+  PlayTheBowAndTheShop(*g, /*crafted=*/true);
   EXPECT_EQ(CoinManager::instance->TotalSoul, soulsAgain) << "granted again after a restart (and spent on the box)";
   EXPECT_EQ(State(), 4);
 
