@@ -65,7 +65,8 @@ class EnemyCharacter : public Character {
   // ---- what the judges keep per life
   // True the first time `serial` (an arrow's or a pet arrow's) is offered in this life.
   bool FirstJudgement(int serial);
-  // The same for ally shots, by their ShotNumber.
+  // The same for ally shots, by their ShotNumber: a shot touches the head and the body in one step, and
+  // flies on when no burst picture is free, yet it deals once to an enemy.
   bool FirstAllyShotJudgement(int shotNumber);
   void ShowHpBar();
   // A figure that carries a "BarTop" mark on its model (the bosses, whose models the spawner scales

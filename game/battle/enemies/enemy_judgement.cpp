@@ -76,6 +76,8 @@ int64_t Times(int64_t d, int k) { return engine::mathf::ClampToInt64(static_cast
 
 bool Roll(float percent) { return UsefulManager::Probability(percent); }
 
+// With no burst picture free the explosion still deals: the pool's size is a matter of pictures, and an
+// arrow that struck for nothing would be a lost shot.
 void Burst(engine::Vec3 at) {
   ObjectPooler_Game* pool = ObjectPooler_Game::current;
   engine::GameObject* fx = pool ? pool->GetPooledObject(EnemyShot::kBurstKey) : nullptr;
