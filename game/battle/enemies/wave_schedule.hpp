@@ -40,8 +40,8 @@ inline constexpr float kSizeMin = 0.95f, kSizeMax = 1.35f;
 inline constexpr int kShotKey = 999;
 inline constexpr float kShotMass = 0.5f, kShotGravity = 0.5f;
 // Force per unit of lob power, for one physics step: under the battlefield's gravity (50, half of
-// it for the lob) a lob of power 45 to 60 at 100 to 120 degrees comes down 13 to 32 units to the
-// left, around the archer 25 units away.
+// it for the lob) a lob of power 45 to 60 at 100 to 120 degrees comes down about 10 to 43 units to
+// the left, a span around the archer 25 units away, on him for the middle draws.
 inline constexpr float kShotForce = 15;
 // The lob leaves kShotRise above the wave; a drop falls from kDropHeight onto a marker at kMarkerY.
 inline constexpr float kShotRise = 2, kDropHeight = 15, kMarkerY = -5;
