@@ -21,8 +21,9 @@ constexpr float kShotScale = 1.2f;
 constexpr float kBurstSeconds = 0.5f, kSoulSeconds = 0.8f;
 constexpr float kBurstScale = 1.5f, kSoulScale = 1.2f;
 // The destruction is drawn at the size of the tutorial's core (its other callers shrink it: the base to
-// half, an ally's shot to a quarter): a wide flash over smoke, shards flying out for most of a second.
-constexpr float kDestroySeconds = 0.9f;
+// half, an ally's shot to a quarter): a wide flash over smoke, shards flying out for half a second.
+// Seven allies burst their shots into it many times a second, so it costs about what a shot's burst does.
+constexpr float kDestroySeconds = 0.6f;
 constexpr float kDestroyFlashScale = 4, kDestroySmokeScale = 5;
 }  // namespace
 
@@ -71,7 +72,7 @@ engine::GameObject* DestroyEffectTemplate() {
   engine::SpriteRenderer* smoke = EffectPicture(root, "Smoke", kDestroySmokeScale, "Smoke");
   smoke->color = {0.75f, 0.75f, 0.8f, 0.8f};
   EffectPicture(root, "Flash", kDestroyFlashScale, "Explosion");
-  auto* ps = EffectParticles(root, 28, 0.8f, 6, {1, 0.95f, 0.8f, 1}, {0.55f, 0.5f, 0.5f, 0});
+  auto* ps = EffectParticles(root, 16, 0.5f, 6, {1, 0.95f, 0.8f, 1}, {0.55f, 0.5f, 0.5f, 0});
   ps->startSize = 0.5f;
   ps->endSize = 0.1f;
   ps->gravity = 6;
