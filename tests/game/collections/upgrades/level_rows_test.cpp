@@ -7,20 +7,11 @@
 
 #include "game/collections/upgrade_model.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "tables_fixture.hpp"
 
 using upgrades::Kind;
 
 namespace {
-
-DataBaseManager& Tables() {
-  static DataBaseManager db;
-  static bool built = false;
-  if (!built) {
-    db.InitializeDB();
-    built = true;
-  }
-  return db;
-}
 
 // The blackboard field a slot writes, as a number.
 double Field(const DataBaseManager& d, Kind kind, int slot) {

@@ -9,21 +9,11 @@
 #include "engine/core/log.hpp"
 #include "game/collections/upgrade_model.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "tables_fixture.hpp"
 
 using upgrades::Kind;
 
 namespace {
-
-// A loose manager with the game's tables (no object, no scene).
-DataBaseManager& Tables() {
-  static DataBaseManager db;
-  static bool built = false;
-  if (!built) {
-    db.InitializeDB();
-    built = true;
-  }
-  return db;
-}
 
 struct EffectCase {
   Kind kind;
