@@ -30,12 +30,15 @@ void UI_DirectionKey::OnEnable() {
 }
 
 void UI_DirectionKey::OnPointerEnter(engine::PointerEventData& e) {
-  // Entering is meant for a finger (or a held mouse dragged onto the key): a bare hover walks no one.
-  if (IsMouse(e) && !MouseHeld()) return;
+  // Entering is meant for a finger (its press enters too) or a held mouse dragged onto the key: a bare
+  // hover walks no one, and a mouse pressed as it arrives starts at its press.
+  if (IsMouse(e) && (!MouseHeld() || engine::Input::GetMouseButtonDown(0))) return;
   StartMove(e);
 }
 
-void UI_DirectionKey::OnPointerDown(engine::PointerEventData& e) { StartMove(e); }
+void UI_DirectionKey::OnPointerDown(engine::PointerEventData& e) {
+  if (IsMouse(e)) StartMove(e);  // a finger's press has entered the key already
+}
 
 void UI_DirectionKey::StartMove(const engine::PointerEventData& e) {
   if (PlayerManager::instance && PlayerManager::instance->lerpingCam) return;

@@ -37,7 +37,7 @@ class UI_DirectionKey : public engine::Behaviour,
   void OnEnable() override;
   void OnPointerEnter(engine::PointerEventData& e) override;
   void OnPointerExit(engine::PointerEventData& e) override;
-  // A press on the key: the mouse that already hovered it starts moving here.
+  // A press on the key: the mouse starts moving here (a finger started on entering).
   void OnPointerDown(engine::PointerEventData& e) override;
   // One frame of moving.
   void MoveFunc();

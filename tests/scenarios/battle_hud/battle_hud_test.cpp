@@ -357,6 +357,24 @@ TEST_F(BattleHud, ADirectionKeyWalksTheArcherOnlyWhilePressed) {
   EXPECT_EQ(x(), slidOff) << "the finger slid off the key";
   in.QueueTouch(0, off, engine::TouchPhase::Ended);
   g.step();
+
+  // A press walks one step in its frame, whether a finger, or the mouse arriving on the key as it
+  // presses: the key's entry and its press start one walk between them.
+  in.QueueTouch(1, on, engine::TouchPhase::Began);
+  const float beforeFinger = x();
+  g.step();
+  EXPECT_NEAR(x() - beforeFinger, UI_DirectionKey::kMoveStep, 0.001f) << "a finger pressed on the key";
+  in.QueueTouch(1, on, engine::TouchPhase::Ended);
+  g.step();
+  g.harness().PointerMove(off);
+  g.step();
+  const float beforeMouse = x();
+  g.harness().PointerMove(on);
+  g.harness().PointerDown(on);
+  g.step();
+  EXPECT_NEAR(x() - beforeMouse, UI_DirectionKey::kMoveStep, 0.001f) << "the mouse pressed as it came onto the key";
+  g.harness().PointerUp(on);
+  g.step();
 }
 
 // ---- the archer's end poses
