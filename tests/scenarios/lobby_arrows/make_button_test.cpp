@@ -2,12 +2,6 @@
 // played, and whichever result button leads back (the lobby at once, the next stage, or a retry
 // of the same stage, then the lobby) the bar goes on from where it stood, at its own pace, and a
 // charge comes.
-#include <cmath>
-#include <optional>
-
-#include "engine/physics/collider_2d.hpp"
-#include "game/battle/enemies/enemy_center_manager.hpp"
-#include "game/battle/enemies/wave_enemies.hpp"
 #include "game/collections/arrow_make.hpp"
 #include "scenarios/lobby_arrows/lobby_fixture.hpp"
 #include "scenarios/tutorials/tutorial_play.hpp"
@@ -17,32 +11,6 @@ using namespace lobby_test;
 namespace {
 
 constexpr const char* kResult = "GameWindow/Battlefield/ResultUI/VictoryUI/";
-
-// The nearest enemy's head ahead of the archer, else the standing wave base.
-std::optional<Vec2> StageTarget() {
-  EnemyCenterManager* dir = engine::FindObjectOfType<EnemyCenterManager>(true);
-  bowAndArrow* bow = bowAndArrow::instance;
-  if (!dir || !bow) return std::nullopt;
-  const float fromX = bow->transform()->position().x;
-  std::optional<Vec2> best;
-  float bestDx = 1e9f;
-  for (const auto& e : dir->EnemyList) {
-    if (!e || !e->activeInHierarchy()) continue;
-    GameObject* head = wave_enemies::HeadOf(e.get());
-    auto* col = head ? head->GetComponent<engine::Collider2D>() : nullptr;
-    if (!col || !col->enabled()) continue;
-    const engine::Vec3 p = head->transform()->position();
-    if (p.x - fromX <= 1 || p.x - fromX >= bestDx) continue;
-    bestDx = p.x - fromX;
-    best = Vec2{p.x, p.y};
-  }
-  if (best) return best;
-  if (dir->EnemyCenter && dir->EnemyCenter->activeInHierarchy()) {
-    const engine::Vec3 p = dir->EnemyCenter->transform()->position();
-    return Vec2{p.x, p.y + 2.5f};
-  }
-  return std::nullopt;
-}
 
 struct Way {
   const char* name;
@@ -54,18 +22,7 @@ class MakeAfterABattle : public LobbyTest, public ::testing::WithParamInterface<
   // Drags on the aim panel until the battle is won, then waits for the victory panel.
   void WinOnTheScreen() {
     ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 60 * 5));
-    int gap = 0;
-    const bool ended = g->StepUntil(
-        [&] {
-          if (campaign::Ended()) return true;
-          if (gap > 0 && --gap > 0) return false;
-          if (campaign::State() != BattleState::Battle) return false;
-          if (auto t = StageTarget(); t && tutorial_play::ShootAt(*g, *t)) gap = 8;
-          return campaign::Ended();
-        },
-        60 * 300);
-    ASSERT_TRUE(ended);
-    ASSERT_EQ(campaign::State(), BattleState::Victory);
+    ASSERT_TRUE(tutorial_play::WinStage(*g));
     ASSERT_TRUE(g->StepUntil([&] { return g->Shows(std::string(kResult) + "Return"); }, 60 * 5));
   }
 };

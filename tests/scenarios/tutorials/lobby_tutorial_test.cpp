@@ -3,9 +3,6 @@
 // ghosts, drags on the arrow board, the first stage won by drags on the aim panel.
 #include <gtest/gtest.h>
 
-#include "game/battle/enemies/enemy_center_manager.hpp"
-#include "game/battle/enemies/wave_enemies.hpp"
-#include "engine/physics/collider_2d.hpp"
 #include "game/collections/arrow_info.hpp"
 #include "game/collections/arrow_make.hpp"
 #include "game/collections/arrow_manager.hpp"
@@ -93,48 +90,6 @@ void PlayTheArrows(GameHarness& g) {
   EXPECT_EQ(Saved()->Tutorial_State, 2) << "saved at the stage start";
 }
 
-
-// The nearest enemy's head ahead of the archer, else the standing wave base.
-std::optional<engine::Vec2> StageTarget() {
-  EnemyCenterManager* dir = engine::FindObjectOfType<EnemyCenterManager>(true);
-  bowAndArrow* bow = bowAndArrow::instance;
-  if (!dir || !bow) return std::nullopt;
-  const float fromX = bow->transform()->position().x;
-  std::optional<engine::Vec2> best;
-  float bestDx = 1e9f;
-  for (const auto& e : dir->EnemyList) {
-    if (!e || !e->activeInHierarchy()) continue;
-    engine::GameObject* head = wave_enemies::HeadOf(e.get());
-    if (!head) continue;
-    auto* col = head->GetComponent<engine::Collider2D>();
-    if (!col || !col->enabled()) continue;
-    const engine::Vec3 p = head->transform()->position();
-    if (p.x - fromX <= 1 || p.x - fromX >= bestDx) continue;
-    bestDx = p.x - fromX;
-    best = engine::Vec2{p.x, p.y};
-  }
-  if (best) return best;
-  if (dir->EnemyCenter && dir->EnemyCenter->activeInHierarchy()) {
-    const engine::Vec3 p = dir->EnemyCenter->transform()->position();
-    return engine::Vec2{p.x, p.y + 2.5f};
-  }
-  return std::nullopt;
-}
-
-// Plays the stage on the screen until it is won; false when it is not won in time.
-bool WinStage(GameHarness& g) {
-  int gap = 0;
-  const bool ended = g.StepUntil(
-      [&] {
-        if (campaign::Ended()) return true;
-        if (gap > 0 && --gap > 0) return false;
-        if (campaign::State() != BattleState::Battle) return false;
-        if (auto t = StageTarget(); t && ShootAt(g, *t)) gap = 8;
-        return campaign::Ended();
-      },
-      60 * 300);
-  return ended && campaign::State() == BattleState::Victory;
-}
 
 // Taps the screen `taps` times once the script has had `frames` frames to reach its wait.
 void TapAfter(GameHarness& g, int frames, int taps) {

@@ -13,6 +13,7 @@
 
 #include "bench/campaign_bot.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/collider_2d.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -20,6 +21,8 @@
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/archer/cannon_controller.hpp"
 #include "game/battle/archer/player_manager.hpp"
+#include "game/battle/enemies/enemy_center_manager.hpp"
+#include "game/battle/enemies/wave_enemies.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -114,6 +117,48 @@ inline bool ShootAt(game_test::GameHarness& g, engine::Vec2 target) {
   g.harness().PointerUp(press + drag);
   g.step();
   return true;
+}
+
+// The nearest enemy's head ahead of the archer, else the standing wave base.
+inline std::optional<engine::Vec2> StageTarget() {
+  EnemyCenterManager* dir = engine::FindObjectOfType<EnemyCenterManager>(true);
+  bowAndArrow* bow = bowAndArrow::instance;
+  if (!dir || !bow) return std::nullopt;
+  const float fromX = bow->transform()->position().x;
+  std::optional<engine::Vec2> best;
+  float bestDx = 1e9f;
+  for (const auto& e : dir->EnemyList) {
+    if (!e || !e->activeInHierarchy()) continue;
+    engine::GameObject* head = wave_enemies::HeadOf(e.get());
+    if (!head) continue;
+    auto* col = head->GetComponent<engine::Collider2D>();
+    if (!col || !col->enabled()) continue;
+    const engine::Vec3 p = head->transform()->position();
+    if (p.x - fromX <= 1 || p.x - fromX >= bestDx) continue;
+    bestDx = p.x - fromX;
+    best = engine::Vec2{p.x, p.y};
+  }
+  if (best) return best;
+  if (dir->EnemyCenter && dir->EnemyCenter->activeInHierarchy()) {
+    const engine::Vec3 p = dir->EnemyCenter->transform()->position();
+    return engine::Vec2{p.x, p.y + 2.5f};
+  }
+  return std::nullopt;
+}
+
+// Plays the stage on the screen until it is won; false when it is not won in time.
+inline bool WinStage(game_test::GameHarness& g) {
+  int gap = 0;
+  const bool ended = g.StepUntil(
+      [&] {
+        if (campaign::Ended()) return true;
+        if (gap > 0 && --gap > 0) return false;
+        if (campaign::State() != BattleState::Battle) return false;
+        if (auto t = StageTarget(); t && ShootAt(g, *t)) gap = 8;
+        return campaign::Ended();
+      },
+      60 * 300);
+  return ended && campaign::State() == BattleState::Victory;
 }
 
 // Shoots at the core (its crystal's middle) until it falls; false when it does not in time.
