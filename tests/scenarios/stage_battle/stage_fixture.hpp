@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -44,15 +45,17 @@ class StageBattle : public ::testing::Test {
     ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
   }
 
-  // Plays with the bot until the battle ends; false when it did not end in time.
-  bool Play(int frames = kBattleFrames) {
+  // Plays with the bot until `done` holds; false when it did not come in time.
+  bool PlayUntil(const std::function<bool()>& done, int frames = kBattleFrames) {
     return g.StepUntil(
-        [this] {
+        [&] {
           bot.Tick();
-          return campaign::Ended();
+          return done();
         },
         frames);
   }
+  // Plays with the bot until the battle ends; false when it did not end in time.
+  bool Play(int frames = kBattleFrames) { return PlayUntil(campaign::Ended, frames); }
 
   GameOverManager* over() const { return GameOverManager::instance; }
   Data& record() const { return SaveNLoad::instance->myData; }

@@ -29,17 +29,6 @@ class WaveBaseBattle : public StageBattle {
   EnemyCenter* base() const { return director->EnemyCenter->GetComponent<EnemyCenter>(); }
   GameObject* shield() const { return base()->GuardParent.get(); }
   EnemyCenterGuard* guard() const { return shield()->GetComponent<EnemyCenterGuard>(); }
-
-  // Plays until `done`, noting whether the shield was down at some frame of wave 1.
-  bool PlayUntil(const std::function<bool()>& done, bool* brokenInWaveOne = nullptr) {
-    return g.StepUntil(
-        [&] {
-          bot.Tick();
-          if (brokenInWaveOne && director->WaveNumber == 1 && !shield()->activeSelf()) *brokenInWaveOne = true;
-          return done();
-        },
-        kBattleFrames);
-  }
 };
 
 // The arrows break the shield in the first wave; the later waves' bases stand without it, and the
@@ -51,8 +40,10 @@ TEST_F(WaveBaseBattle, TheShieldBreaksOncePerBattleAndIsUpAtEachEntry) {
   EXPECT_EQ(guard()->HpCount, EnemyCenterGuard::kGuardArrows);
 
   bool broken = false;
-  ASSERT_TRUE(PlayUntil(
-      [&] { return director->WaveNumber == 2 && base()->gameObject()->activeInHierarchy(); }, &broken));
+  ASSERT_TRUE(PlayUntil([&] {
+    if (director->WaveNumber == 1 && !shield()->activeSelf()) broken = true;
+    return director->WaveNumber == 2 && base()->gameObject()->activeInHierarchy();
+  }));
   ASSERT_TRUE(broken) << "the bot's arrows did not break the shield in wave 1";
   g.step(2);
   EXPECT_FALSE(shield()->activeSelf()) << "the second wave's base stands without the broken shield";
@@ -60,7 +51,7 @@ TEST_F(WaveBaseBattle, TheShieldBreaksOncePerBattleAndIsUpAtEachEntry) {
   g.step(2);
   EXPECT_FALSE(shield()->activeSelf()) << "nor the third wave's";
 
-  ASSERT_TRUE(PlayUntil([] { return campaign::Ended(); }));
+  ASSERT_TRUE(Play());
   ASSERT_EQ(campaign::State(), BattleState::Victory);
   g.harness().seconds(1.1);
   ASSERT_TRUE(g.Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Retry"));
