@@ -256,8 +256,11 @@ void ArrowUpgradeManager::SelectedSlotUpgrade() {
 }
 
 void ArrowUpgradeManager::ConfirmRandomUpgrade_Royal() {
-  Roayal_SpecialUpgrade(RoyalUpgradePrice);
+  // The confirm closes before the keep-or-take window opens: the back key's layer is set by the
+  // last window shown or hidden, so closing it after would leave the keep-or-take window under the
+  // panel's layer, and the next press would close the panel behind it.
   CloseConfirm();
+  Roayal_SpecialUpgrade(RoyalUpgradePrice);
   SaveArrow();
   if (theSaveNLoad) theSaveNLoad->CallSave();
 }

@@ -42,10 +42,14 @@ std::string MyInfo::LeftText() {
   line(10073, fmt::format("{}", days));
   line(10074, fmt::format("{} . {}", db->BestArrowLevel_UserInfo, db->BestArrowName));
   line(10075, fmt::format("{}", db->MyLastStage));
-  line(10076, fmt::format("{}{}", db->MergeCount, string_times));
-  line(10077, fmt::format("{}{}", db->CombinationCount, string_times));
-  line(10078, fmt::format("{}{}", db->MonsterKillCount, Transl(10194)));
-  line(10079, fmt::format("{}{}", db->KillShotCount, string_times));
+  // An English count and its word read apart ("40 times"); a Korean counter attaches to its number
+  // ("40회"). The words carry no space of their own: the mission rows put one before them.
+  const char* gap = db->MyLangauage == GameLanguage::Korean ? "" : " ";
+  auto counted = [&](int32_t n, const std::string& word) { return fmt::format("{}{}{}", n, gap, word); };
+  line(10076, counted(db->MergeCount, string_times));
+  line(10077, counted(db->CombinationCount, string_times));
+  line(10078, counted(db->MonsterKillCount, Transl(10194)));
+  line(10079, counted(db->KillShotCount, string_times));
   return s;
 }
 

@@ -182,7 +182,11 @@ int SelectedStage::ElemeyTypeCheck(ElementType element) const {
 void SelectedStage::UpDown(const engine::Handle<engine::Image>& arrow, int check) {
   engine::Image* img = arrow.get();
   if (!img) return;
-  engine::GameObject* go = img->gameObject();
+  // The picture is drawn upright on a child of the arrow object: the mirror goes on that object
+  // (its parent), so that it turns the upright picture straight down.
+  engine::Transform* mirror = img->transform()->parent();
+  if (!mirror) return;
+  engine::GameObject* go = mirror->gameObject();
   if (check == 0) {
     go->SetActive(false);
     return;

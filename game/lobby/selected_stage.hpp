@@ -50,6 +50,7 @@ class SelectedStage : public engine::Behaviour {
   engine::Handle<engine::GameObject> ItemObj;
   engine::Handle<engine::Image> ItemImg_startBow, ItemImg_endBow;
   engine::Handle<engine::Text> stoneCountText;
+  // The matchup arrows are the upright pictures; `UpDown` mirrors their parent objects.
   engine::Handle<engine::Image> selectedBow, selectedBowType, UpDownArrow_bow;
   engine::Handle<engine::Image> selectedPet, selectedPetType, UpDownArrow_Pet;
 

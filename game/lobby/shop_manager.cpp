@@ -75,6 +75,11 @@ void ShopManager::BuyAlarmOn(const engine::Sprite* image) {
 }
 
 void ShopManager::PURCHASING() {
+  // The confirm windows close before the box window opens: the back key's layer is set by the last
+  // window shown or hidden, so closing them after would leave the box window open under the shop's
+  // layer, and the next press would close the shop behind it.
+  CloseWindow(BuyAlarm);
+  CloseWindow(BuyAlarm_without_img);
   const float whole = std::trunc(cost_f);
   const int64_t c = std::isfinite(whole) && whole >= 0 ? static_cast<int64_t>(whole) : -1;
   CoinManager* wallet = CoinManager::instance;
@@ -97,8 +102,6 @@ void ShopManager::PURCHASING() {
     }
     Grant(item_Name);
   }
-  CloseWindow(BuyAlarm);
-  CloseWindow(BuyAlarm_without_img);
 }
 
 void ShopManager::Grant(ShopItem_Name item) {

@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody_2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/trail_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/effects.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -214,11 +215,37 @@ class StaysFree : public Behaviour {
 
 // ------------------------------------------------------------------ pool templates
 
+// The wisp's look (see WispTemplate): the glow's scale over the wisp's own, the halo's over the
+// glow's, its colour, and the streak behind the flight (seconds of flight, width in world units).
+constexpr float kWispGlowScale = 4.0f;
+constexpr float kWispHaloScale = 0.55f;
+constexpr Color kWispHalo{0.7f, 0.92f, 1, 0.9f};
+constexpr float kWispTrailSeconds = 0.05f;
+constexpr float kWispTrailWidth = 0.22f;
+
 GameObject* WispTemplate() {
   ui_parts::BuildScope scope;
   GameObject* go = GameObject::Create("Wisp");
   go->tag = Arrow_Main::kTag;
-  Picture(go, Art("Projectile", "Wisp"), 3);
+  // What is drawn: the wisp flies at 60 units a second, so its own picture at the archer's scale
+  // (a dot of 2-3 pixels) could not be followed. It is drawn on a child as a glow several times its
+  // size, with a pale halo and a short streak behind it. Only the picture grows: the collider and
+  // the scale the archer gives the wisp stay on the wisp itself, and that scale (the wisp-size
+  // upgrade) still sizes the glow through the child.
+  GameObject* glow = Child("Glow", go->transform());
+  glow->transform()->SetLocalScale({kWispGlowScale, kWispGlowScale, 1});
+  GameObject* halo = Child("Halo", glow->transform());
+  halo->transform()->SetLocalScale({kWispHaloScale, kWispHaloScale, 1});
+  Picture(halo, Art("Effect", "Glow"), 3, kWispHalo);
+  Picture(glow, Art("Projectile", "Wisp"), 4);
+  auto* trail = go->AddComponent<TrailRenderer>();
+  trail->time = kWispTrailSeconds;
+  trail->startWidth = kWispTrailWidth;
+  trail->endWidth = 0;
+  trail->startColor = kWispHalo;
+  trail->endColor = {kWispHalo.r, kWispHalo.g, kWispHalo.b, 0};
+  trail->minVertexDistance = 0.2f;
+  trail->sortingOrder = 3;
   auto* rb = go->AddComponent<Rigidbody2D>();
   rb->SetGravityScale(0);
   rb->SetFreezeRotation(true);

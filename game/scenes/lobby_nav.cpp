@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
@@ -325,13 +326,33 @@ MainUIsManager* BuildLobbyNav(GameObject* mainUI, GameObject* lobbyCanvas, const
     }
   }
 
-  // The dialogs that open over a panel close first on the back key.
-  auto over = [](GameObject* panel, const char* path) {
-    if (Transform* t = panel ? panel->transform()->Find(path) : nullptr) Closable(t->gameObject(), 2);
+  // The windows that open over a panel (or over the stage map) carry the layer of what they open
+  // over plus 1, so that the back key closes them first and one press closes one window. The back
+  // key only hides them: what they show was paid for and given when they opened, and a claim they
+  // wait on (the stage's bow pick) stays open.
+  auto over = [](GameObject* root, const char* path, int32_t layer = 2) {
+    Transform* t = root ? root->transform()->Find(path) : nullptr;
+    if (!t) {
+      LogError("the lobby has no window {} to close on the back key", path);
+      return;
+    }
+    Closable(t->gameObject(), layer);
   };
   over(p.book, "Panel/SelectArrowUI");
   over(p.book, "Panel/MergeLockObjectUI");
   over(p.arrow, "Panel/ConfirmUI");
+  over(p.arrow, "Panel/SpecialpowerSelectUI");
+  over(p.bow, "SelectUI");                      // the bow's detail and crafting window
+  over(mainUI, "BowCanvas/MergeAni", 3);        // a craft's result, over the detail window
+  over(p.pet, "SelectUI");
+  over(p.costume, "ConfirmUI");
+  over(p.costume, "ConfirmUI_AD");
+  over(mainUI, "ShopCanvas/BuyAlarm");
+  over(mainUI, "ShopCanvas/BuyAlarm_without_img");
+  over(mainUI, "BoxCanvas/BoxUI");              // over the shop or the stage map
+  over(mainUI, "BoxCanvas/SelectBowUI");        // over the stage map
+  over(mainUI, "RewardPopupCanvas/RewardUI");   // over the stage map or the missions
+  over(p.map, "StagePanel/AD_UI");
 
   // The panels opened by buttons of their own: the missions (the archer goes back to its small
   // size when they close, by the back key too), the coupon and the leaderboards.

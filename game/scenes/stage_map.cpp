@@ -117,8 +117,13 @@ void MatchupRow(GameObject* panel, const std::string& name, const std::string& w
   ui_kit::Label(panel, name + "Word", word, 22, {120, 36}, {-200, y}, kSubtle);
   *icon = Picture(panel, name + "Icon", {60, 60}, {-100, y});
   *element = Picture(panel, name + "Element", {40, 40}, {-40, y});
-  Image* up = Picture(panel, name + "UpDown", {40, 40}, {20, y}, Pic("Icon", "Arrow"));
-  up->gameObject()->transform()->SetLocalRotation(90);
+  // The "UpDown" object is the one the panel mirrors (scale y -1 for a weak matchup); the picture
+  // beneath it is the diagonal arrow turned by 45 degrees so that it points straight up. The turn
+  // has to sit below the mirror: the engine scales before it rotates, so a turn on the mirrored
+  // object itself would only tilt the mirrored picture sideways instead of turning it down.
+  GameObject* mirror = ui_kit::Rect(panel, name + "UpDown", {40, 40}, {20, y});
+  Image* up = Picture(mirror, "Picture", {40, 40}, {0, 0}, Pic("Icon", "Arrow"));
+  up->gameObject()->transform()->SetLocalRotation(45);
   *arrow = up;
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,9 +18,12 @@
 #include "bench/campaign_bot.hpp"
 #include "engine/input/input.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
+#include "game/collections/bow_inventory.hpp"
 #include "game/foundation/alarm_manager.hpp"
+#include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/play_time.hpp"
+#include "game/foundation/save_n_load.hpp"
 #include "support/game_harness.hpp"
 #include "support/screen_check.hpp"
 
@@ -52,8 +56,8 @@ Data PlayedFar() {
   return d;
 }
 
-class Screens;
-using Step = std::function<void(Screens&)>;
+class Player;
+using Step = std::function<void(Player&)>;
 
 struct Screen {
   const char* name;
@@ -61,8 +65,10 @@ struct Screen {
   std::vector<const char*> panels;  // the open panels on top whose controls must all be reachable
 };
 
-class Screens : public ::testing::TestWithParam<std::tuple<Screen, int32_t>> {
+// The player at the lobby of a game well under way, and the taps and keys that open its screens.
+class Player {
  public:
+  virtual ~Player() = default;
   GameHarness& game() { return *g; }
   void Tap(const std::string& path) {
     ASSERT_TRUE(g->Shows(path)) << "nothing to tap at " << path;
@@ -104,9 +110,9 @@ class Screens : public ::testing::TestWithParam<std::tuple<Screen, int32_t>> {
   }
 
  protected:
-  void SetUp() override {
+  void Boot(int32_t language) {
     Data d = PlayedFar();
-    d.language = std::get<1>(GetParam());
+    d.language = language;
     g = std::make_unique<GameHarness>(game_test::GameHarnessOptions{.saveFile = d});
     ASSERT_TRUE(g->StepToLobby());
     g->step(90);  // the fade-in, the first ghosts
@@ -116,127 +122,132 @@ class Screens : public ::testing::TestWithParam<std::tuple<Screen, int32_t>> {
   std::unique_ptr<GameHarness> g;
 };
 
+class Screens : public Player, public ::testing::TestWithParam<std::tuple<Screen, int32_t>> {
+ protected:
+  void SetUp() override { Boot(std::get<1>(GetParam())); }
+};
+
 const Screen kScreens[] = {
-    {"Lobby", [](Screens&) {}, {"MainUI"}},
+    {"Lobby", [](Player&) {}, {"MainUI"}},
     // ---- the tabs: each panel with the tab bar over it
-    {"Bows", [](Screens& s) { s.Lobby("BowButton"); }, {"MainUI/BowCanvas/BowPanel", kTabBar}},
-    {"BowDetail", [](Screens& s) { s.Lobby("BowButton"); s.Tap("MainUI/BowCanvas/BowPanel/Grid/Bow1"); },
+    {"Bows", [](Player& s) { s.Lobby("BowButton"); }, {"MainUI/BowCanvas/BowPanel", kTabBar}},
+    {"BowDetail", [](Player& s) { s.Lobby("BowButton"); s.Tap("MainUI/BowCanvas/BowPanel/Grid/Bow1"); },
      {"MainUI/BowCanvas/BowPanel/SelectUI"}},
-    {"Pets", [](Screens& s) { s.Lobby("PetButton"); }, {"MainUI/CollectionCanvas/PetPanel", kTabBar}},
-    {"PetDetail", [](Screens& s) { s.Lobby("PetButton"); s.Tap("MainUI/CollectionCanvas/PetPanel/Cards/PetSlot2"); },
+    {"Pets", [](Player& s) { s.Lobby("PetButton"); }, {"MainUI/CollectionCanvas/PetPanel", kTabBar}},
+    {"PetDetail", [](Player& s) { s.Lobby("PetButton"); s.Tap("MainUI/CollectionCanvas/PetPanel/Cards/PetSlot2"); },
      {"MainUI/CollectionCanvas/PetPanel/SelectUI"}},
-    {"SpecialPowers", [](Screens& s) { s.Lobby("SpecialPowerButton"); }, {"MainUI/SpecialPowerCanvas", kTabBar}},
+    {"SpecialPowers", [](Player& s) { s.Lobby("SpecialPowerButton"); }, {"MainUI/SpecialPowerCanvas", kTabBar}},
     {"SpecialPowerConfirm",
-     [](Screens& s) { s.Lobby("SpecialPowerButton"); s.Tap("MainUI/SpecialPowerCanvas/Panel/RandomBtn"); },
+     [](Player& s) { s.Lobby("SpecialPowerButton"); s.Tap("MainUI/SpecialPowerCanvas/Panel/RandomBtn"); },
      {"MainUI/SpecialPowerCanvas/Panel/ConfirmUI"}},
     {"SpecialPowerKeepOrTake",
-     [](Screens& s) {
+     [](Player& s) {
        s.Lobby("SpecialPowerButton");
        s.Tap("MainUI/SpecialPowerCanvas/Panel/RoyalBtn");
        s.Tap("MainUI/SpecialPowerCanvas/Panel/ConfirmUI/Box/Confirm");
      },
      {"MainUI/SpecialPowerCanvas/Panel/SpecialpowerSelectUI"}},
-    {"Upgrades", [](Screens& s) { s.Lobby("UpgradeButton"); }, {"MainUI/CollectionCanvas/UpgradePanel", kTabBar}},
-    {"UpgradesAllies", [](Screens& s) { s.Lobby("UpgradeButton"); s.Tap("MainUI/CollectionCanvas/UpgradePanel/AllyPageTab"); },
+    {"Upgrades", [](Player& s) { s.Lobby("UpgradeButton"); }, {"MainUI/CollectionCanvas/UpgradePanel", kTabBar}},
+    {"UpgradesAllies", [](Player& s) { s.Lobby("UpgradeButton"); s.Tap("MainUI/CollectionCanvas/UpgradePanel/AllyPageTab"); },
      {"MainUI/CollectionCanvas/UpgradePanel", kTabBar}},
-    {"UpgradesItems", [](Screens& s) { s.Lobby("UpgradeButton"); s.Tap("MainUI/CollectionCanvas/UpgradePanel/ItemPageTab"); },
+    {"UpgradesItems", [](Player& s) { s.Lobby("UpgradeButton"); s.Tap("MainUI/CollectionCanvas/UpgradePanel/ItemPageTab"); },
      {"MainUI/CollectionCanvas/UpgradePanel", kTabBar}},
-    {"Skins", [](Screens& s) { s.Lobby("SkinButton"); }, {"MainUI/CollectionCanvas/SkinPanel", kTabBar}},
+    {"Skins", [](Player& s) { s.Lobby("SkinButton"); }, {"MainUI/CollectionCanvas/SkinPanel", kTabBar}},
     {"SkinConfirm",
-     [](Screens& s) {
+     [](Player& s) {
        s.Lobby("SkinButton");
        s.Tap("MainUI/CollectionCanvas/SkinPanel/Row2/Skin10008/UnlockButton");
      },
      {"MainUI/CollectionCanvas/SkinPanel/ConfirmUI"}},
-    {"Shop", [](Screens& s) { s.Lobby("ShopButton"); }, {"MainUI/ShopCanvas/ShopPanel", kTabBar}},
-    {"ShopBuyNotice", [](Screens& s) { s.Lobby("ShopButton"); s.Tap("MainUI/ShopCanvas/ShopPanel/Cards/Card22"); },
+    {"Shop", [](Player& s) { s.Lobby("ShopButton"); }, {"MainUI/ShopCanvas/ShopPanel", kTabBar}},
+    {"ShopBuyNotice", [](Player& s) { s.Lobby("ShopButton"); s.Tap("MainUI/ShopCanvas/ShopPanel/Cards/Card22"); },
      {"MainUI/ShopCanvas/BuyAlarm"}},
     {"BoxWindow",
-     [](Screens& s) {
+     [](Player& s) {
        s.Lobby("ShopButton");
        s.Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Dia11/Buy");
        s.game().step(30);
      },
      {"MainUI/BoxCanvas/BoxUI"}},
-    {"ArrowBook", [](Screens& s) { s.Lobby("ArrowBookButton"); }, {"MainUI/ArrowBookCanvas", kTabBar}},
-    {"ArrowBookEntry", [](Screens& s) { s.Lobby("ArrowBookButton"); s.Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry1"); },
+    {"ArrowBook", [](Player& s) { s.Lobby("ArrowBookButton"); }, {"MainUI/ArrowBookCanvas", kTabBar}},
+    {"ArrowBookEntry", [](Player& s) { s.Lobby("ArrowBookButton"); s.Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry1"); },
      {"MainUI/ArrowBookCanvas/Panel/SelectArrowUI"}},
     {"ArrowBookMergeLock",
-     [](Screens& s) { s.Lobby("ArrowBookButton"); s.Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry3/MergeLock"); },
+     [](Player& s) { s.Lobby("ArrowBookButton"); s.Tap("MainUI/ArrowBookCanvas/Panel/Entries/Entry3/MergeLock"); },
      {"MainUI/ArrowBookCanvas/Panel/MergeLockObjectUI"}},
     // ---- one tab straight after another: the later one is on top and the earlier one gone
-    {"SkinsOverArrowBook", [](Screens& s) { s.Lobby("ArrowBookButton"); s.Lobby("SkinButton"); },
+    {"SkinsOverArrowBook", [](Player& s) { s.Lobby("ArrowBookButton"); s.Lobby("SkinButton"); },
      {"MainUI/CollectionCanvas/SkinPanel", kTabBar}},
-    {"ArrowBookOverShop", [](Screens& s) { s.Lobby("ShopButton"); s.Lobby("ArrowBookButton"); },
+    {"ArrowBookOverShop", [](Player& s) { s.Lobby("ShopButton"); s.Lobby("ArrowBookButton"); },
      {"MainUI/ArrowBookCanvas", kTabBar}},
-    {"BowsOverMissions", [](Screens& s) { s.Lobby("MissionButton"); s.Lobby("BowButton"); },
+    {"BowsOverMissions", [](Player& s) { s.Lobby("MissionButton"); s.Lobby("BowButton"); },
      {"MainUI/BowCanvas/BowPanel", kTabBar}},
     // ---- the battles' windows
-    {"StageMapTop", [](Screens& s) { s.Map(); }, {kMap}},
-    {"StageMapEnd", [](Screens& s) { s.Map(); s.ScrollMapToEnd(); }, {kMap}},
-    {"AttackBuffCard", [](Screens& s) { s.Map(); s.Tap(std::string(kMap) + "/StagePanel/AtkBuffButton"); },
+    {"StageMapTop", [](Player& s) { s.Map(); }, {kMap}},
+    {"StageMapEnd", [](Player& s) { s.Map(); s.ScrollMapToEnd(); }, {kMap}},
+    {"AttackBuffCard", [](Player& s) { s.Map(); s.Tap(std::string(kMap) + "/StagePanel/AtkBuffButton"); },
      {"MainUI/StageMapCanvas/MapObj/StagePanel/AD_UI"}},
     {"StageRewardPopup",
-     [](Screens& s) {
+     [](Player& s) {
        s.Map();
        s.Tap(std::string(kStageList) + "/Content/Stage1/RewardAcceptBtn");
        s.game().step(10);
      },
      {"MainUI/RewardPopupCanvas/RewardUI"}},
     {"StageBowPick",
-     [](Screens& s) {
+     [](Player& s) {
        s.Map();
        s.Tap(std::string(kStageList) + "/Content/Stage7/RewardAcceptBtn");  // a Normal bow of the player's choice
      },
      {"MainUI/BoxCanvas/SelectBowUI"}},
     {"BossList",
-     [](Screens& s) {
+     [](Player& s) {
        s.Lobby("BossButton");
        ASSERT_TRUE(s.game().StepUntil([&s] { return s.game().Shows(kBossList); }, 30));
        s.game().harness().seconds(1.2);  // the clocks tick once
      },
      {kBossList}},
     // ---- the lobby's other windows
-    {"Missions", [](Screens& s) { s.Lobby("MissionButton"); }, {"MainUI/MissionCanvas/MissionPanel", kTabBar}},
-    {"Coupon", [](Screens& s) { s.Lobby("CouponButton"); }, {"MainUI/ServicesCanvas/CouponPanel"}},
-    {"Ranking", [](Screens& s) { s.Lobby("RankingButton"); s.game().step(10); }, {"MainUI/ServicesCanvas/LeaderboardPanel"}},
-    {"Settings", [](Screens& s) { s.Lobby("TopBar/SettingButton"); }, {"MainUI/SettingCanvas/SettingPanel"}},
+    {"Missions", [](Player& s) { s.Lobby("MissionButton"); }, {"MainUI/MissionCanvas/MissionPanel", kTabBar}},
+    {"Coupon", [](Player& s) { s.Lobby("CouponButton"); }, {"MainUI/ServicesCanvas/CouponPanel"}},
+    {"Ranking", [](Player& s) { s.Lobby("RankingButton"); s.game().step(10); }, {"MainUI/ServicesCanvas/LeaderboardPanel"}},
+    {"Settings", [](Player& s) { s.Lobby("TopBar/SettingButton"); }, {"MainUI/SettingCanvas/SettingPanel"}},
     {"CouponNotice",
-     [](Screens& s) {
+     [](Player& s) {
        s.Lobby("CouponButton");
        s.Tap("MainUI/ServicesCanvas/CouponPanel/Window/Submit");  // an empty code: the unknown-code notice
      },
      {"AlarmManager/AlarmCanvas/PopupAlarm"}},
-    {"PlayerInfo", [](Screens& s) { s.Lobby("TopBar/MyInfoButton"); }, {"MainUI/MyInfoCanvas/MyInfoPanel"}},
+    {"PlayerInfo", [](Player& s) { s.Lobby("TopBar/MyInfoButton"); }, {"MainUI/MyInfoCanvas/MyInfoPanel"}},
     // ---- notices the game raises
-    {"ExitNotice", [](Screens& s) { s.Back(); }, {"AlarmManager/AlarmCanvas/ExitAlarm"}},
+    {"ExitNotice", [](Player& s) { s.Back(); }, {"AlarmManager/AlarmCanvas/ExitAlarm"}},
     {"TipsOffNotice",
-     [](Screens& s) {
+     [](Player& s) {
        s.Lobby("TopBar/SettingButton");
        s.Tap("MainUI/SettingCanvas/SettingPanel/Window/TipsOffButton");
      },
      {"AlarmManager/AlarmCanvas/PopupAlarm"}},
-    {"ReviewNotice", [](Screens& s) { AlarmManager::instance->PopupReview(); s.game().step(2); },
+    {"ReviewNotice", [](Player& s) { AlarmManager::instance->PopupReview(); s.game().step(2); },
      {"AlarmManager/AlarmCanvas/ReviewObj"}},
     // ---- a battle
-    {"BattleHud", [](Screens& s) { s.Battle(); }, {"GameWindow"}},
-    {"AimSettings", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return; s.Tap(std::string(kBattle) + "/BattleHud/AimButton"); },
+    {"BattleHud", [](Player& s) { s.Battle(); }, {"GameWindow"}},
+    {"AimSettings", [](Player& s) { s.Battle(); if (::testing::Test::HasFatalFailure()) return; s.Tap(std::string(kBattle) + "/BattleHud/AimButton"); },
      {"GameWindow/Battlefield/AimSettingsUI/AimSettings"}},
-    {"Pause", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return;
+    {"Pause", [](Player& s) { s.Battle(); if (::testing::Test::HasFatalFailure()) return;
        s.Tap(std::string(kBattle) + "/BattleUI/PauseButton"); },
      {"GameWindow/Battlefield/ResultUI/MenuBar"}},
     // The battle's end as the battle raises it: the last wave falls, or the archer does.
-    {"Victory", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return;
+    {"Victory", [](Player& s) { s.Battle(); if (::testing::Test::HasFatalFailure()) return;
        GameOverManager::instance->victory(); s.game().step(200); },
      {"GameWindow/Battlefield/ResultUI/VictoryUI"}},
-    {"Defeat", [](Screens& s) { s.Battle(); if (Screens::HasFatalFailure()) return;
+    {"Defeat", [](Player& s) { s.Battle(); if (::testing::Test::HasFatalFailure()) return;
        GameOverManager::instance->GameOver(); s.game().step(200); },
      {"GameWindow/Battlefield/ResultUI/GameOverUI"}},
-    {"BossHud", [](Screens& s) { s.BossFight(); }, {"GameWindow"}},
-    {"BossVictory", [](Screens& s) { s.BossFight(); if (Screens::HasFatalFailure()) return;
+    {"BossHud", [](Player& s) { s.BossFight(); }, {"GameWindow"}},
+    {"BossVictory", [](Player& s) { s.BossFight(); if (::testing::Test::HasFatalFailure()) return;
        GameOverManager::instance->victory(); s.game().step(200); },
      {"GameWindow/Battlefield/ResultUI/VictoryUI_Boss"}},
-    {"BossDefeat", [](Screens& s) { s.BossFight(); if (Screens::HasFatalFailure()) return;
+    {"BossDefeat", [](Player& s) { s.BossFight(); if (::testing::Test::HasFatalFailure()) return;
        GameOverManager::instance->GameOver(); s.game().step(200); },
      {"GameWindow/Battlefield/ResultUI/GameOverUI_Boss"}},
 };
@@ -270,6 +281,124 @@ TEST_P(Screens, EveryControlOfTheTopPanelTakesATapAtItsCentre) {
     EXPECT_TRUE(cut.empty()) << screen.name << ": " << cut.size() << " texts are cut off:" << list;
   }
 }
+
+// ---- the back key over a stack of windows: one press closes the window on top and only that one,
+// and closing it only hides it (nothing is spent, given or lost by the press).
+
+struct Stacked {
+  const char* name;
+  Step open;          // the taps that bring the window up over the one under it
+  const char* window;  // the window on top, which one press of the back key closes
+  const char* under;   // the panel (or the stage map) it opened over, which stays
+};
+
+// A failing case names itself.
+void PrintTo(const Stacked& s, std::ostream* os) { *os << s.name; }
+
+Step OpensAs(const char* screen) {
+  for (const Screen& s : kScreens)
+    if (std::string(s.name) == screen) return s.open;
+  ADD_FAILURE() << "no screen " << screen;
+  return [](Player&) {};
+}
+
+constexpr const char* kBowPanel = "MainUI/BowCanvas/BowPanel";
+constexpr const char* kShopPanel = "MainUI/ShopCanvas/ShopPanel";
+constexpr const char* kPowers = "MainUI/SpecialPowerCanvas";
+
+const Stacked kStacked[] = {
+    {"BowDetail", OpensAs("BowDetail"), "MainUI/BowCanvas/BowPanel/SelectUI", kBowPanel},
+    {"BowCraft",
+     [](Player& s) {
+       BowInventory::instance->GetBow(1, 3);  // the three Normal cards the first Rare bow is made of
+       s.Lobby("BowButton");
+       s.Tap(std::string(kBowPanel) + "/Grid/Bow7");
+       s.Tap(std::string(kBowPanel) + "/SelectUI/Right/PercentObjects/Craft");
+     },
+     "MainUI/BowCanvas/MergeAni", "MainUI/BowCanvas/BowPanel/SelectUI"},
+    {"PetDetail", OpensAs("PetDetail"), "MainUI/CollectionCanvas/PetPanel/SelectUI", "MainUI/CollectionCanvas/PetPanel"},
+    {"SkinConfirm", OpensAs("SkinConfirm"), "MainUI/CollectionCanvas/SkinPanel/ConfirmUI", "MainUI/CollectionCanvas/SkinPanel"},
+    {"SkinAdvertConfirm",
+     [](Player& s) {
+       s.Lobby("SkinButton");
+       s.Tap("MainUI/CollectionCanvas/SkinPanel/Row0/Skin10003/UnlockButton");
+     },
+     "MainUI/CollectionCanvas/SkinPanel/ConfirmUI_AD", "MainUI/CollectionCanvas/SkinPanel"},
+    {"SpecialPowerConfirm", OpensAs("SpecialPowerConfirm"), "MainUI/SpecialPowerCanvas/Panel/ConfirmUI", kPowers},
+    {"SpecialPowerKeepOrTake", OpensAs("SpecialPowerKeepOrTake"), "MainUI/SpecialPowerCanvas/Panel/SpecialpowerSelectUI", kPowers},
+    {"ArrowBookEntry", OpensAs("ArrowBookEntry"), "MainUI/ArrowBookCanvas/Panel/SelectArrowUI", "MainUI/ArrowBookCanvas"},
+    {"ShopBuyNotice", OpensAs("ShopBuyNotice"), "MainUI/ShopCanvas/BuyAlarm", kShopPanel},
+    {"BoxWindow", OpensAs("BoxWindow"), "MainUI/BoxCanvas/BoxUI", kShopPanel},
+    {"BoxWindowAfterTheBuyNotice",
+     [](Player& s) {
+       s.Lobby("ShopButton");
+       s.Tap(std::string(kShopPanel) + "/Cards/Card22");
+       s.Tap("MainUI/ShopCanvas/BuyAlarm/Box/Yes");
+       s.game().step(30);
+     },
+     "MainUI/BoxCanvas/BoxUI", kShopPanel},
+    {"AttackBuffCard", OpensAs("AttackBuffCard"), "MainUI/StageMapCanvas/MapObj/StagePanel/AD_UI", kMap},
+    {"StageRewardPopup", OpensAs("StageRewardPopup"), "MainUI/RewardPopupCanvas/RewardUI", kMap},
+    {"StageRewardBox",
+     [](Player& s) {
+       s.Map();
+       s.Tap(std::string(kStageList) + "/Content/Stage5/RewardAcceptBtn");  // a Wraith box
+       s.game().step(30);
+     },
+     "MainUI/BoxCanvas/BoxUI", kMap},
+    {"StageBowPick", OpensAs("StageBowPick"), "MainUI/BoxCanvas/SelectBowUI", kMap},
+};
+
+// What the player holds: the record, the wallet, the cards and the arrows' powers.
+std::vector<double> Holdings() {
+  std::vector<double> h;
+  if (SaveNLoad* save = SaveNLoad::instance) {
+    const Data& d = save->myData;
+    for (int32_t v : d.StageRewardAccept) h.push_back(v);
+    h.push_back(static_cast<double>(d.TotalCoin));
+    h.push_back(static_cast<double>(d.TotalDia));
+    h.push_back(static_cast<double>(d.TotalSoul));
+    h.push_back(static_cast<double>(d.TotalCombiStone));
+  }
+  if (CoinManager* w = CoinManager::instance)
+    for (int64_t v : {w->TotalCoin, w->TotalDia, w->TotalSoul, w->TotalCommbiStone}) h.push_back(static_cast<double>(v));
+  if (DataBaseManager* db = DataBaseManager::instance) {
+    for (const auto& b : db->BowList) h.push_back(b->bowCardCount);
+    for (const auto& a : db->ArrowList) {
+      h.push_back(EnumValue(a->specialPower));
+      h.push_back(a->SpecialDegree);
+      h.push_back(a->ActivePercent);
+    }
+    for (const auto& st : db->StageList) h.push_back(st->StageRewardAccept);
+  }
+  return h;
+}
+
+class BackKey : public Player, public ::testing::TestWithParam<std::tuple<Stacked, int32_t>> {
+ protected:
+  void SetUp() override { Boot(std::get<1>(GetParam())); }
+};
+
+TEST_P(BackKey, OnePressClosesOnlyTheWindowOnTop) {
+  const Stacked& c = std::get<0>(GetParam());
+  c.open(*this);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(g->Shows(c.window)) << c.name << ": " << c.window << " did not open";
+  ASSERT_TRUE(g->Shows(c.under)) << c.name << ": " << c.under << " is not open under it";
+  const std::vector<double> before = Holdings();
+  Back();
+  EXPECT_FALSE(g->Shows(c.window)) << c.name << ": the back key left the window on top open";
+  EXPECT_TRUE(g->Shows(c.under)) << c.name << ": the back key closed " << c.under << " as well";
+  EXPECT_EQ(Holdings(), before) << c.name << ": hiding the window changed what the player holds";
+  // The next press closes the window that was under it.
+  Back();
+  EXPECT_FALSE(g->Shows(c.under)) << c.name << ": a second press left " << c.under << " open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackKey, ::testing::Combine(::testing::ValuesIn(kStacked), ::testing::Values(int32_t{0})),
+                         [](const ::testing::TestParamInfo<std::tuple<Stacked, int32_t>>& i) {
+                           return std::string(std::get<0>(i.param).name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Table, Screens, ::testing::Combine(::testing::ValuesIn(kScreens), game_test::kLanguages),
                          [](const ::testing::TestParamInfo<std::tuple<Screen, int32_t>>& i) {

@@ -2,6 +2,7 @@
 // matchup, browsing and attack buff, and a played stage carried across a relaunch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -335,26 +336,47 @@ TEST_F(StageMap, TheMatchupArrowsFollowTheElementCycle) {
   for (const Case& c : cases)
     EXPECT_EQ(SelectedStage::Matchup(c.bow, c.stage), c.expected) << EnumValue(c.bow) << " on " << c.stage;
 
-  // On the panel: a Wind bow on a Fire stage points up in red; on an Ice stage down in blue.
+  // On the panel: a Wind bow on a Fire stage points up in red; on an Ice stage down in blue. The
+  // direction is the one drawn: the picture's tip against its tail in world space (the arrow
+  // picture runs diagonally from its lower-left tail to its upper-right tip).
   Boot(RecordAt(10));
   OpenMap();
   db->BowData->elementType = ElementType::Wind;
+  db->PetData->elementType = ElementType::Wind;
   Stage* s = stages->StageRecord(3);
+  auto drawn = [](Image* arrow) {
+    const Transform* t = arrow->transform();
+    const Vec3 tip = t->TransformPoint({10, 10, 0}), tail = t->TransformPoint({-10, -10, 0});
+    return Vec2{tip.x - tail.x, tip.y - tail.y};
+  };
+  struct Shown {
+    ElementType stage;
+    float dy;  // +1 straight up, -1 straight down
+    Color color;
+  } shown[] = {{ElementType::Fire, 1, SelectedStage::kStrongColor}, {ElementType::Ice, -1, SelectedStage::kWeakColor}};
+  for (const Shown& c : shown) {
+    s->StageElementType = c.stage;
+    panel->SelectStage(3);
+    for (Image* arrow : {panel->UpDownArrow_bow.get(), panel->UpDownArrow_Pet.get()}) {
+      ASSERT_TRUE(arrow->gameObject()->activeInHierarchy());
+      const Vec2 d = drawn(arrow);
+      const float len = std::hypot(d.x, d.y);
+      ASSERT_GT(len, 0);
+      EXPECT_NEAR(d.x / len, 0, 1e-3) << arrow->transform()->parent()->gameObject()->name << " on " << EnumValue(c.stage);
+      EXPECT_NEAR(d.y / len, c.dy, 1e-3) << arrow->transform()->parent()->gameObject()->name << " on " << EnumValue(c.stage);
+      EXPECT_EQ(arrow->color, c.color);
+    }
+  }
+  EXPECT_EQ(panel->StageElementType_Superior->sprite, panel->ElementImg[3]);  // Thunder beats Ice
+  EXPECT_EQ(panel->StageElementType_Inferior->sprite, panel->ElementImg[5]);  // Ice beats Wind
   s->StageElementType = ElementType::Fire;
   panel->SelectStage(3);
-  Image* arrow = panel->UpDownArrow_bow.get();
-  ASSERT_TRUE(arrow->gameObject()->activeSelf());
-  EXPECT_EQ(arrow->transform()->localScale().y, 1);
-  EXPECT_EQ(arrow->color, SelectedStage::kStrongColor);
   EXPECT_EQ(panel->StageElementType_Superior->sprite, panel->ElementImg[5]);  // Wind beats Fire
   EXPECT_EQ(panel->StageElementType_Inferior->sprite, panel->ElementImg[1]);  // Fire beats Wood
-  s->StageElementType = ElementType::Ice;
-  panel->SelectStage(3);
-  EXPECT_EQ(arrow->transform()->localScale().y, -1);
-  EXPECT_EQ(arrow->color, SelectedStage::kWeakColor);
   s->StageElementType = static_cast<ElementType>(10);
   panel->SelectStage(3);
-  EXPECT_FALSE(arrow->gameObject()->activeSelf());
+  Image* arrow = panel->UpDownArrow_bow.get();
+  EXPECT_FALSE(arrow->gameObject()->activeInHierarchy());
   EXPECT_TRUE(panel->ItemObj->activeSelf());
   EXPECT_FALSE(panel->TypeCheckObj->activeSelf());
   EXPECT_EQ(panel->stoneCountText->text, "x 1~5");
@@ -534,6 +556,14 @@ TEST_F(StageMap, Screenshot) {
   OpenMap();
   g->step(5);
   shots.Take("map", {"MainUI/StageMapCanvas/MapObj", "MainUI/StageMapCanvas/MapObj/Close", "MainUI/StageMapCanvas/MapObj/StagePanel/StartButton", "MainUI/StageMapCanvas/MapObj/StagePanel/AtkBuffButton"});
+  // The Fire bow and pet against a Wood stage (strong: red, up) and a Wind stage (weak: blue, down).
+  const std::vector<std::string> arrows = {std::string(kPanel) + "/BowUpDown/Picture", std::string(kPanel) + "/PetUpDown/Picture"};
+  panel->SelectStage(1);
+  g->step(2);
+  shots.Take("strong", arrows);
+  panel->SelectStage(5);
+  g->step(2);
+  shots.Take("weak", arrows);
   panel->SelectStage(7);
   g->step(2);
   shots.Take("item", {"MainUI/StageMapCanvas/MapObj/StagePanel/ItemObj"});

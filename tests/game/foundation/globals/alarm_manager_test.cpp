@@ -244,12 +244,23 @@ TEST(MyInfoTest, ShowsTheStatisticsAndThisGamesOwnIdentifier) {
   db->CriticalDmg = 62.5f;
   db->ArrowHavingMaxCount = 15;
 
+  // An English count stands apart from its word; a Korean counter attaches to its number.
+  db->MyLangauage = GameLanguage::Korean;
+  UsefulManager::instance->GetTranslates();
+  GameObject* korean = Instantiate(MyInfoPanel);
+  korean->SetActive(true);
+  EXPECT_EQ(korean->GetComponent<MyInfo>()->LeftSideInfo->text,
+            "\n첫 접속일 : \n플레이 시간 : 0초\n플레이 일수 : 0\n최고 화살 : 7 . Fire Arrow\n최고 스테이지 : 12\n"
+            "화살 합성 : 40회\n활 조합 : 2회\n처치한 몬스터 : 315마리\n킬샷 : 9회\n");
+
+  db->MyLangauage = GameLanguage::English;
+  UsefulManager::instance->GetTranslates();
   GameObject* panel = Instantiate(MyInfoPanel);
   auto* info = panel->GetComponent<MyInfo>();
   panel->SetActive(true);  // opening the panel redraws it
   EXPECT_EQ(info->LeftSideInfo->text,
             "\nFirst Play : \nPlay Time : 0s\nDays Played : 0\nBest Arrow : 7 . Fire Arrow\nLast Stage : 12\n"
-            "Arrow Merges : 40times\nBow Crafts : 2times\nMonsters Defeated : 315monsters\nKillshots : 9times\n");
+            "Arrow Merges : 40 times\nBow Crafts : 2 times\nMonsters Defeated : 315 monsters\nKillshots : 9 times\n");
   EXPECT_EQ(info->RightSideInfo->text,
             "\nAttack : 35 (15%)\nHP : 300\nCritical Chance : 5%\nCritical Damage : 62.5%\nArrow Capacity : 15\n");
 
