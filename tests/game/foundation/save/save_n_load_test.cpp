@@ -705,12 +705,13 @@ TEST_F(SaveTest, AFailedWriteIsLoggedAndNeverReportedAsSaved) {
   EXPECT_TRUE(m.save->lastWriteError().empty());
   EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).Tutorial_State, 1);
 
-  // A write that fails once the file exists (here its temporary name is taken by a folder) leaves the
-  // old file as it was, and tells the player again.
+  // A write that fails once the file exists (here the folder has become read-only) leaves the old file
+  // as it was, and tells the player again.
   const auto before = ReadBytes(SavePath(SaveNLoad::kSaveFile));
-  fs::create_directories(SavePath("/savefolder/SaveData.dat.tmp/x"));
+  engine::storage::DataFolder::SetRefusalForTests(SavePath("/savefolder"), engine::storage::DataFolder::Refusal::ReadOnly);
   m.save->myData.TotalCoin = 99;
   EXPECT_FALSE(m.save->CallSave());
+  engine::storage::DataFolder::SetRefusalForTests(SavePath("/savefolder"), engine::storage::DataFolder::Refusal::None);
   EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kSaveFile)), before);
   EXPECT_EQ(Notices::PendingPopups().size(), 2u);
 }
