@@ -163,6 +163,8 @@ void TimeManager::SaveTime() {
 
 void TimeManager::Awake() {
   if (instance != nullptr && instance != this) {
+    // A later copy sets nothing up: SaveNLoad's copy reads no file (re-reading the file would let a
+    // stale file's tutorial state overwrite the live one), so there is no record of its own to date.
     engine::Destroy(gameObject());
     return;
   }
