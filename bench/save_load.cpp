@@ -16,6 +16,7 @@
 #include "engine/testing/harness.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
+#include "game/foundation/time_manager.hpp"
 
 namespace {
 
@@ -73,7 +74,12 @@ int main(int argc, char** argv) {
 
   double saveUs = MicrosPerCall(n, [&] { save->CallSave(); });
   double loadUs = MicrosPerCall(n, [&] { save->CallLoad(); });
-  if (save->origin() != SaveNLoad::Origin::SaveFile || !(save->myData == full)) {
+  // Every save stamps the moment it was written into EndDate: the record comes back as saved but for
+  // that stamp, which must be a date of the last save.
+  Data expected = full;
+  expected.EndDate = save->myData.EndDate;
+  if (save->origin() != SaveNLoad::Origin::SaveFile || !(save->myData == expected) ||
+      !ParseSaveDate(save->myData.EndDate)) {
     std::fprintf(stderr, "the record did not come back as saved\n");
     return 1;
   }

@@ -186,6 +186,15 @@ void WriteSeeds(const std::filesystem::path& dir) {
   rich.EndDate = "2024/05/01 21:07";
   for (size_t i = 0; i < rich.Dummy_1.size(); ++i) rich.Dummy_1[i] = static_cast<int32_t>(i * 100);
   seeds.push_back(rich);
+  // Dates the clock cannot hold (it ends in April 2262): an end date and a first-launch date.
+  Data lateEnd = rich;
+  lateEnd.EndDate = "2262/04/12 00:00:00";
+  seeds.push_back(lateEnd);
+  Data lateFirst = rich;
+  lateFirst.First = 0;
+  lateFirst.FirstDate = "9999/12/31 23:59:59";
+  lateFirst.EndDate = "9999/12/31 23:59:59";
+  seeds.push_back(lateFirst);
   int i = 0;
   for (const Data& d : seeds) {
     auto bytes = EncodeData(d);
@@ -203,6 +212,10 @@ void WriteSeeds(const std::filesystem::path& dir) {
     std::snprintf(len, sizeof len, "\\x%02x", static_cast<unsigned>(name.size()));
     dict << "\"" << len << name << "\"\n";
   }
+  // Dates at and beyond the end of the clock, as the stream writes a string (a length byte first).
+  for (const char* v : {"\\x132262/04/12 00:00:00", "\\x132262/04/11 23:47:16", "\\x139999/12/31 23:59:59",
+                        "\\x131969/12/31 23:59:59", "\\x131970/01/01 00:00:00"})
+    dict << "\"" << v << "\"\n";
   for (const char* v : {"\\xff\\xff\\xff\\x7f", "\\x00\\x00\\x00\\x80", "\\xff\\xff\\xff\\xff", "\\x00\\x00\\xc0\\x7f",
                         "\\x00\\x00\\x80\\x7f", "\\x96\\x00\\x00\\x00", "\\x97\\x00\\x00\\x00"})
     dict << "\"" << v << "\"\n";
@@ -240,7 +253,8 @@ float Single(std::minstd_rand& rng) {
 
 std::string Text(std::minstd_rand& rng) {
   return Pick<std::string>(rng, {"", "2019/02/015 08:00", "2019/02/04 08:00", "2024/05/01 21:07", "9999/99/99 99:99",
-                                 "0000/00/00 00:00", "-1/-1/-1 -1:-1", "2024/13/40 25:61", "x", "궁수",
+                                 "0000/00/00 00:00", "2262/04/12 00:00:00", "2262/04/11 23:47:16",
+                                 "9999/12/31 23:59:59", "1970/01/01 00:00:00", "-1/-1/-1 -1:-1", "2024/13/40 25:61", "x", "궁수",
                                  std::string(300, '9'), "2147483647/2147483647/2147483647 2147483647:2147483647"});
 }
 

@@ -2,16 +2,21 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
+
+#include "engine/core/log.hpp"
 
 namespace engine::storage {
 namespace {
@@ -68,6 +73,40 @@ int FsyncRetry(int fd) {
   return 0;
 }
 
+// The refusals that tests set (see SetRefusalForTests), by folder.
+std::mutex g_refusalMutex;
+std::map<std::filesystem::path, DataFolder::Refusal> g_refusals;
+
+// The error the system would give for this path under a refused folder, or 0. `write`: the call makes,
+// replaces or renames a file.
+int Refused(const std::filesystem::path& path, bool write) {
+  std::lock_guard lock(g_refusalMutex);
+  if (g_refusals.empty()) return 0;
+  const std::filesystem::path p = path.lexically_normal();
+  for (const auto& [folder, refusal] : g_refusals) {
+    const std::filesystem::path rel = p.lexically_relative(folder);
+    if (rel.empty() || rel == "." || *rel.begin() == "..") continue;  // not under the folder
+    if (refusal == DataFolder::Refusal::Unsearchable || (refusal == DataFolder::Refusal::ReadOnly && write)) return EACCES;
+  }
+  return 0;
+}
+
+std::function<void(std::string_view)>& WriteProbe() {
+  static std::function<void(std::string_view)> probe;
+  return probe;
+}
+
+void Probe(std::string_view step) {
+  if (WriteProbe()) WriteProbe()(step);
+}
+
+// Each write's own number, so that two writes of one process never share a temporary name.
+std::atomic<uint64_t> g_writeNumber{0};
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 std::filesystem::path DataFolder::Default() {
@@ -121,6 +160,7 @@ bool DataFolder::Exists(const std::filesystem::path& path) {
 }
 
 DataFolder::Lookup DataFolder::Look(const std::filesystem::path& path) {
+  if (int err = Refused(path, false)) return {Presence::Unknown, Fail("cannot look at", path, err).error()};
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0) return {Presence::Present, {}};
   const int err = errno;
@@ -139,6 +179,7 @@ bool DataFolder::IsDir(const std::filesystem::path& path) {
 }
 
 Result<std::vector<uint8_t>> DataFolder::ReadAll(const std::filesystem::path& file, size_t maxBytes) {
+  if (int err = Refused(file, false)) return Fail("cannot open", file, err);
   // Non-blocking: opening a named pipe would otherwise wait for a writer for ever.
   Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return Fail("cannot open", file, errno);
@@ -183,29 +224,95 @@ Result<std::vector<uint8_t>> DataFolder::ReadAll(const std::filesystem::path& fi
 
 Status DataFolder::WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   if (file.filename().empty()) return Fail("cannot write", file, EISDIR);
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
 
-  // The temporary name is ours: whatever lies there (a file left by a crash, or a link planted to make
-  // the save overwrite another file) is removed, and the file is made new. O_EXCL with O_NOFOLLOW
-  // refuses anything that appears in between, a link included, instead of following it.
-  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return Fail("cannot remove", tmp, errno);
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  // A name of this write's own: another writer on the same file (a second copy of the game started
+  // without the lock) has names of its own, so neither can rename the other's half-written file into
+  // place, and neither ever removes a file the other is filling. O_EXCL with O_NOFOLLOW refuses a
+  // name that is taken, a planted link included, instead of following or replacing it; the next
+  // number is tried.
+  const std::string prefix = file.string() + ".tmp-" + std::to_string(::getpid()) + "-";
+  std::filesystem::path tmp;
+  int fdNum = -1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tmp = prefix + std::to_string(g_writeNumber.fetch_add(1));
+    if (int err = Refused(tmp, true)) return Fail("cannot create", tmp, err);
+    fdNum = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fdNum >= 0 || errno != EEXIST) break;
+  }
+  Fd fd(fdNum);
   if (fd.get() < 0) return Fail("cannot create", tmp, errno);
+  // From here the temporary file is this write's own: it goes when the write fails.
   auto abandon = [&](std::string_view what, int err) {
     Status s = Fail(what, tmp, err);
     ::unlink(tmp.c_str());
     return s;
   };
+  Probe("created");
   if (int err = WriteFully(fd.get(), bytes.data(), bytes.size())) return abandon("cannot write", err);
   if (int err = FsyncRetry(fd.get())) return abandon("cannot flush", err);
   if (int err = fd.Close()) return abandon("cannot close", err);
+  Probe("written");
   Status renamed = Rename(tmp, file);
   if (!renamed) ::unlink(tmp.c_str());
   return renamed;
 }
 
+bool DataFolder::IsTemporaryName(std::string_view name, long* process) {
+  const size_t at = name.rfind(".tmp");
+  if (at == std::string_view::npos || at == 0) return false;
+  std::string_view rest = name.substr(at + 4);
+  if (rest.empty()) return true;  // the fixed name of earlier versions
+  if (rest.front() != '-') return false;
+  rest.remove_prefix(1);
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) || !AllDigits(rest.substr(dash + 1)) ||
+      dash > 9) {
+    return false;
+  }
+  if (process) *process = std::stol(std::string(rest.substr(0, dash)));
+  return true;
+}
+
+int DataFolder::RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  // Links to folders are not followed: only what lies in the data folder itself is looked at.
+  for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    long process = 0;
+    if (!IsTemporaryName(name, &process)) continue;
+    std::error_code typeEc;
+    if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) continue;
+    // A process that still runs may be filling its file (kill with signal 0 only asks whether it exists).
+    if (process > 0 && process != ::getpid() && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM)) {
+      engine::LogWarn("{} belongs to a running process ({}): left alone", it->path().string(), process);
+      continue;
+    }
+    if (::unlink(it->path().c_str()) == 0) {
+      ++removed;
+      engine::LogInfo("removed {}, left by a write that never finished", it->path().string());
+    } else {
+      engine::LogWarn("{}", Fail("cannot remove", it->path(), errno).error());
+    }
+  }
+  return removed;
+}
+
+void DataFolder::SetWriteProbeForTests(std::function<void(std::string_view)> probe) { WriteProbe() = std::move(probe); }
+
+void DataFolder::SetRefusalForTests(const std::filesystem::path& folder, Refusal refusal) {
+  std::lock_guard lock(g_refusalMutex);
+  if (refusal == Refusal::None) {
+    g_refusals.erase(folder.lexically_normal());
+  } else {
+    g_refusals[folder.lexically_normal()] = refusal;
+  }
+}
+
 Status DataFolder::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (int err = std::max(Refused(from, true), Refused(to, true))) {
+    return Status::Error("cannot rename " + from.string() + " to " + to.string() + ": " + Reason(err));
+  }
   if (::rename(from.c_str(), to.c_str()) != 0) {
     return Status::Error("cannot rename " + from.string() + " to " + to.string() + ": " + Reason(errno));
   }

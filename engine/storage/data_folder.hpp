@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,12 +57,35 @@ class DataFolder {
   // named pipe, a device) is refused at once, without waiting for a writer or reading it.
   static Result<std::vector<uint8_t>> ReadAll(const std::filesystem::path& file, size_t maxBytes = kDefaultMaxRead);
 
-  // Replaces the file with exactly these bytes, or leaves the old file as it was: the bytes go to
-  // "<file>.tmp" in the same folder, which is flushed to disk and renamed over the file, and then the
-  // folder itself is flushed so that the rename survives a power loss. The folder must exist.
-  // Whatever lies at "<file>.tmp" (a file left by a crash, a link planted there) is removed first and
-  // never followed: the new file is made afresh, readable and writable by its owner only (0600).
+  // Replaces the file with exactly these bytes, or leaves the old file as it was: the bytes go to a
+  // temporary file of this write's own in the same folder ("<file>.tmp-<process>-<n>"), which is
+  // flushed to disk and renamed over the file, and then the folder itself is flushed so that the
+  // rename survives a power loss. The folder must exist. The temporary file is made new, never
+  // following a link, readable and writable by its owner only (0600); a name already taken (by
+  // anyone, a planted link included) is left alone and the next one tried. When the write fails its
+  // own temporary file is removed; no other file is.
   static Status WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+
+  // Whether a name is one WriteAtomic gives its temporary files ("<file>.tmp-<process>-<n>"), or the
+  // fixed "<file>.tmp" that earlier versions wrote through; `process` is set for the former.
+  static bool IsTemporaryName(std::string_view name, long* process = nullptr);
+
+  // Removes the temporary files that writes of killed runs left in the folder and in the folders
+  // under it: every old fixed "<file>.tmp", and every "<file>.tmp-<process>-<n>" of a process that is
+  // no longer running (or of this process, which has written nothing yet when it calls this at its
+  // start). A file of a running process, which may be filling it, is left. Only plain files and links
+  // go, never a folder. Returns how many were removed; each is logged.
+  static int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
+  // Tests only: the system refuses the files under `folder` as it refuses them in a folder that
+  // cannot be searched (every look, read, write and rename under it fails with "Permission denied")
+  // or in one that is read-only (looks and reads work, writes and renames fail), whoever runs the
+  // test: the superuser ignores a folder's mode. Refusal::None lifts it.
+  enum class Refusal { None, Unsearchable, ReadOnly };
+  static void SetRefusalForTests(const std::filesystem::path& folder, Refusal refusal);
+  // Tests only: called by every WriteAtomic once its temporary file is made ("created") and once its
+  // bytes are flushed, before the rename ("written"), so that a test can interleave two writers.
+  static void SetWriteProbeForTests(std::function<void(std::string_view step)> probe);
 
   // Renames `from` to `to` (replacing a file there) and flushes the folder, so that the new name
   // survives a power loss. Both must be in the same folder.

@@ -70,6 +70,9 @@ Result<std::unique_ptr<FolderLock>> FolderLock::Acquire(const std::filesystem::p
   if (::ftruncate(fd, 0) == 0) {
     [[maybe_unused]] const ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
   }
+  // The holder is the one writer of the folder from now on: the temporary files that writes of killed
+  // runs left behind go (a file of a process that still runs is left to it).
+  DataFolder::RemoveLeftoverTemporaries(folder);
   return std::unique_ptr<FolderLock>(new FolderLock(folder, fd));
 }
 

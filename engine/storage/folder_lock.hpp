@@ -22,7 +22,8 @@ class FolderLock {
   // process (or another lock in this one) holds it, or when the folder cannot be used: it is not a
   // folder and cannot be made one, no file can be made in it, or the lock file is not a plain file (a
   // link, which is never followed, a folder, a pipe). `inUse`, when given, tells the two apart: true
-  // only when the lock is really held by someone else.
+  // only when the lock is really held by someone else. Once the lock is taken, the temporary files
+  // that killed runs left in the folder are removed (DataFolder::RemoveLeftoverTemporaries).
   static Result<std::unique_ptr<FolderLock>> Acquire(const std::filesystem::path& folder, bool* inUse = nullptr);
 
   ~FolderLock();

@@ -343,7 +343,8 @@ void BowInventory::GrantCards(const std::vector<std::pair<int32_t, int32_t>>& ca
       engine::LogError("bow {} is not in the bow table; its {} card(s) are not given", index, count);
       continue;
     }
-    bow->bowCardCount += std::max(count, 0);
+    // Card counts are saved as 32-bit ints: a count at the largest value stays there.
+    CountUp(bow->bowCardCount, std::max(count, 0));
     if (found) RedrawSlotsOf(index);
   }
   CombinationCheck();  // a card from a battle lights the recipes it completes
@@ -499,7 +500,7 @@ void BowInventory::Combination_btn() {
   }
   coins->UseCombinationStone(bow->CombinationStone);
   combination = true;
-  bow->bowCardCount += 1;
+  CountUp(bow->bowCardCount);
   SpendMaterials(*recipe, 1);
   RedrawSlotsOf(bow->Index);
   EquipBow(bow->Index);
@@ -535,7 +536,7 @@ void BowInventory::Combination_btn_x10() {
   coins->UseCombinationStone(10 * bow->CombinationStone);
   SpendMaterials(*recipe, 10);
   if (theDatabase) CountUp(theDatabase->CombinationCount, 10);
-  bow->bowCardCount += 10;
+  CountUp(bow->bowCardCount, 10);
   RedrawSlotsOf(bow->Index);
   if (BowCombinationSlot* c = combinationSlot.get()) c->Initialize();
   CombinationCheck();

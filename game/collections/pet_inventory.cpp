@@ -6,6 +6,7 @@
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/play_counter.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/useful_manager.hpp"
 
@@ -159,7 +160,7 @@ void PetInventory::EquipPet(int32_t number) {
 void PetInventory::GetPet(int32_t number) {
   for (auto& h : slots)
     if (PetSlot* s = h.get(); s && s->thePet && s->thePet->Index == number) {
-      s->thePet->PetCardCount += 1;
+      CountUp(s->thePet->PetCardCount);  // saved as a 32-bit int: stops at the largest value
       s->PetSlotSetting();
     }
   SavePet();

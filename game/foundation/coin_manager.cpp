@@ -15,6 +15,9 @@ CoinManager::~CoinManager() {
 
 void CoinManager::Awake() {
   if (instance != nullptr && instance != this) {
+    // A later copy sets nothing up, so that it cannot copy a record into the live wallet: SaveNLoad's
+    // copy reads no file (re-reading the file would let a stale file's tutorial state overwrite the
+    // live one), and a copy's set-up would have nothing of its own to work on.
     engine::Destroy(gameObject());
     return;
   }

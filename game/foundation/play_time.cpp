@@ -17,6 +17,9 @@ PlayTime::~PlayTime() {
 
 void PlayTime::Awake() {
   if (instance != nullptr && instance != this) {
+    // A later copy sets nothing up (no clock of its own, no offline time taken off twice): SaveNLoad's
+    // copy reads no file (re-reading the file would let a stale file's tutorial state overwrite the
+    // live one), so there is no record of its own to copy from.
     engine::Destroy(gameObject());
     return;
   }

@@ -1,7 +1,12 @@
 #include "game/foundation/save_n_load.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <ctime>
 #include <limits>
 #include <filesystem>
@@ -161,7 +166,7 @@ std::string Join(const std::vector<std::string>& names) {
   return out;
 }
 
-// The name a file is kept under: beside itself, with a tag ("damaged", "ahead") and the time it was
+// The name a file is kept under: beside itself, with a tag ("damaged", "ahead", "behind") and the time it was
 // set aside; never another file's name.
 std::filesystem::path AsideName(const std::filesystem::path& file, std::string_view tag) {
   std::time_t secs = std::chrono::system_clock::to_time_t(engine::WallClock::Now());
@@ -179,19 +184,73 @@ std::filesystem::path AsideName(const std::filesystem::path& file, std::string_v
   return target;
 }
 
-// Renames a damaged file aside (see AsideName). True when it was.
-bool MoveAside(const std::filesystem::path& file) {
-  const std::filesystem::path target = AsideName(file, "damaged");
+// Whether a name in a save folder is a copy of `file` set aside ("SaveData.dat.damaged-...").
+bool IsAsideCopyOf(const std::filesystem::path& file, const std::string& name) {
+  const std::string base = file.filename().string();
+  for (std::string_view tag : {".damaged-", ".ahead-", ".behind-"})
+    if (name.size() > base.size() + tag.size() && name.compare(0, base.size(), base) == 0 &&
+        name.compare(base.size(), tag.size(), tag) == 0)
+      return true;
+  return false;
+}
+
+// The copy of the file already set aside beside it that holds the same record in everything but its
+// first-launch and end dates (FirstDate, EndDate, which differ between two new games and between two
+// saves of one game), or the same bytes when the file does not decode; empty when there is none. A
+// player who starts again and again from a missing save file would otherwise pile up one copy of the
+// same backup for each start.
+std::filesystem::path AlreadyAside(const std::filesystem::path& file) {
+  auto bytes = DataFolder::ReadAll(file, kMaxSaveFileBytes);
+  if (!bytes) return {};
+  auto undated = [](std::span<const uint8_t> b) -> std::optional<Data> {
+    auto d = DecodeData(b, Data{});
+    if (!d) return std::nullopt;
+    d->FirstDate.clear();
+    d->EndDate.clear();
+    return std::move(*d);
+  };
+  const std::optional<Data> mine = undated(*bytes);
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    if (!IsAsideCopyOf(file, e.path().filename().string())) continue;
+    auto other = DataFolder::ReadAll(e.path(), kMaxSaveFileBytes);
+    if (!other) continue;
+    if (*other == *bytes) return e.path();
+    if (mine) {
+      if (std::optional<Data> theirs = undated(*other); theirs && *theirs == *mine) return e.path();
+    }
+  }
+  return {};
+}
+
+// Renames a save file aside (see AsideName) with a tag that says why ("damaged": it cannot be used;
+// "behind": a backup of the same game had played longer). When a copy of its record is aside already
+// the file simply leaves its place: that copy keeps it. True when it has left its place.
+bool MoveAside(const std::filesystem::path& file, std::string_view tag = "damaged") {
+  const char* what = tag == "damaged" ? "the damaged save file" : "the older save file";
+  if (const std::filesystem::path kept = AlreadyAside(file); !kept.empty()) {
+    if (::unlink(file.c_str()) != 0) {
+      engine::LogError("{} {} could not be removed: {}", what, file.string(), std::strerror(errno));
+      return false;
+    }
+    engine::LogWarn("{} {} is kept already as {}: no other copy is set aside", what, file.string(), kept.string());
+    return true;
+  }
+  const std::filesystem::path target = AsideName(file, tag);
   if (auto s = DataFolder::Rename(file, target); !s) {
-    engine::LogError("the damaged save file {} could not be moved aside: {}", file.string(), s.error());
+    engine::LogError("{} {} could not be moved aside: {}", what, file.string(), s.error());
     return false;
   }
-  engine::LogWarn("the damaged save file is kept as {}", target.string());
+  engine::LogWarn("{} is kept as {}", what, target.string());
   return true;
 }
 
 // Keeps a copy of a file aside (see AsideName), leaving the file itself in place.
 void CopyAside(const std::filesystem::path& file) {
+  if (const std::filesystem::path kept = AlreadyAside(file); !kept.empty()) {
+    engine::LogWarn("the save file {} as it was is kept already as {}", file.string(), kept.string());
+    return;
+  }
   const std::filesystem::path target = AsideName(file, "damaged");
   auto bytes = DataFolder::ReadAll(file, kMaxSaveFileBytes);
   auto s = bytes ? DataFolder::WriteAtomic(target, *bytes) : bytes.status();
@@ -292,6 +351,13 @@ int FitToTables(Data& d, const DataBaseManager& db) {
       engine::LogWarn("saved MyLastStage {} lies beyond the newest open stage {}: {} is the last stage unlocked",
                       d.MyLastStage, newest, newest);
       d.MyLastStage = newest;
+      ++changed;
+    } else if (d.MyLastStage < 1) {
+      // No stage is numbered below 1: the features would take it as stage 1 and replay from there.
+      const int32_t fitted = std::max(newest, 1);
+      engine::LogWarn("saved MyLastStage {} is below the first stage: {} is the last stage unlocked", d.MyLastStage,
+                      fitted);
+      d.MyLastStage = fitted;
       ++changed;
     }
   }
@@ -394,6 +460,11 @@ std::string MoreProgress(const Data& backup, const Data& record) {
   return Join(more);
 }
 
+std::string PlayedLonger(const Data& backup, const Data& record) {
+  if (backup.TimeCount <= record.TimeCount) return "";
+  return fmt::format("TimeCount {} against {}", backup.TimeCount, record.TimeCount);
+}
+
 int32_t NewestOpenStage(const Data& d, const DataBaseManager& db) {
   int32_t newest = 0;
   const size_t n = std::min(db.StageList.size(), d.StageLock.size());
@@ -431,6 +502,9 @@ void SaveNLoad::SetRecoveryProbe(std::function<void(std::string_view)> probe) { 
 
 void SaveNLoad::Awake() {
   if (instance != nullptr && instance != this) {
+    // A later copy (a scene that carries its own) goes without reading the save file again: the file
+    // may be older than the record in memory, and reading it would let its tutorial state overwrite the
+    // live one (and its progress the progress since).
     engine::Destroy(gameObject());
     return;
   }
@@ -547,10 +621,12 @@ void SaveNLoad::CallLoad() {
       origin_ = Origin::NewGame;
     }
   } else if (main.state == ReadOutcome::Whole) {
-    myData = std::move(main.data);
-    origin_ = Origin::SaveFile;
-    std::error_code ec;
-    std::filesystem::remove(restoredPath, ec);  // left by a recovery stopped before it was needed
+    if (!TakeNewerBackup(main.data)) {
+      myData = std::move(main.data);
+      origin_ = Origin::SaveFile;
+      std::error_code ec;
+      std::filesystem::remove(restoredPath, ec);  // left by a recovery stopped before it was needed
+    }
   } else {
     engine::LogError("the save file {} cannot be {}: {}", mainPath.string(),
                      main.state == ReadOutcome::InPart ? "used whole" : "read", main.error);
@@ -643,7 +719,35 @@ engine::Routine SaveNLoad::LaterNotices() {
   }
 }
 
-void SaveNLoad::Recover(Data restored, Origin origin, int32_t popup) {
+bool SaveNLoad::TakeNewerBackup(const Data& main) {
+  // The save file is written at the save points and on pause and quit; the backups on their own
+  // periods of play. When the save file's writes failed (its folder could not be searched or written)
+  // or the game was killed after a backup, a backup of the same game (the same first-launch date) has
+  // played longer and holds what the save file lacks: the one that has played longest is the record.
+  struct Candidate {
+    std::string_view file;
+    Origin origin;
+  };
+  const Candidate candidates[] = {{kBackup5mFile, Origin::Backup5m}, {kBackup30mFile, Origin::Backup30m}};
+  std::optional<Data> best;
+  const Candidate* from = nullptr;
+  for (const Candidate& c : candidates) {
+    ReadOutcome b = ReadFile(c.file);
+    if (b.state != ReadOutcome::Whole || b.data.Tutorial_State <= 0 || b.data.FirstDate != main.FirstDate) continue;
+    if (b.data.TimeCount <= (best ? best->TimeCount : main.TimeCount)) continue;
+    best = std::move(b.data);
+    from = &c;
+  }
+  if (!best) return false;
+  engine::LogWarn("the save file {} is older than the backup {} of the same game (TimeCount {} against {}): the "
+                  "backup is loaded and the save file is kept aside",
+                  DataFolder::Path(kSaveFile).string(), DataFolder::Path(from->file).string(), best->TimeCount,
+                  main.TimeCount);
+  Recover(std::move(*best), from->origin, kTextNewerBackup, "behind");
+  return true;
+}
+
+void SaveNLoad::Recover(Data restored, Origin origin, int32_t popup, std::string_view asideTag) {
   const auto mainPath = DataFolder::Path(kSaveFile);
   const auto restoredPath = DataFolder::Path(kRestoredFile);
   Probe("chosen");
@@ -657,7 +761,7 @@ void SaveNLoad::Recover(Data restored, Origin origin, int32_t popup) {
     engine::LogError("the restored record cannot be written: {}; the damaged file stays where it is", staged.error());
   } else {
     Probe("staged");
-    if (MoveAside(mainPath)) {
+    if (MoveAside(mainPath, asideTag)) {
       Probe("kept");
       if (auto s = DataFolder::Rename(restoredPath, mainPath); !s) {
         engine::LogError("the restored record cannot take the save file's place: {}", s.error());
@@ -747,23 +851,36 @@ bool SaveNLoad::CallSave() {
   return Write(kSaveFile);
 }
 
-bool SaveNLoad::WriteBackup(std::string_view file) {
+bool SaveNLoad::KeepBackupAside(std::string_view file, const Data& record) {
   const auto path = DataFolder::Path(file);
   ReadOutcome held = ReadFile(file, false);
-  if (held.state == ReadOutcome::Whole || held.state == ReadOutcome::InPart) {
-    // Perhaps the only copy of the player's progress left: it goes aside, never away.
-    if (std::string more = MoreProgress(held.data, RecordToWrite()); !more.empty()) {
-      const auto target = AsideName(path, "ahead");
-      if (auto s = DataFolder::Rename(path, target); !s) {
-        engine::LogError("the backup {} holds more progress than the record ({}) and cannot be moved aside: {}; it "
-                         "is not replaced",
-                         path.string(), more, s.error());
-        return false;
-      }
-      engine::LogWarn("the backup {} holds more progress than the record being written ({}): it is kept as {}",
-                      path.string(), more, target.string());
-    }
+  if (held.state != ReadOutcome::Whole && held.state != ReadOutcome::InPart) return true;
+  // Perhaps the only copy of the player's progress left (or of the play since the save file's writes
+  // failed): it goes aside, never away.
+  std::vector<std::string> more;
+  if (std::string m = MoreProgress(held.data, record); !m.empty()) more.push_back(std::move(m));
+  if (std::string m = PlayedLonger(held.data, record); !m.empty()) more.push_back(std::move(m));
+  if (more.empty()) return true;
+  const std::string why = Join(more);
+  if (const auto kept = AlreadyAside(path); !kept.empty()) {
+    engine::LogWarn("the backup {} holds more progress than the record being written ({}); it is kept already as {}",
+                    path.string(), why, kept.string());
+    return true;
   }
+  const auto target = AsideName(path, "ahead");
+  if (auto s = DataFolder::Rename(path, target); !s) {
+    engine::LogError("the backup {} holds more progress than the record ({}) and cannot be moved aside: {}; it "
+                     "is not replaced",
+                     path.string(), why, s.error());
+    return false;
+  }
+  engine::LogWarn("the backup {} holds more progress than the record being written ({}): it is kept as {}",
+                  path.string(), why, target.string());
+  return true;
+}
+
+bool SaveNLoad::WriteBackup(std::string_view file) {
+  if (!KeepBackupAside(file, RecordToWrite())) return false;
   if (!Write(file)) return false;
   engine::LogInfo("{}의 위치에 저장했습니다.", DataFolder::Root().string());
   return true;
@@ -792,7 +909,16 @@ bool SaveNLoad::RestoreBackup(std::string_view file, bool popupWhenLoaded) {
     Notices::Popup(std::string(kText_NoSaveFile));
     return false;
   }
+  // The cooldowns run on from where they are: a restore brings back progress, not the waits the
+  // player has sat through since the backup was written (played or closed). TimeCount stays the
+  // backup's, so that the restored record is the one that has played longest from now on.
+  if (PlayTime* clock = PlayTime::instance) clock->SaveTime();
+  const Data before = std::move(myData);
   myData = std::move(backup.data);
+  myData.Dummy_1 = before.Dummy_1;
+  myData.AdTime_BowBox = before.AdTime_BowBox;
+  myData.LastStage_8 = before.LastStage_8;
+  myData.AdTime_PerentUp = before.AdTime_PerentUp;
   if (theDatabase) FitToTables(myData, *theDatabase);
   CheckTables();
   // Everyone who copied values from the old record reads the new one, so that the restored values
@@ -804,6 +930,10 @@ bool SaveNLoad::RestoreBackup(std::string_view file, bool popupWhenLoaded) {
   if (CoinManager::instance) CoinManager::instance->LoadCoin();
   if (PlayTime::instance) PlayTime::instance->LoadTime();
   if (TimeManager::instance) TimeManager::instance->LoadTime();
+  // The restore stays after a relaunch: the backups that have played longer than the restored record
+  // (which would be taken at the next start in its place) go aside, and the save file holds it now.
+  for (std::string_view other : {kBackup5mFile, kBackup30mFile}) KeepBackupAside(other, RecordToWrite());
+  CallSave();
   if (popupWhenLoaded) Notices::Popup(std::string(kText_Loaded));
   return true;
 }

@@ -26,10 +26,23 @@
 // the battle tutorial (Tutorial_State 0) counts as no save file. A missing save file is a new game, with
 // no message.
 //
+// A save file read whole can still be stale: its writes may have failed while the backups went on, or
+// the game was killed after a backup. A whole backup of the same game (the same FirstDate), past the
+// battle tutorial, that has played longer (a larger TimeCount) is the newer record: the one that has
+// played longest is loaded, in the same steps as a restored record, the save file is kept aside
+// ("SaveData.dat.behind-20240501-210733"), and a notice says so.
+//
 // Every backup is written on its own period, but a backup that holds more progress than the record
 // being written (more open stages, a later MyLastStage, a higher best arrow level, more bows owned, a
-// later tutorial state) is first renamed aside beside itself ("SaveData.dat.ahead-20240501-210733"),
-// never deleted, and the log says so.
+// later tutorial state) or has played longer is first renamed aside beside itself
+// ("SaveData.dat.ahead-20240501-210733"), never deleted, and the log says so. A coupon restore, which
+// loads an older backup on purpose, does the same with both backups and writes the save file, so that
+// it stays restored after a relaunch; the boss waits and the advert cooldowns run on from where they
+// were, TimeCount is the backup's.
+//
+// No copy is set aside whose record equals one already aside in everything but FirstDate and EndDate
+// (or, for a file that does not decode, whose bytes do): a file to be moved aside then leaves its
+// place, as that copy keeps it. Nothing set aside is ever deleted.
 //
 // A save that fails (a full disk, a folder that cannot be written) leaves the old files as they were,
 // and the player is told that the progress could not be saved (once, until a save succeeds again).
@@ -78,6 +91,7 @@ class SaveNLoad : public engine::Behaviour {
   static constexpr int32_t kTextRestored5mInPart = 16006;
   static constexpr int32_t kTextRestored30mInPart = 16007;
   static constexpr int32_t kTextTakenTooLong = 16008;
+  static constexpr int32_t kTextNewerBackup = 16009;
 
   // Where the record of this run came from.
   enum class Origin { NewGame, SaveFile, SaveFileInPart, Backup5m, Backup30m, Backup5mInPart, Backup30mInPart };
@@ -148,7 +162,14 @@ class SaveNLoad : public engine::Behaviour {
   // nothing is drawn from the random source).
   ReadOutcome ReadFile(std::string_view file, bool fillMissing = true) const;
   bool RestoreBackup(std::string_view file, bool popupWhenLoaded);
-  void Recover(Data restored, Origin origin, int32_t popup);
+  // Puts a restored record in the save file's place, keeping the save file aside under `asideTag`.
+  void Recover(Data restored, Origin origin, int32_t popup, std::string_view asideTag = "damaged");
+  // The save file was read whole: a whole backup of the same game that has played longer takes its
+  // place (the longest played of the two). True when one did.
+  bool TakeNewerBackup(const Data& main);
+  // Moves a backup aside when it holds more than the record (more progress, or longer play); false
+  // when it should be but cannot be.
+  bool KeepBackupAside(std::string_view file, const Data& record);
   void CheckTables();
   // A pop-up; during CallLoad, one of the notices of what the start found.
   void Notice(const std::string& text);
@@ -194,6 +215,9 @@ std::vector<std::string> MembersFittedTo(std::string_view file);
 // to a table beyond its rows, a board beyond BoardLoadCapacity), described; empty when none is. Tables
 // that could not be loaded are not judged.
 std::string ListsTooLong(const Data& data, const DataBaseManager& tables);
+
+// Whether a backup has played longer than the record (a larger TimeCount), described; empty when not.
+std::string PlayedLonger(const Data& backup, const Data& record);
 
 // What a backup holds beyond the record (more open stages, a later MyLastStage, a higher best arrow
 // level, more bows owned, a later tutorial state), described; empty when it holds nothing more.

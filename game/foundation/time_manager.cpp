@@ -73,6 +73,14 @@ std::optional<engine::WallClock::time_point> ParseSaveDate(std::string_view text
   if (secs == static_cast<std::time_t>(-1) && !(tm.tm_year == 69 && tm.tm_mon == 11 && tm.tm_mday == 31)) {
     return std::nullopt;
   }
+  // The clock counts in units finer than a second and so ends long before year 9999 (the system
+  // clock in 2262): a date beyond its range would overflow on the way in. It reads as no date.
+  constexpr auto kLast = std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::max().time_since_epoch());
+  constexpr auto kFirst = std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::min().time_since_epoch());
+  if (secs > kLast.count() || secs < kFirst.count()) {
+    engine::LogWarn("the date '{}' lies outside what the clock can hold: it is read as no date", text);
+    return std::nullopt;
+  }
   return Clock::from_time_t(secs);
 }
 
@@ -155,6 +163,8 @@ void TimeManager::SaveTime() {
 
 void TimeManager::Awake() {
   if (instance != nullptr && instance != this) {
+    // A later copy sets nothing up: SaveNLoad's copy reads no file (re-reading the file would let a
+    // stale file's tutorial state overwrite the live one), so there is no record of its own to date.
     engine::Destroy(gameObject());
     return;
   }

@@ -7,7 +7,8 @@
 // also takes the same without seconds ("2019/02/04 08:00", the first-launch date of a new game).
 // A text in any other shape is not guessed at: it counts as unreadable (logged), which means no
 // offline time. The end date of a new game is the literal "2019/02/015 08:00" (three day digits),
-// which reads as no date and marks a record that was never paused.
+// which reads as no date and marks a record that was never paused. A date the clock cannot hold (the
+// system clock ends in April 2262) is read as no date too, and logged.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -22,6 +22,9 @@ UsefulManager::~UsefulManager() {
 
 void UsefulManager::Awake() {
   if (instance != nullptr && instance != this) {
+    // A later copy sets nothing up, as every persistent manager's does: SaveNLoad's copy reads no file
+    // (re-reading the file would let a stale file's tutorial state overwrite the live one), and the
+    // live manager already holds the frame rate and the pictures.
     engine::Destroy(gameObject());
     return;
   }

@@ -1,11 +1,17 @@
 // The data folder setting and the file operations: whole reads, atomic writes, and failures that name
 // the path and the reason instead of throwing.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "engine/storage/data_folder.hpp"
 #include "storage_test_support.hpp"
@@ -28,6 +34,27 @@ class EnvVar {
 };
 
 std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+// The names of the temporary files in a folder, sorted.
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (DataFolder::IsTemporaryName(e.path().filename().string())) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The number the next write of this process gives its temporary file (read from a write's leftover).
+uint64_t NextWriteNumber() {
+  TempDir probe;
+  DataFolder::SetRefusalForTests(probe.path(), DataFolder::Refusal::ReadOnly);
+  Status s = DataFolder::WriteAtomic(probe / "x", {});
+  DataFolder::SetRefusalForTests(probe.path(), DataFolder::Refusal::None);
+  const std::string& e = s.error();  // "cannot create <dir>/x.tmp-<pid>-<n>: ..."
+  const size_t end = e.find(':', e.find(".tmp-"));
+  const size_t dash = e.rfind('-', end);
+  return std::stoull(e.substr(dash + 1, end - dash - 1)) + 1;
+}
 
 TEST(DataFolder, DefaultsToTheUsersDataDirectory) {
   {
@@ -84,7 +111,7 @@ TEST(DataFolder, WritesAtomicallyAndReadsBack) {
   auto read = DataFolder::ReadAll(file);
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(*read, Bytes("second"));
-  EXPECT_FALSE(DataFolder::Exists(tmp / "SaveData.dat.tmp"));
+  EXPECT_EQ(TemporaryFiles(tmp.path()), std::vector<std::string>{}) << "each write's temporary file is gone";
 
   // An empty file and a larger one.
   ASSERT_TRUE(DataFolder::WriteAtomic(file, {}));
@@ -94,16 +121,18 @@ TEST(DataFolder, WritesAtomicallyAndReadsBack) {
   ASSERT_TRUE(DataFolder::WriteAtomic(file, big));
   EXPECT_EQ(*DataFolder::ReadAll(file), big);
 
-  // A temporary file left by an interrupted write is simply replaced.
+  // A temporary file left by an interrupted write (or another writer's) is neither used nor removed.
   WriteFileBytes(tmp / "SaveData.dat.tmp", Bytes("stale"));
   ASSERT_TRUE(DataFolder::WriteAtomic(file, Bytes("third")));
   EXPECT_EQ(*DataFolder::ReadAll(file), Bytes("third"));
-  EXPECT_FALSE(DataFolder::Exists(tmp / "SaveData.dat.tmp"));
+  EXPECT_EQ(*DataFolder::ReadAll(tmp / "SaveData.dat.tmp"), Bytes("stale"));
+  EXPECT_EQ(TemporaryFiles(tmp.path()), std::vector<std::string>{"SaveData.dat.tmp"});
 }
 
-TEST(DataFolder, ALinkPlantedAtTheTemporaryNameIsNeverFollowed) {
-  // Whoever can write the folder may plant a link where the temporary file goes, to make the next
-  // save overwrite (or create) a file elsewhere. The write replaces the link, never its target.
+TEST(DataFolder, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
+  // Whoever can write the folder may plant links where the temporary files go (the names can be
+  // guessed from the process id), to make the next save overwrite (or create) a file elsewhere. The
+  // write takes a name that is free and never touches the links or their targets.
   struct Case {
     const char* name;
     bool targetExists;
@@ -115,12 +144,19 @@ TEST(DataFolder, ALinkPlantedAtTheTemporaryNameIsNeverFollowed) {
     auto target = tmp / "elsewhere" / "precious.txt";
     std::filesystem::create_directories(target.parent_path());
     if (c.targetExists) WriteFileBytes(target, Bytes("someone else's file"));
+    // The names the next writes of this process would take.
+    ASSERT_TRUE(DataFolder::WriteAtomic(tmp / "probe.dat", Bytes("x")));
+    std::vector<std::filesystem::path> links;
+    for (int n = 0; n < 50; ++n) {
+      links.push_back(tmp / ("SaveData.dat.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(NextWriteNumber() + n)));
+      std::filesystem::create_symlink(target, links.back());
+    }
     std::filesystem::create_symlink(target, tmp / "SaveData.dat.tmp");
 
     ASSERT_TRUE(DataFolder::WriteAtomic(file, Bytes("progress")));
     struct stat st;
     ASSERT_EQ(::lstat(file.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the save is a file of its own, not the planted link";
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the save is a file of its own, not a planted link";
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a save is the player's alone";
     EXPECT_EQ(*DataFolder::ReadAll(file), Bytes("progress"));
     if (c.targetExists) {
@@ -128,7 +164,7 @@ TEST(DataFolder, ALinkPlantedAtTheTemporaryNameIsNeverFollowed) {
     } else {
       EXPECT_FALSE(DataFolder::Exists(target)) << "the link's target was created";
     }
-    EXPECT_EQ(DataFolder::Look(tmp / "SaveData.dat.tmp").presence, DataFolder::Presence::Absent);
+    for (const auto& l : links) EXPECT_TRUE(std::filesystem::is_symlink(l)) << l;
   }
 }
 
@@ -137,14 +173,14 @@ TEST(DataFolder, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   auto file = tmp / "SaveData.dat";
   ASSERT_TRUE(DataFolder::WriteAtomic(file, Bytes("old progress")));
 
-  // The temporary file cannot be created (a folder is in the way).
-  std::filesystem::create_directory(tmp / "SaveData.dat.tmp");
+  // The temporary file cannot be created (the folder is read-only).
+  DataFolder::SetRefusalForTests(tmp.path(), DataFolder::Refusal::ReadOnly);
   Status s = DataFolder::WriteAtomic(file, Bytes("new progress"));
+  DataFolder::SetRefusalForTests(tmp.path(), DataFolder::Refusal::None);
   ASSERT_FALSE(s);
-  EXPECT_NE(s.error().find((tmp / "SaveData.dat.tmp").string()), std::string::npos) << s.error();
-  EXPECT_NE(s.error().find(std::strerror(EISDIR)), std::string::npos) << s.error();
+  EXPECT_NE(s.error().find((tmp / "SaveData.dat.tmp-").string()), std::string::npos) << s.error();
+  EXPECT_NE(s.error().find(std::strerror(EACCES)), std::string::npos) << s.error();
   EXPECT_EQ(*DataFolder::ReadAll(file), Bytes("old progress"));
-  std::filesystem::remove(tmp / "SaveData.dat.tmp");
 
   // The rename cannot replace what is there (a non-empty folder): nothing changes, no temporary file stays.
   std::filesystem::create_directories(tmp / "Blocked.dat" / "inside");
@@ -152,7 +188,7 @@ TEST(DataFolder, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   ASSERT_FALSE(s);
   EXPECT_NE(s.error().find("rename"), std::string::npos) << s.error();
   EXPECT_TRUE(DataFolder::IsDir(tmp / "Blocked.dat" / "inside"));
-  EXPECT_FALSE(DataFolder::Exists(tmp / "Blocked.dat.tmp"));
+  EXPECT_EQ(TemporaryFiles(tmp.path()), std::vector<std::string>{}) << "the failed write's temporary file is gone";
 
   // The folder does not exist.
   s = DataFolder::WriteAtomic(tmp / "missing" / "SaveData.dat", Bytes("x"));
@@ -216,6 +252,73 @@ TEST(DataFolder, LookTellsAbsentFromUnknown) {
       EXPECT_TRUE(l.error.empty()) << l.error;
     }
   }
+}
+
+// Two writers on one file (two copies of the game on one folder, the lock file deleted by hand): each
+// write has its own temporary name, so neither can remove the other's temporary file or rename it,
+// half-written, into place. Writer A has flushed its record and is about to rename it when writer B
+// makes its temporary file and has written nothing yet; A renames, and then B finishes. The file
+// decodes at every step, and holds A's record and then B's.
+TEST(DataFolder, TwoWritersInterleavingNeverLeaveAFileThatFailsToDecode) {
+  TempDir tmp;
+  const auto file = tmp / "SaveData.dat";
+  auto record = [](int writer) {
+    NrbfObject o{"Data", "Assembly-CSharp", {}};
+    o.Add("writer", NrbfValue::Int32(writer));
+    o.Add("board", NrbfValue::ListInt32(std::vector<int32_t>(1000, writer)));
+    return *EncodeNrbf(o);
+  };
+  auto writerIn = [&]() -> std::optional<int32_t> {
+    auto bytes = DataFolder::ReadAll(file);
+    if (!bytes) return std::nullopt;
+    auto o = DecodeNrbf(*bytes, "Data");
+    if (!o || !o->Find("writer")) return std::nullopt;
+    return o->Find("writer")->as<int32_t>();
+  };
+  ASSERT_TRUE(DataFolder::WriteAtomic(file, record(0)));
+
+  std::mutex m;
+  std::condition_variable cv;
+  int stage = 0;  // 1: A is about to rename; 2: B has made its temporary file; 3: A is done
+  auto waitFor = [&](int s) {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return stage >= s; });
+  };
+  auto reach = [&](int s) {
+    std::lock_guard lock(m);
+    stage = s;
+    cv.notify_all();
+  };
+  std::thread::id a;
+  DataFolder::SetWriteProbeForTests([&](std::string_view step) {
+    const bool isA = std::this_thread::get_id() == a;
+    if (isA && step == "written") {
+      reach(1);
+      waitFor(2);
+    } else if (!isA && step == "created") {
+      reach(2);
+      waitFor(3);
+    }
+  });
+  Status wroteA, wroteB;
+  std::optional<int32_t> afterA;
+  std::thread writerA([&] {
+    wroteA = DataFolder::WriteAtomic(file, record(1));
+    afterA = writerIn();
+    reach(3);
+  });
+  a = writerA.get_id();
+  waitFor(1);
+  std::thread writerB([&] { wroteB = DataFolder::WriteAtomic(file, record(2)); });
+  writerA.join();
+  writerB.join();
+  DataFolder::SetWriteProbeForTests({});
+
+  EXPECT_TRUE(wroteA) << wroteA.error();
+  EXPECT_EQ(afterA, 1) << "after A's rename the file holds A's record";
+  EXPECT_TRUE(wroteB) << wroteB.error();
+  EXPECT_EQ(writerIn(), 2) << "and after B's, B's";
+  EXPECT_EQ(TemporaryFiles(tmp.path()), std::vector<std::string>{}) << "no write left its temporary file";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // hold the lock file is reported, not hung on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -79,4 +81,45 @@ TEST(FolderLock, OnlyALockHeldBySomeoneElseIsInUse) {
   }
   std::ifstream target(dir.path() / "target");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "someone else's file");
+}
+
+// At start, holding the lock, the temporary files of writes that killed runs never finished go: the
+// fixed "<file>.tmp" of earlier versions and the own names of processes that no longer run, in the
+// folder and in the save folders under it. A file of a running process, which may be filling it, and
+// anything else stay.
+TEST(FolderLock, TheHolderRemovesTheTemporaryFilesOfKilledRuns) {
+  engine::testkit::TempDir dir;
+  const auto folder = dir.path() / "data";
+  std::filesystem::create_directories(folder / "savefolder");
+  std::filesystem::create_directories(folder / "savefolder5m" / "kept.tmp");  // a folder: never removed
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string gone = std::to_string(dead);
+  const std::string running = std::to_string(::getppid());
+  auto put = [](const std::filesystem::path& p) { std::ofstream(p) << "half a record"; };
+  const std::filesystem::path removed[] = {
+      folder / "savefolder" / "SaveData.dat.tmp",
+      folder / "savefolder" / ("SaveData.dat.tmp-" + gone + "-0"),
+      folder / "savefolder5m" / ("SaveData.dat.tmp-" + gone + "-17"),
+      folder / ("achievements.txt.tmp-" + gone + "-3"),
+  };
+  const std::filesystem::path kept[] = {
+      folder / "savefolder" / "SaveData.dat",
+      folder / "savefolder" / ("SaveData.dat.tmp-" + running + "-4"),
+      folder / "savefolder" / "SaveData.dat.damaged-20240501-210733",
+      folder / "savefolder" / "notes.tmp.txt",
+      folder / "savefolder" / "SaveData.dat.tmp-x-1",
+  };
+  for (const auto& p : removed) put(p);
+  for (const auto& p : kept) put(p);
+  std::filesystem::create_symlink(folder / "savefolder" / "SaveData.dat", folder / "savefolder" / ("Link.dat.tmp-" + gone + "-1"));
+
+  auto lock = FolderLock::Acquire(folder);
+  ASSERT_TRUE(lock) << lock.error();
+  for (const auto& p : removed) EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(p))) << p;
+  for (const auto& p : kept) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+  EXPECT_FALSE(std::filesystem::is_symlink(folder / "savefolder" / ("Link.dat.tmp-" + gone + "-1")));
+  EXPECT_TRUE(std::filesystem::exists(folder / "savefolder" / "SaveData.dat")) << "a link's target stays";
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "savefolder5m" / "kept.tmp"));
 }

@@ -3,13 +3,17 @@
 #include "bows_fixture.hpp"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/window.hpp"
+#include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/collections/bow_merge_animation.hpp"
+#include "game/collections/pet_inventory.hpp"
 #include "game/foundation/play_time.hpp"
 #include "support/screen_check.hpp"
 
@@ -299,6 +303,105 @@ TEST_F(Bows, GrantingTheEquippedBowKeepsItsDamageCurrent) {
   inv->GetBow(99, 1);  // no such bow: nothing given, logged
   EXPECT_TRUE(g->harness().log().Contains("bow 99 is not in the bow table"));
   EXPECT_EQ(bow(1).bowCardCount, 8);
+}
+
+// ---------------------------------------------------------------- card counts at the largest int
+
+// Every way a card is gained (boxes, crafts, the stage-reward pick, the boss's card, a pet card)
+// stops at the largest count the record can hold instead of turning negative in the save file.
+TEST_F(Bows, EveryCardGainStopsAtTheLargestCount) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* path;
+    std::function<void(Data&)> edit;
+    std::function<void()> gain;
+    std::function<std::vector<int32_t>(const Data&)> counts;  // the counts the gain may touch
+  };
+  auto allBows = [](const Data& d) { return d.bowCardCount; };
+  auto bow7 = [](const Data& d) { return std::vector<int32_t>{d.bowCardCount[6]}; };
+  const Case cases[] = {
+      {"Bow box x11 in the shop",
+       [](Data& d) {
+         for (int32_t& c : d.bowCardCount) c = kMax;
+         d.TotalSoul = 10;
+       },
+       [this] {
+         OpenPanel();
+         ASSERT_TRUE(g->Tap(std::string(kPanel) + "/Side/GetMore"));
+         ASSERT_TRUE(g->Tap("MainUI/ShopCanvas/ShopPanel/GachaBox/Soul11/Buy"));
+         ASSERT_EQ(inv->RandomInt.size(), 11u);
+       },
+       allBows},
+      {"x1 craft",
+       [](Data& d) {
+         d.bowCardCount[6] = kMax;
+         d.bowCardCount[0] = 3;
+         d.TotalCombiStone = 1;
+       },
+       [this] {
+         OpenBow(7);
+         TapDetail("Right/PercentObjects/Craft");
+         ASSERT_EQ(bow(1).bowCardCount, 0) << "crafted";
+       },
+       bow7},
+      {"x10 craft",
+       [](Data& d) {
+         d.bowCardCount[6] = kMax - 4;
+         d.bowCardCount[0] = 30;
+         d.TotalCombiStone = 10;
+       },
+       [this] {
+         OpenBow(7);
+         TapDetail("Right/PercentObjects/Craft10");
+         ASSERT_EQ(bow(1).bowCardCount, 0) << "crafted";
+       },
+       bow7},
+      {"stage-reward pick",
+       [](Data& d) { d.bowCardCount[13] = kMax - 1; },
+       [this] {
+         inv->BowSelect_UI_Up(2, 3);
+         ASSERT_TRUE(g->Tap("MainUI/BoxCanvas/SelectBowUI/Cards/Pick2"));
+       },
+       [](const Data& d) { return std::vector<int32_t>{d.bowCardCount[13]}; }},
+      {"the boss's card",
+       [](Data& d) {
+         for (int32_t& c : d.bowCardCount) c = kMax;
+         d.MyLastStage = 7;
+         for (size_t i = 0; i < 7 && i < d.StageLock.size(); ++i) d.StageLock[i] = 0;
+       },
+       [this] {
+         campaign::AttachFlow();
+         EquipArrows();
+         ASSERT_TRUE(campaign::StartStage(7));
+         ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+         auto* director = engine::FindObjectOfType<EnemyCenterManager>(true);
+         ASSERT_NE(director, nullptr);
+         engine::Random::SetIntSource([](int lo, int) { return lo; });  // the card, not the stones
+         director->BossReward();
+         engine::Random::SetIntSource({});
+         ASSERT_GE(director->RewardNumber, 1);
+       },
+       allBows},
+      {"a pet card",
+       [](Data& d) { d.PetCardCount[1] = kMax; },
+       [] {
+         ASSERT_NE(PetInventory::instance, nullptr);
+         PetInventory::instance->GetPet(2);
+       },
+       [](const Data& d) { return std::vector<int32_t>{d.PetCardCount[1]}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Boot(c.edit);
+    c.gain();
+    const std::vector<int32_t> live = c.counts(record());
+    for (int32_t n : live) EXPECT_EQ(n, kMax);
+    // What the file holds after the next save.
+    SaveNLoad::instance->CallSave();
+    std::optional<Data> saved = Saved();
+    ASSERT_TRUE(saved);
+    for (int32_t n : c.counts(*saved)) EXPECT_EQ(n, kMax);
+  }
 }
 
 // ---------------------------------------------------------------- the stage-reward pick

@@ -235,9 +235,11 @@ TEST(SaveNotices, Screenshot) {
     ASSERT_TRUE(g.StepUntilScene("PreloadScene"));  // the pop-up waits on the start screen
     g.step(120);
     shots.Take("restored", {"AlarmManager/AlarmCanvas/PopupAlarm/Window", "AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"});
-    // A save that fails.
-    std::filesystem::create_directories(engine::storage::DataFolder::Path("/savefolder/SaveData.dat.tmp/x"));
+    // A save that fails (the save folder is read-only).
+    const auto folder = engine::storage::DataFolder::Path("/savefolder");
+    engine::storage::DataFolder::SetRefusalForTests(folder, engine::storage::DataFolder::Refusal::ReadOnly);
     SaveNLoad::instance->CallSave();
+    engine::storage::DataFolder::SetRefusalForTests(folder, engine::storage::DataFolder::Refusal::None);
     g.step(120);
     shots.Take("failed");
   }

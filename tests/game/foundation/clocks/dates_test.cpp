@@ -35,6 +35,9 @@ TEST(SaveDates, OnlyThatFormatReads) {
       {"2024/04/17 10:00:0", false},
       {"", false},
       {"2024/04/17", false},
+      {"2262/04/11 00:00:00", true},      // within what the clock holds (it ends in April 2262)
+      {"2262/04/12 00:00:00", false},     // beyond it: would overflow the clock
+      {"9999/12/31 23:59:59", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSaveDate(c.text).has_value(), c.reads) << c.text;
 }
@@ -55,6 +58,8 @@ TEST(SaveDates, OfflineTimeIsNeverNegativeAndNeverGuessed) {
       {"2024/04/17 10:05:00", kNow, 0, "the clock is 300 s before"},  // the clock was set back
       {"17.04.2024 09:00:00", kNow, 0, "cannot be read"},
       {"", kNow, 0, "cannot be read"},
+      {"2262/04/12 00:00:00", kNow, 0, "outside what the clock can hold"},
+      {"9999/12/31 23:59:59", kNow, 0, "outside what the clock can hold"},
       {"2000/01/01 00:00:00", "2090/01/01 00:00:00", 0x7FFFFFFF, nullptr},  // more than an int holds
   };
   for (const Case& c : cases) {

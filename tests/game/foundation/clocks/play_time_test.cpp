@@ -47,6 +47,8 @@ TEST_F(ClockTest, TimeAwayComesOffTheBossWaitsAtStart) {
       {"battle tutorial not over", 0, 250, nullptr, 1, 100, 90},
       {"the clock was set back", 4, -500, nullptr, 1, 100, 90},
       {"an end date in another format", 4, 0, "17.04.2024 09:00:00", 1, 100, 90},
+      {"an end date the clock cannot hold", 4, 0, "2262/04/12 00:00:00", 1, 100, 90},
+      {"an end date in year 9999", 4, 0, "9999/12/31 23:59:59", 1, 100, 90},
       {"paused in the menu (time scale 0)", 4, 40, nullptr, 0, 60, 60},
   };
   for (const Case& c : cases) {
@@ -171,6 +173,29 @@ TEST_F(ClockTest, ALoadedFirstDateIsKeptAndAnUnreadableOneCountsFromNow) {
   EXPECT_TRUE(run.log().Contains("the first-launch date '10.04.2024 10:00' cannot be read"));
   EXPECT_EQ(m.time->FirstDate, "10.04.2024 10:00");
   EXPECT_EQ(m.time->CheckTimeCal(), 0);
+}
+
+// Dates beyond what the clock can hold read as unreadable ones: no time away, nothing negative, the
+// first-launch date kept as it was and days counted from now; the next save stamps a good end date.
+TEST_F(ClockTest, DatesTheClockCannotHoldReadAsUnreadableOnes) {
+  engine::testkit::Harness run;
+  Managers m = Start(4, "2262/04/12 00:00:00", 100, [](Data& d) {
+    d.FirstDate = "9999/12/31 23:59:59";
+    for (int32_t& w : d.Dummy_1) w = 100;
+  });
+  run.step(1);
+  EXPECT_TRUE(run.log().Contains("outside what the clock can hold"));
+  for (int32_t w : m.play->BossWaitTime) EXPECT_EQ(w, 100);
+  EXPECT_EQ(m.time->FirstDate, "9999/12/31 23:59:59");
+  EXPECT_EQ(m.time->CheckTimeCal(), 0);
+  clock.Advance(2 * 86400);
+  EXPECT_EQ(m.time->CheckTimeCal(), 2) << "days from the start of this run";
+  EXPECT_EQ(m.time->CheckTimeSeconds(), 0);
+  ASSERT_TRUE(m.save->CallSave());
+  const Data saved = ReadRecord(SaveNLoad::kSaveFile);
+  EXPECT_EQ(saved.EndDate, clock.DateIn(0));
+  EXPECT_EQ(saved.FirstDate, "9999/12/31 23:59:59");
+  EXPECT_EQ(OfflineSecondsSince(saved.EndDate, clock.now() + std::chrono::seconds(5)), 5);
 }
 
 TEST_F(ClockTest, ManagersCreatedInStartUpOrderFindEachOther) {

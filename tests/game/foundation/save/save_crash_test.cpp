@@ -111,7 +111,8 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
     expected.EndDate = left->EndDate;
     EXPECT_EQ(DumpData(*left), DumpData(expected));
     newer += left->TimeCount > 1;
-    midWrite += std::filesystem::exists(file.string() + ".tmp");
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+      midWrite += engine::storage::DataFolder::IsTemporaryName(e.path().filename().string());
   }
   EXPECT_GT(newer, 0);  // the kills did land in the middle of the loop
   RecordProperty("kills_during_a_write", midWrite);

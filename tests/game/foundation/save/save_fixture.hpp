@@ -109,7 +109,7 @@ inline void FillSmallTables(DataBaseManager& db) {
   Row(db.GameLanguageList, 10116, "다이아가 부족합니다", "Not enough diamonds");
   Row(db.GameLanguageList, 10120, "소울이 부족합니다", "Not enough soul stones");
   Row(db.GameLanguageList, 10121, "골드가 부족합니다", "Not enough gold");
-  for (int32_t id = 16000; id <= 16008; ++id) Row(db.GameLanguageList, id, TextOf(id, true), TextOf(id));
+  for (int32_t id = 16000; id <= 16009; ++id) Row(db.GameLanguageList, id, TextOf(id, true), TextOf(id));
   db.EnemyInfoList.clear();
 }
 

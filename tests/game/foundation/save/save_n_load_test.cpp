@@ -344,7 +344,7 @@ TEST_F(SaveTest, AnAbsentSaveFileStartsANewGameThatKeepsTheBackupsAside) {
   EXPECT_EQ(ReadBytes(aside("/savefolder5m")[0]), five);
   ASSERT_EQ(aside("/savefolder30m").size(), 1u);
   EXPECT_EQ(ReadBytes(aside("/savefolder30m")[0]), thirty);
-  EXPECT_TRUE(h.log().Contains("holds more progress than the record being written (tutorial state 4 against 0)"));
+  EXPECT_TRUE(h.log().Contains("holds more progress than the record being written (tutorial state 4 against 0"));
 
   // A backup of the battle tutorial itself is replaced as before, and so is a backup that holds no more.
   WriteRecord(SaveNLoad::kBackup5mFile, Data{});
@@ -378,7 +378,7 @@ TEST(SaveBackups, EveryCopyOfTheOldProgressOutlivesTheBackupClocks) {
   };
   const Case cases[] = {
       {"the save file is missing", MainAbsent, Origin::NewGame, {}},
-      {"the save file is older than its backups", MainStale, Origin::SaveFile, {}},
+      {"the save file is of a later game than its backups", MainStale, Origin::SaveFile, {}},
       {"the save file is damaged, the 5-minute backup lacks a member, no 30-minute backup", MainDamagedBackupInPart,
        Origin::Backup5mInPart, {TextOf(SaveNLoad::kTextRestored5mInPart)}},
   };
@@ -388,7 +388,11 @@ TEST(SaveBackups, EveryCopyOfTheOldProgressOutlivesTheBackupClocks) {
       ManualClock clock;
       engine::testkit::Harness h;
       Notices::Reset();
-      if (c.start == MainStale) WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));
+      if (c.start == MainStale) {
+        Data later = PlayedRecord(1);
+        later.FirstDate = "2024/01/01 00:00:00";  // started again since the backups were written
+        WriteRecord(SaveNLoad::kSaveFile, later);
+      }
       if (c.start == MainDamagedBackupInPart) {
         WriteBytes(SavePath(SaveNLoad::kSaveFile), {7, 7, 7});
         engine::storage::NrbfObject o = DataToNrbfObject(AheadRecord(5));
@@ -616,6 +620,10 @@ TEST_F(SaveTest, TheNewestStageIsNeverBeyondTheNewestOpenStage) {
       {"beyond the open ones", 3, {0, 1, 1}, 1},
       {"the newest open one", 2, {0, 0, 1}, 2},
       {"below it (kept)", 1, {0, 0, 1}, 1},
+      {"zero", 0, {0, 0, 1}, 2},
+      {"negative", -5, {0, 0, 0}, 3},
+      {"the smallest int", std::numeric_limits<int32_t>::min(), {0, 1, 1}, 1},
+      {"zero with no stage open", 0, {1, 1, 1}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -627,7 +635,8 @@ TEST_F(SaveTest, TheNewestStageIsNeverBeyondTheNewestOpenStage) {
     Managers m = CreateManagers();
     EXPECT_EQ(m.save->myData.MyLastStage, c.loaded);
     EXPECT_EQ(m.db->MyLastStage, c.loaded);
-    EXPECT_EQ(run.log().Contains("lies beyond the newest open stage"), c.saved != c.loaded);
+    EXPECT_EQ(run.log().Contains("lies beyond the newest open stage") || run.log().Contains("is below the first stage"),
+              c.saved != c.loaded);
   }
 }
 
@@ -705,12 +714,13 @@ TEST_F(SaveTest, AFailedWriteIsLoggedAndNeverReportedAsSaved) {
   EXPECT_TRUE(m.save->lastWriteError().empty());
   EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).Tutorial_State, 1);
 
-  // A write that fails once the file exists (here its temporary name is taken by a folder) leaves the
-  // old file as it was, and tells the player again.
+  // A write that fails once the file exists (here the folder has become read-only) leaves the old file
+  // as it was, and tells the player again.
   const auto before = ReadBytes(SavePath(SaveNLoad::kSaveFile));
-  fs::create_directories(SavePath("/savefolder/SaveData.dat.tmp/x"));
+  engine::storage::DataFolder::SetRefusalForTests(SavePath("/savefolder"), engine::storage::DataFolder::Refusal::ReadOnly);
   m.save->myData.TotalCoin = 99;
   EXPECT_FALSE(m.save->CallSave());
+  engine::storage::DataFolder::SetRefusalForTests(SavePath("/savefolder"), engine::storage::DataFolder::Refusal::None);
   EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kSaveFile)), before);
   EXPECT_EQ(Notices::PendingPopups().size(), 2u);
 }
@@ -866,6 +876,243 @@ TEST_F(SaveTest, ALaterSaveNLoadGoesWithoutReadingOrWriting) {
   EXPECT_EQ(m.save->myData.TotalCoin, 4242);
   EXPECT_EQ(h.log().Count("CallLoad"), 1u);
   (void)copy;
+}
+
+// ---------------------------------------------------------------- the record that has played longest
+
+// The files of the save folder that hold the older save file set aside.
+std::vector<fs::path> Aside(std::string_view folder, std::string_view tag) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(SavePath(folder), ec))
+    if (e.path().filename().string().rfind("SaveData.dat." + std::string(tag) + "-", 0) == 0) out.push_back(e.path());
+  return out;
+}
+
+// A run whose save file cannot be written (its folder cannot be searched, or is read-only) goes on
+// with its backups. At the next start, with the folder usable again, the backup that has played longer
+// than the stale save file is the record: the play of that run is not lost, the stale save file is
+// kept aside, and the player is told. The next backup holds the play since, never the stale record.
+TEST(SaveLongestPlayed, PlayWhoseSaveFileWritesFailedOutlivesTheStaleSaveFile) {
+  using engine::storage::DataFolder;
+  for (DataFolder::Refusal refusal : {DataFolder::Refusal::Unsearchable, DataFolder::Refusal::ReadOnly}) {
+    SCOPED_TRACE(refusal == DataFolder::Refusal::Unsearchable ? "a folder that cannot be searched" : "a read-only folder");
+    ManualClock clock;
+    engine::testkit::TempDir folder;
+    Notices::Reset();
+    std::vector<uint8_t> stale;
+    int32_t backedUp = 0;
+    {
+      engine::testkit::Harness first;
+      DataFolder::SetRoot(folder.path());
+      WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));  // TimeCount 7001, 1,001 gold
+      stale = ReadBytes(SavePath(SaveNLoad::kSaveFile));
+      Managers m = CreateManagers();
+      first.step(1);
+      DataFolder::SetRefusalForTests(SavePath("/savefolder"), refusal);
+      m.coin->ChargeCoin(761);
+      EXPECT_FALSE(m.save->CallSave()) << "the save file cannot be written";
+      EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextSaveFailed)});
+      first.step(301 * 60);  // the 5-minute backup goes on
+      first.world().Quit();
+      DataFolder::SetRefusalForTests(SavePath("/savefolder"), DataFolder::Refusal::None);
+      EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kSaveFile)), stale);
+      backedUp = ReadRecord(SaveNLoad::kBackup5mFile).TimeCount;
+      ASSERT_GE(backedUp, 7001 + 299) << "the 5-minute backup holds the run";
+    }
+
+    Notices::Reset();
+    engine::testkit::Harness second;
+    DataFolder::SetRoot(folder.path());
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->origin(), Origin::Backup5m);
+    EXPECT_EQ(m.coin->TotalCoin, 1762);
+    EXPECT_EQ(m.play->TimeCount, backedUp);
+    EXPECT_EQ(Notices::PendingPopups(), std::vector<std::string>{TextOf(SaveNLoad::kTextNewerBackup)});
+    EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).TimeCount, backedUp) << "the save file holds the backup's record";
+    const std::vector<fs::path> behind = Aside("/savefolder", "behind");
+    ASSERT_EQ(behind.size(), 1u);
+    EXPECT_EQ(ReadBytes(behind[0]), stale) << "the stale save file is kept aside";
+    second.step(301 * 60);
+    EXPECT_GE(ReadRecord(SaveNLoad::kBackup5mFile).TimeCount, backedUp + 299) << "the next backup holds the play since";
+    EXPECT_EQ(ReadRecord(SaveNLoad::kBackup5mFile).TotalCoin, 1762);
+  }
+}
+
+// Which record a start takes when the save file reads whole: a whole backup of the same game (the same
+// first-launch date) past the battle tutorial that has played longer, the longest played of the two;
+// otherwise the save file. A missing save file stays a new game.
+TEST(SaveLongestPlayed, TheRecordThatHasPlayedLongestIsLoaded) {
+  enum What { Longer, Shorter, Equal, OtherGame, Tutorial, Damaged, None };
+  struct Case {
+    const char* name;
+    bool main;
+    What five, thirty;
+    Origin origin;
+    int32_t timeCount;
+  };
+  const Case cases[] = {
+      {"killed after a 5-minute backup", true, Longer, None, Origin::Backup5m, 7301},
+      {"both backups longer: the longest", true, Longer, Longer, Origin::Backup30m, 7401},
+      {"only the 30-minute backup longer", true, Shorter, Longer, Origin::Backup30m, 7401},
+      {"backups no longer", true, Equal, Shorter, Origin::SaveFile, 7001},
+      {"a longer backup of another game", true, OtherGame, None, Origin::SaveFile, 7001},
+      {"a longer backup taken during the battle tutorial", true, Tutorial, None, Origin::SaveFile, 7001},
+      {"a longer backup that does not decode", true, Damaged, None, Origin::SaveFile, 7001},
+      {"no save file", false, Longer, Longer, Origin::NewGame, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock;
+    engine::testkit::Harness run;
+    Notices::Reset();
+    if (c.main) WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));
+    auto put = [](std::string_view file, What what, int32_t longer) {
+      Data d = PlayedRecord(1);
+      d.TimeCount = what == Longer || what == OtherGame || what == Tutorial ? longer : what == Equal ? 7001 : 6000;
+      if (what == OtherGame) d.FirstDate = "2024/01/01 00:00:00";
+      if (what == Tutorial) d.Tutorial_State = 0;
+      if (what == Damaged) WriteBytes(SavePath(file), {1, 2, 3});
+      if (what != None && what != Damaged) WriteRecord(file, d);
+    };
+    put(SaveNLoad::kBackup5mFile, c.five, 7301);
+    put(SaveNLoad::kBackup30mFile, c.thirty, 7401);
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->origin(), c.origin);
+    EXPECT_EQ(m.save->myData.TimeCount, c.timeCount);
+    const bool taken = c.origin == Origin::Backup5m || c.origin == Origin::Backup30m;
+    EXPECT_EQ(Notices::PendingPopups(),
+              taken ? std::vector<std::string>{TextOf(SaveNLoad::kTextNewerBackup)} : std::vector<std::string>{});
+    EXPECT_EQ(Aside("/savefolder", "behind").size(), taken ? 1u : 0u);
+  }
+}
+
+// A backup that has played longer than the record being written goes aside before the write, like
+// one that holds more progress.
+TEST_F(SaveTest, ABackupThatHasPlayedLongerGoesAsideBeforeTheWrite) {
+  Managers m = CreateManagers();
+  m.save->myData = PlayedRecord(1);
+  Data longer = PlayedRecord(1);
+  longer.TimeCount = 9000;
+  longer.TotalCoin = 5555;
+  WriteRecord(SaveNLoad::kBackup5mFile, longer);
+  const auto bytes = ReadBytes(SavePath(SaveNLoad::kBackup5mFile));
+  ASSERT_TRUE(m.save->CallSave_Backup_5m());
+  EXPECT_EQ(ReadRecord(SaveNLoad::kBackup5mFile).TimeCount, 7001);
+  const std::vector<fs::path> ahead = Aside("/savefolder5m", "ahead");
+  ASSERT_EQ(ahead.size(), 1u);
+  EXPECT_EQ(ReadBytes(ahead[0]), bytes);
+  EXPECT_TRUE(h.log().Contains("(TimeCount 9000 against 7001)"));
+}
+
+// A coupon restore loads an older backup on purpose: it stays restored after a relaunch, though the
+// other backup and the save file of before have played longer; nothing of them is lost. The cooldowns
+// (the twenty boss waits, the three advert cooldowns) run on from where they were just before the
+// restore, not from the backup's values; TimeCount is the backup's.
+TEST(SaveLongestPlayed, ACouponRestoreStaysRestoredAndKeepsTheRunningCooldowns) {
+  ManualClock clock;
+  engine::testkit::TempDir folder;
+  Notices::Reset();
+  Data older = PlayedRecord(5);
+  older.TimeCount = 6000;
+  older.Dummy_1.assign(20, 900);
+  older.AdTime_BowBox = 800;
+  older.LastStage_8 = 700;
+  older.AdTime_PerentUp = 600;
+  Data thirty = PlayedRecord(30);
+  thirty.TimeCount = 6500;
+  {
+    engine::testkit::Harness first;
+    engine::storage::DataFolder::SetRoot(folder.path());
+    WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));  // TimeCount 7001
+    WriteRecord(SaveNLoad::kBackup5mFile, older);
+    WriteRecord(SaveNLoad::kBackup30mFile, thirty);
+    const auto thirtyBytes = ReadBytes(SavePath(SaveNLoad::kBackup30mFile));
+    Managers m = CreateManagers();
+    first.step(1);
+    ASSERT_EQ(m.save->origin(), Origin::SaveFile);
+    for (int i = 0; i < 20; ++i) m.play->BossWaitTime[static_cast<size_t>(i)] = 10 + i;
+    m.play->AdTime_BowBox = 31;
+    m.play->AdTime_RoyalBowBox = 32;
+    m.play->AdTime_PerentUp = 33;
+    clock.Advance(3600);  // the backup was written an hour ago
+    ASSERT_TRUE(m.save->CallLoad5m());
+    EXPECT_EQ(m.coin->TotalCoin, 1005);
+    EXPECT_EQ(m.play->TimeCount, 6000);
+    EXPECT_EQ(m.save->myData.TimeCount, 6000);
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_EQ(m.play->BossWaitTime[static_cast<size_t>(i)], 10 + i) << "boss " << i;
+      EXPECT_EQ(m.save->myData.Dummy_1[static_cast<size_t>(i)], 10 + i) << "boss " << i;
+    }
+    EXPECT_EQ(m.play->AdTime_BowBox, 31);
+    EXPECT_EQ(m.play->AdTime_RoyalBowBox, 32);
+    EXPECT_EQ(m.play->AdTime_PerentUp, 33);
+    EXPECT_EQ(m.save->myData.AdTime_BowBox, 31);
+    EXPECT_EQ(m.save->myData.LastStage_8, 32);
+    EXPECT_EQ(m.save->myData.AdTime_PerentUp, 33);
+    const std::vector<fs::path> ahead = Aside("/savefolder30m", "ahead");
+    ASSERT_EQ(ahead.size(), 1u) << "the 30-minute backup, which has played longer, is kept aside";
+    EXPECT_EQ(ReadBytes(ahead[0]), thirtyBytes);
+    // Killed before any other save.
+  }
+  Notices::Reset();
+  engine::testkit::Harness second;
+  engine::storage::DataFolder::SetRoot(folder.path());
+  Managers m = CreateManagers();
+  EXPECT_EQ(m.save->origin(), Origin::SaveFile);
+  EXPECT_EQ(m.coin->TotalCoin, 1005) << "still the restored record";
+  EXPECT_EQ(m.play->TimeCount, 6000);
+  EXPECT_EQ(m.play->BossWaitTime[0], 10);
+  EXPECT_TRUE(Notices::PendingPopups().empty());
+}
+
+// Starting again and again from a missing save file, each run playing the same way, sets aside one
+// copy of each distinct record the backups held, never a pile of copies that differ only in their
+// first-launch and end dates; nothing set aside is deleted.
+TEST(SaveLongestPlayed, RelaunchesWithoutASaveFileSetAsideOneCopyPerDistinctRecord) {
+  ManualClock clock;
+  engine::testkit::TempDir folder;
+  std::vector<fs::path> firstAside;
+  for (int run = 0; run < 15; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    Notices::Reset();
+    engine::testkit::Harness h;
+    engine::storage::DataFolder::SetRoot(folder.path());
+    std::error_code ec;
+    fs::remove(SavePath(SaveNLoad::kSaveFile), ec);
+    Managers m = CreateManagers();
+    ASSERT_EQ(m.save->origin(), Origin::NewGame);
+    h.step(1 + 301 * 60);  // the first backup: a new game, behind the last run's backup
+    m.save->myData.Tutorial_State = 4;  // the tutorials played through, as in every run
+    m.db->Tutorial_State = 4;
+    h.step(300 * 60);  // the second backup
+    h.world().Quit();
+    clock.Advance(3600);
+    if (run == 1) firstAside = Aside("/savefolder5m", "ahead");
+    if (run < 14) continue;
+    const std::vector<fs::path> ahead = Aside("/savefolder5m", "ahead");
+    EXPECT_EQ(ahead.size(), 1u) << "one record, set aside once";
+    ASSERT_EQ(firstAside.size(), 1u);
+    EXPECT_EQ(ahead, firstAside) << "the first copy set aside is still there";
+  }
+}
+
+// Identical copies are not set aside twice, whether copied, renamed or left damaged; a damaged file
+// compares by its bytes.
+TEST_F(SaveTest, ADamagedSaveFileAlreadyKeptAsideIsNotKeptTwice) {
+  engine::testkit::TempDir folder;
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start + 1));
+    engine::testkit::Harness run;
+    engine::storage::DataFolder::SetRoot(folder.path());
+    clock.Advance(60);
+    WriteBytes(SavePath(SaveNLoad::kSaveFile), {9, 9, 9});
+    Notices::Reset();
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->origin(), Origin::NewGame);
+    EXPECT_EQ(DamagedFiles().size(), 1u);
+    EXPECT_FALSE(Exists(SaveNLoad::kSaveFile)) << "the damaged file has left its place";
+  }
 }
 
 }  // namespace
