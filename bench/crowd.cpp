@@ -9,10 +9,11 @@
 // kWarmup frames, then kFrames measured frames inside MeasureFrames, and prints the wall time per
 // frame and per enemy above the empty battle.
 //
-// Count instructions with callgrind, one dump per measured case (in the order printed):
-//   valgrind --tool=callgrind --toggle-collect='*MeasureFrames*' --dump-after='*MeasureFrames*' \
-//       build/normal/bench/bench_crowd
-// and divide each dump's total by kFrames.
+// Count instructions with callgrind: under it, each case's measured frames are dumped on their own,
+// named after the case ("spaced 160", ...), so that each dump's total divided by kFrames is the
+// case's instructions a frame:
+//   valgrind --tool=callgrind --collect-atstart=no build/normal/bench/bench_crowd
+//   callgrind_annotate callgrind.out.<pid>.<n>
 //
 // Target: at 160 enemies spaced, at most 3x the cost per enemy of 20 spaced.
 #include <sys/resource.h>
@@ -23,6 +24,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QUIVER_CALLGRIND 1
+#endif
 
 #include "engine/core/log.hpp"
 #include "engine/storage/data_folder.hpp"
@@ -105,11 +111,21 @@ void Clear(EnemyCenterManager& director) {
   director.EnemyList.clear();
 }
 
-// The frames that are measured (callgrind collects inside this function only).
-[[gnu::noinline]] double MeasureFrames(testkit::Harness& h, int frames) {
+// The frames that are measured; under callgrind, collected and dumped as `label`.
+double MeasureFrames(testkit::Harness& h, int frames, const std::string& label) {
+#ifdef QUIVER_CALLGRIND
+  CALLGRIND_ZERO_STATS;
+  CALLGRIND_START_INSTRUMENTATION;
+#endif
   const auto t0 = std::chrono::steady_clock::now();
   h.step(frames);
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
+  const auto t1 = std::chrono::steady_clock::now();
+#ifdef QUIVER_CALLGRIND
+  CALLGRIND_STOP_INSTRUMENTATION;
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
+#endif
+  (void)label;
+  return std::chrono::duration<double, std::micro>(t1 - t0).count() / frames;
 }
 
 }  // namespace
@@ -161,7 +177,7 @@ int main() {
       }
       h.step(kWarmup);
       const int before = Live(*director);
-      const double us = MeasureFrames(h, kFrames);
+      const double us = MeasureFrames(h, kFrames, std::string(shape) + " " + std::to_string(n));
       const int after = Live(*director);
       if (n == 0) empty = us;
       const double per = n > 0 ? (us - empty) / n : 0;
