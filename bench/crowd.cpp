@@ -12,7 +12,7 @@
 // Count instructions with callgrind: under it, each case's measured frames are dumped on their own,
 // named after the case ("spaced 160", ...), so that each dump's total divided by kFrames is the
 // case's instructions a frame:
-//   valgrind --tool=callgrind --collect-atstart=no build/normal/bench/bench_crowd
+//   valgrind --tool=callgrind --instr-atstart=no build/normal/bench/bench_crowd
 //   callgrind_annotate callgrind.out.<pid>.<n>
 //
 // Target: at 160 enemies spaced, at most 3x the cost per enemy of 20 spaced.
@@ -114,15 +114,15 @@ void Clear(EnemyCenterManager& director) {
 // The frames that are measured; under callgrind, collected and dumped as `label`.
 double MeasureFrames(testkit::Harness& h, int frames, const std::string& label) {
 #ifdef QUIVER_CALLGRIND
-  CALLGRIND_ZERO_STATS;
   CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_ZERO_STATS;
 #endif
   const auto t0 = std::chrono::steady_clock::now();
   h.step(frames);
   const auto t1 = std::chrono::steady_clock::now();
 #ifdef QUIVER_CALLGRIND
-  CALLGRIND_STOP_INSTRUMENTATION;
   CALLGRIND_DUMP_STATS_AT(label.c_str());
+  CALLGRIND_STOP_INSTRUMENTATION;
 #endif
   (void)label;
   return std::chrono::duration<double, std::micro>(t1 - t0).count() / frames;
