@@ -48,15 +48,25 @@ struct Event {
 };
 
 template <typename Fn>
-void CallBehaviours(GameObject* go, Fn&& fn) {
+void CallBehaviours(GameObject* go, Behaviour::PhysicsMessage m, Fn&& fn) {
   const auto& comps = go->components();
   const size_t n = comps.size();
   for (size_t i = 0; i < n && i < comps.size(); ++i) {
     // A receiver made inactive by an earlier call of this delivery is skipped.
     if (!go->activeInHierarchy()) return;
     Behaviour* b = comps[i].get();
-    if (b->awoken()) fn(b);
+    if (b->awoken() && !b->deafTo(m)) fn(b);
   }
+}
+
+Behaviour::PhysicsMessage MessageOf(Kind kind, bool trigger) {
+  using B = Behaviour;
+  switch (kind) {
+    case Kind::Enter: return trigger ? B::kTriggerEnter : B::kCollisionEnter;
+    case Kind::Stay: return trigger ? B::kTriggerStay : B::kCollisionStay;
+    case Kind::Exit: return trigger ? B::kTriggerExit : B::kCollisionExit;
+  }
+  return B::kTriggerStay;
 }
 
 }  // namespace
@@ -254,9 +264,10 @@ void PhysicsWorld::Impl::DeliverEvents() {
         }
       }
     };
-    CallBehaviours(go, call);
+    const Behaviour::PhysicsMessage m = MessageOf(e.kind, e.o->trigger);
+    CallBehaviours(go, m, call);
     Rigidbody2D* owner = OwnerOf(self);
-    if (owner && owner->gameObject() != go) CallBehaviours(owner->gameObject(), call);
+    if (owner && owner->gameObject() != go) CallBehaviours(owner->gameObject(), m, call);
   };
 
   for (auto* list : {&exits, &enters, &stays})
