@@ -152,6 +152,9 @@ class Behaviour {
   virtual void OnCollisionExit2D(const Collision2D& /*c*/) { deaf_ |= kCollisionExit; }
   // True once the behaviour was seen not to take the message (its type leaves it to the engine).
   bool deafTo(PhysicsMessage m) const { return (deaf_ & m) != 0; }
+  // Counts the behaviours added or woken anywhere: the only changes that can give an object a
+  // listener it did not have (what the physics remembers of a deaf side holds until then).
+  static unsigned long long hearingChanges() { return hearingChanges_; }
 
   // Routines. Starting on an inactive object logs and does nothing.
   Routine StartCoroutine(Routine r);
@@ -193,6 +196,7 @@ class Behaviour {
   bool registered_ = false;  // in the world's behaviour lists
   bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
   unsigned char deaf_ = 0;  // PhysicsMessage bits
+  inline static unsigned long long hearingChanges_ = 0;
   unsigned long long seq_ = 0;  // creation order
   // Per frame list of the world (fixed, update, late, waiting to start): whether the behaviour
   // belongs to it now, and whether its slot is still in the list (a slot given up during a walk

@@ -6,12 +6,6 @@
 namespace engine {
 namespace {
 
-bool ByPair(const PhysicsWorld::Impl::Overlap& x, const PhysicsWorld::Impl::Overlap& y) {
-  if (x.lo != y.lo) return x.lo < y.lo;
-  if (x.hi != y.hi) return x.hi < y.hi;
-  return x.t < y.t;
-}
-
 PhysicsWorld::Impl::Overlap MakeOverlap(Collider2D* a, Collider2D* b, bool trigger, float t, b2Contact* contact,
                                         unsigned long long genA, unsigned long long genB) {
   PhysicsWorld::Impl::Overlap o;
@@ -83,7 +77,20 @@ void PhysicsWorld::Impl::GatherOverlaps() {
   }
   for (Rigidbody2D* rb : bodies)
     if (rb->moving_ && rb->detection_ == CollisionDetectionMode2D::Continuous) Sweep(rb);
-  std::sort(current.begin(), current.end(), ByPair);
+  // By pair: small keys are sorted, then the overlaps moved into their order once.
+  keys.clear();
+  for (size_t i = 0; i < current.size(); ++i)
+    keys.push_back({current[i].lo, current[i].hi, current[i].t, static_cast<uint32_t>(i)});
+  std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) {
+    if (x.lo != y.lo) return x.lo < y.lo;
+    if (x.hi != y.hi) return x.hi < y.hi;
+    if (x.t != y.t) return x.t < y.t;
+    return x.index < y.index;
+  });
+  sorted.clear();
+  for (const PairKey& k : keys) sorted.push_back(std::move(current[k.index]));
+  current.swap(sorted);
+  sorted.clear();
   // One entry per pair: the earliest sweep time, and Box2D's contact when there is one.
   size_t w = 0;
   for (size_t r = 0; r < current.size(); ++r) {
@@ -230,6 +237,7 @@ void PhysicsWorld::Impl::DeliverEvents() {
   std::stable_sort(enters.begin(), enters.end(), [](const Event& x, const Event& y) { return x.o->t < y.o->t; });
 
   auto deliverSide = [&](const Event& e, Collider2D* self, Collider2D* other, bool selfIsA) {
+    if (SideDeaf(self, MessageOf(e.kind, e.o->trigger))) return;
     GameObject* go = self->gameObject();
     Collision2D col;
     if (!e.o->trigger) {
@@ -278,6 +286,26 @@ void PhysicsWorld::Impl::DeliverEvents() {
       if (e.o->ta.expired() || e.o->tb.expired()) continue;
       deliverSide(e, e.o->b, e.o->a, false);
     }
+}
+
+bool PhysicsWorld::Impl::SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m) {
+  Rigidbody2D* owner = OwnerOf(self);
+  if (self->deafAt_ != Behaviour::hearingChanges() || self->deafOwner_ != owner) {
+    self->deafAt_ = Behaviour::hearingChanges();
+    self->deafOwner_ = owner;
+    self->deafSide_ = 0;
+  }
+  if (self->deafSide_ & m) return true;
+  // What CallBehaviours would call: awoken behaviours that are not deaf to the message.
+  auto deaf = [m](const GameObject* go) {
+    for (const auto& b : go->components())
+      if (b->awoken() && !b->deafTo(m)) return false;
+    return true;
+  };
+  GameObject* go = self->gameObject();
+  if (!deaf(go) || (owner && owner->gameObject() != go && !deaf(owner->gameObject()))) return false;
+  self->deafSide_ |= m;
+  return true;
 }
 
 Rigidbody2D* PhysicsWorld::Impl::OwnerOf(const Collider2D* c) { return c->staticBody_ ? nullptr : c->attached_.get(); }

@@ -111,6 +111,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void GatherOverlaps();
   void Sweep(Rigidbody2D* rb);
   void DeliverEvents();
+  // True when no behaviour on `self`'s side takes message m (so that telling it would call nothing).
+  static bool SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m);
+  struct PairKey {
+    unsigned long long lo, hi;
+    float t;
+    uint32_t index;
+  };
+  std::vector<PairKey> keys;        // scratch of the sort by pair
+  std::vector<Overlap> sorted;      // scratch of the sort by pair
 };
 
 }  // namespace engine
