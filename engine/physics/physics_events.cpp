@@ -77,16 +77,22 @@ void PhysicsWorld::Impl::GatherOverlaps() {
   }
   for (Rigidbody2D* rb : bodies)
     if (rb->moving_ && rb->detection_ == CollisionDetectionMode2D::Continuous) Sweep(rb);
-  // By pair: small keys are sorted, then the overlaps moved into their order once.
-  keys.clear();
+  // By pair: small keys are sorted, then the overlaps moved into their order once. Box2D keeps its
+  // contacts in a steady order, so a step that finds the very pairs of the last one, in the same
+  // order (a crowd standing together), reuses the last order instead of sorting again.
+  walkKeys.clear();
   for (size_t i = 0; i < current.size(); ++i)
-    keys.push_back({current[i].lo, current[i].hi, current[i].t, static_cast<uint32_t>(i)});
-  std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) {
-    if (x.lo != y.lo) return x.lo < y.lo;
-    if (x.hi != y.hi) return x.hi < y.hi;
-    if (x.t != y.t) return x.t < y.t;
-    return x.index < y.index;
-  });
+    walkKeys.push_back({current[i].lo, current[i].hi, current[i].t, static_cast<uint32_t>(i)});
+  if (walkKeys != lastWalkKeys) {
+    lastWalkKeys.swap(walkKeys);
+    keys = lastWalkKeys;
+    std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) {
+      if (x.lo != y.lo) return x.lo < y.lo;
+      if (x.hi != y.hi) return x.hi < y.hi;
+      if (x.t != y.t) return x.t < y.t;
+      return x.index < y.index;
+    });
+  }
   sorted.clear();
   for (const PairKey& k : keys) sorted.push_back(std::move(current[k.index]));
   current.swap(sorted);

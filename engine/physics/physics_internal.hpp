@@ -117,8 +117,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     unsigned long long lo, hi;
     float t;
     uint32_t index;
+    bool operator==(const PairKey&) const = default;
   };
-  std::vector<PairKey> keys;        // scratch of the sort by pair
+  std::vector<PairKey> walkKeys;      // the pairs of this step as the walk found them (scratch)
+  std::vector<PairKey> lastWalkKeys;  // ... of the step that was last sorted
+  std::vector<PairKey> keys;          // lastWalkKeys sorted by pair
   std::vector<Overlap> sorted;      // scratch of the sort by pair
 };
 
