@@ -293,16 +293,50 @@ void Level(std::vector<float>& s, double peak) {
 
 // ---------------------------------------------------------------- recipes
 
-std::vector<float> Tone(Params& p, Noise& noise) {
+// What a recipe plays, read from its parameters: voices at their times and other clips mixed in.
+// Reading it is cheap and logs what is wrong with the row; rendering it (the samples) is the cost,
+// and waits until the clip's samples are first asked for.
+struct Score {
+  struct Stroke {
+    double at;
+    Voice voice;
+    bool wrap;
+  };
+  struct Part {
+    std::shared_ptr<AudioClip> clip;
+    size_t start;
+    double gain;
+  };
+  size_t size = 0;  // samples
+  std::vector<Stroke> strokes;  // in this order: the noise source runs through them
+  std::vector<Part> parts;
+  double peak = 0.7;
+
+  void Add(double at, const Voice& v, bool wrap) { strokes.push_back({at, v, wrap}); }
+
+  std::vector<float> Render(const std::string& seed) const {
+    std::vector<float> out(size);
+    Noise noise(seed);
+    for (const Stroke& s : strokes) engine::Render(out, s.at, s.voice, noise, s.wrap);
+    for (const Part& p : parts) {
+      const auto& s = p.clip->sampleData();
+      for (size_t i = 0; i < s.size() && p.start + i < out.size(); ++i)
+        out[p.start + i] += static_cast<float>(s[i] * p.gain);
+    }
+    Level(out, peak);
+    return out;
+  }
+};
+
+void Tone(Params& p, Score& out) {
   Voice v = VoiceParams(p, Wave::Sine, 0.2);
   v.f0 = p.Freq("freq", 440);
   v.f1 = p.Freq("to", v.f0);
-  std::vector<float> out(static_cast<size_t>(v.dur * kRate));
-  Render(out, 0, v, noise, false);
-  return out;
+  out.size = static_cast<size_t>(v.dur * kRate);
+  out.Add(0, v, false);
 }
 
-std::vector<float> Notes(Params& p, Noise& noise) {
+void Notes(Params& p, Score& out) {
   Voice base = VoiceParams(p, Wave::Square, 0);
   const double ring = p.Time("ring", 0);
   struct Hit {
@@ -345,20 +379,18 @@ std::vector<float> Notes(Params& p, Noise& noise) {
     end = std::max(end, t);
   }
   if (hits.empty()) p.Bad("no notes");
-  std::vector<float> out(static_cast<size_t>(end * kRate));
+  out.size = static_cast<size_t>(end * kRate);
   for (const Hit& h : hits)
     for (int n : h.notes) {
       Voice v = base;
       v.f0 = v.f1 = MidiHz(n);
       v.dur = h.dur;
       v.gain = 1.0 / std::sqrt(static_cast<double>(h.notes.size()));
-      Render(out, h.at, v, noise, false);
+      out.Add(h.at, v, false);
     }
-  return out;
 }
 
-std::vector<float> Layer(Params& p) {
-  std::vector<float> out;
+void Layer(Params& p, Score& out) {
   std::stringstream ss(p.Str("parts"));
   std::string tok;
   while (ss >> tok) {
@@ -379,12 +411,11 @@ std::vector<float> Layer(Params& p) {
     auto part = AudioClips::Get(name);
     if (!part) continue;  // Get has logged it
     const size_t start = static_cast<size_t>(std::lround(offset * kRate));
-    const auto& s = part->sampleData();
-    if (out.size() < start + s.size()) out.resize(start + s.size(), 0.0f);
-    for (size_t i = 0; i < s.size(); ++i) out[start + i] += static_cast<float>(s[i] * gain);
+    const size_t n = static_cast<size_t>(part->samples());
+    out.size = std::max(out.size, start + n);
+    out.parts.push_back({part, start, gain});
   }
-  if (out.empty()) p.Bad("no parts");
-  return out;
+  if (out.size == 0) p.Bad("no parts");
 }
 
 struct Chord {
@@ -430,7 +461,7 @@ std::vector<std::vector<std::string>> Pattern(const std::string& text) {
   return bars;
 }
 
-std::vector<float> Music(Params& p, Noise& noise) {
+void Music(Params& p, Score& out) {
   const double bpm = std::clamp(p.Num("bpm", 100), 30.0, 300.0);
   const int steps = std::clamp(static_cast<int>(p.Num("steps", 8)), 1, 32);
   const double bar = 4 * 60.0 / bpm;
@@ -453,7 +484,7 @@ std::vector<float> Music(Params& p, Noise& noise) {
     }
   }
   const double total = bar * static_cast<double>(chords.size());
-  std::vector<float> out(static_cast<size_t>(std::lround(total * kRate)));
+  out.size = static_cast<size_t>(std::lround(total * kRate));
 
   // A melodic part: chord tones by step, '-' holds the last note, '.' rests.
   auto part = [&](const std::string& key, Wave defWave, int defOctave, double defGain, double defDecay) {
@@ -482,7 +513,7 @@ std::vector<float> Music(Params& p, Noise& noise) {
         Voice n = v;
         n.f0 = n.f1 = MidiHz(12 * (octave + 1) + ChordTone(chords[b], static_cast<int>(idx)));
         n.dur = len * step + 0.03;  // a short release past the step
-        Render(out, b * bar + s * step, n, noise, true);
+        out.Add(b * bar + s * step, n, true);
       }
     }
   };
@@ -501,7 +532,7 @@ std::vector<float> Music(Params& p, Noise& noise) {
     for (size_t b = 0; b < chords.size(); ++b)
       for (int t = 0; t < 3; ++t) {
         v.f0 = v.f1 = MidiHz(12 * (octave + 1) + ChordTone(chords[b], t));
-        Render(out, b * bar, v, noise, true);
+        out.Add(b * bar, v, true);
       }
   }
 
@@ -513,7 +544,7 @@ std::vector<float> Music(Params& p, Noise& noise) {
     for (size_t b = 0; b < chords.size(); ++b) {
       const auto& pat = bars[b % bars.size()];
       for (size_t s = 0; s < pat.size() && static_cast<int>(s) < steps; ++s)
-        if (pat[s] == "x") Render(out, b * bar + s * step, v, noise, true);
+        if (pat[s] == "x") out.Add(b * bar + s * step, v, true);
     }
   };
   Voice kick{Wave::Sine, 120, 40, 0.18, 0.002, 0.06, 0, 0, 0, 0.8};
@@ -522,7 +553,6 @@ std::vector<float> Music(Params& p, Noise& noise) {
   drum("kick", kick);
   drum("snare", snare);
   drum("hat", hat);
-  return out;
 }
 
 // Builds one clip; nested through layers.
@@ -533,24 +563,24 @@ std::shared_ptr<AudioClip> Build(const std::string& name, const Row& row) {
     return nullptr;
   }
   ++depth;
-  std::vector<float> samples;
-  double peak = 0.7;
+  auto score = std::make_shared<Score>();
   {
     Params p(name, row.params);
-    Noise noise(name);
-    if (row.recipe == "tone") samples = Tone(p, noise);
-    else if (row.recipe == "notes") samples = Notes(p, noise);
-    else if (row.recipe == "layer") samples = Layer(p);
-    else if (row.recipe == "music") samples = Music(p, noise);
-    peak = p.Num("peak", 0.7);
+    if (row.recipe == "tone") Tone(p, *score);
+    else if (row.recipe == "notes") Notes(p, *score);
+    else if (row.recipe == "layer") Layer(p, *score);
+    else if (row.recipe == "music") Music(p, *score);
+    score->peak = p.Num("peak", 0.7);
   }
   --depth;
-  if (samples.empty()) {
+  if (score->size == 0) {
     LogWarn("audio: clip '{}' (manifest line {}) came out empty; no clip", name, row.line);
     return nullptr;
   }
-  Level(samples, peak);
-  return AudioClip::Create(name, std::move(samples), AudioClips::kSampleRate);
+  // The samples are made when first read: a game that only records what it plays makes none.
+  const size_t size = score->size;
+  return AudioClip::Deferred(name, size, AudioClips::kSampleRate,
+                             [score = std::move(score), seed = name] { return score->Render(seed); });
 }
 
 }  // namespace
@@ -568,6 +598,15 @@ std::shared_ptr<AudioClip> AudioClips::Get(const std::string& name) {
   auto clip = Build(name, row->second);
   lib.made[name] = clip;  // a broken recipe is reported once
   return clip;
+}
+
+std::vector<std::shared_ptr<AudioClip>> AudioClips::Known() {
+  std::vector<std::shared_ptr<AudioClip>> out;
+  for (const std::string& name : Lib().order) {
+    auto it = Lib().made.find(name);
+    if (it != Lib().made.end() && it->second && !it->second->made()) out.push_back(it->second);
+  }
+  return out;
 }
 
 bool AudioClips::Has(const std::string& name) {

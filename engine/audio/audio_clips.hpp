@@ -1,6 +1,9 @@
 #pragma once
-// The game's sound clips. There are no sound files: every clip is synthesised, once, the first time
-// it is asked for, from a recipe listed in data/audio/manifest.csv:
+// The game's sound clips. There are no sound files: every clip is synthesised, once, from a recipe
+// listed in data/audio/manifest.csv. Get reads the recipe (its length is known from then on); the
+// samples are made the first time they are read (AudioClip::sampleData), which a game that only
+// records what it plays never does, and which a device's output does off the frame thread.
+//
 //
 //   name,recipe,parameters
 //   coin,notes,wave=square; notes=B5:0.06 E6:0.3; decay=0.12
@@ -35,6 +38,8 @@ class AudioClips {
   static std::shared_ptr<AudioClip> Get(const std::string& name);
   static bool Has(const std::string& name);
   static std::vector<std::string> Names();  // in manifest order
+  // The clips asked for so far whose samples are not made yet.
+  static std::vector<std::shared_ptr<AudioClip>> Known();
 
   // Where the manifest is read from (default: data/audio/manifest.csv of the source tree).
   // Setting it forgets every clip made so far.

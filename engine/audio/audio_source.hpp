@@ -56,6 +56,7 @@ class AudioSource : public Behaviour {
     float scale = 1;
     double position = 0;  // seconds into the clip
     unsigned device = 0;  // the output's voice, 0 when none
+    bool waiting = false;  // for its clip to be made before the output can start it
   };
   AudioSystem& system();
   bool CanPlay(const char* what, const std::shared_ptr<AudioClip>& c);

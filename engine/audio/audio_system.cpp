@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_clips.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/audio/clip_maker.hpp"
 #include "engine/audio/openal_output.hpp"
 #include "engine/core/log.hpp"
 
@@ -24,6 +26,7 @@ AudioSystem::AudioSystem(AudioOptions options) : options_(std::move(options)) {
   if (options_.output == AudioOutput::NullDevice) ::setenv("ALSOFT_DRIVERS", "null", 1);
   std::string why;
   output_ = OpenALOutput::Open(options_.deviceName, why);
+  if (output_) maker_ = std::make_unique<ClipMaker>();
   if (!output_ && !g_deviceFailureLogged) {
     g_deviceFailureLogged = true;
     LogWarn("audio: {}; sounds are recorded, not heard", why);
@@ -35,6 +38,7 @@ AudioSystem::~AudioSystem() {
     s->Halt(false);
     s->system_ = nullptr;
   }
+  maker_.reset();  // joins the worker before the output goes
 }
 
 AudioSystem& AudioSystem::Of(World& world) {
@@ -119,15 +123,24 @@ void AudioSystem::Record(AudioRecord::Kind kind, const AudioSource& s, const std
   record_.push_back(std::move(r));
 }
 
-unsigned AudioSystem::StartDevice(const AudioSource& s, const std::shared_ptr<AudioClip>& clip, float scale,
-                                  bool loop, double offset) {
-  if (!output_) return 0;
-  return output_->Start(clip, s.mute ? 0.0f : Clamp01(s.volume) * scale, Rate(s.pitch), loop, offset);
+void AudioSystem::StartDevice(const AudioSource& s, AudioSource::Voice& v, bool loop) {
+  v.device = 0;
+  v.waiting = false;
+  if (!output_ || !v.clip) return;
+  if (!v.clip->made()) {
+    // Synthesis takes milliseconds: the frame goes on and the voice starts when the clip is ready.
+    maker_->Request(v.clip);
+    v.waiting = true;
+    return;
+  }
+  v.device = output_->Start(v.clip, s.mute ? 0.0f : Clamp01(s.volume) * v.scale, Rate(s.pitch), loop, v.position);
+  if (v.device && s.paused_) output_->Pause(v.device, true);
 }
 
-void AudioSystem::StopDevice(unsigned& voice) {
-  if (output_ && voice) output_->Stop(voice);
-  voice = 0;
+void AudioSystem::StopDevice(AudioSource::Voice& v) {
+  if (output_ && v.device) output_->Stop(v.device);
+  v.device = 0;
+  v.waiting = false;
 }
 
 void AudioSystem::PauseDevice(unsigned voice, bool paused) {
@@ -158,14 +171,14 @@ void AudioSystem::Advance(AudioSource& s, double dt) {
       } else {
         s.playing_ = false;
         s.main_.position = 0;
-        StopDevice(s.main_.device);
+        StopDevice(s.main_);
       }
     }
   }
   for (auto& v : s.oneShots_) v.position += step;
   auto done = [&](AudioSource::Voice& v) {
     if (v.position < v.clip->length()) return false;
-    StopDevice(v.device);
+    StopDevice(v);
     return true;
   };
   s.oneShots_.erase(std::remove_if(s.oneShots_.begin(), s.oneShots_.end(), done), s.oneShots_.end());
@@ -173,10 +186,19 @@ void AudioSystem::Advance(AudioSource& s, double dt) {
 
 void AudioSystem::EndFrame() {
   if (!output_) return;
+  if (!madeAhead_) {
+    // After the first frame: every clip known by now (the game's managers ask for theirs as they
+    // start) is made on the worker, most likely before it is first played.
+    madeAhead_ = true;
+    for (const auto& clip : AudioClips::Known()) maker_->Request(clip);
+  }
   for (AudioSource* s : sources_) Sync(*s);
 }
 
 void AudioSystem::Sync(AudioSource& s) {
+  if (s.main_.waiting && s.main_.clip->made()) StartDevice(s, s.main_, s.loop);
+  for (auto& v : s.oneShots_)
+    if (v.waiting && v.clip->made()) StartDevice(s, v, false);
   const float gain = s.mute ? 0.0f : Clamp01(s.volume);
   const float pitch = Rate(s.pitch);
   if (s.main_.device) output_->Set(s.main_.device, gain, pitch, s.loop);
@@ -213,13 +235,13 @@ bool AudioSource::CanPlay(const char* what, const std::shared_ptr<AudioClip>& c)
 void AudioSource::Play() {
   if (!CanPlay("play", clip)) return;
   AudioSystem& sys = system();
-  sys.StopDevice(main_.device);
+  sys.StopDevice(main_);
   main_.clip = clip;
   main_.scale = 1;
   main_.position = 0;
   playing_ = true;
   paused_ = false;
-  main_.device = sys.StartDevice(*this, clip, 1, loop, 0);
+  sys.StartDevice(*this, main_, loop);
   sys.Record(AudioRecord::Kind::Play, *this, clip, 1);
 }
 
@@ -229,8 +251,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   Voice v;
   v.clip = oneShot;
   v.scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
-  v.device = sys.StartDevice(*this, oneShot, v.scale, false, 0);
-  if (paused_) sys.PauseDevice(v.device, true);
+  sys.StartDevice(*this, v, false);
   oneShots_.push_back(std::move(v));
   sys.Record(AudioRecord::Kind::OneShot, *this, oneShot, oneShots_.back().scale);
 }
@@ -239,8 +260,8 @@ void AudioSource::Halt(bool record) {
   const bool sounding = playing_ || !oneShots_.empty();
   if (!system_) return;
   if (record && sounding) system_->Record(AudioRecord::Kind::Stop, *this, main_.clip ? main_.clip : clip, 1);
-  system_->StopDevice(main_.device);
-  for (auto& v : oneShots_) system_->StopDevice(v.device);
+  system_->StopDevice(main_);
+  for (auto& v : oneShots_) system_->StopDevice(v);
   oneShots_.clear();
   playing_ = false;
   paused_ = false;

@@ -7,6 +7,11 @@
 // world starts, or Install with options); if the device will not open, that is logged once and the
 // game plays on without sound. OpenAL's null output (AudioOutput::NullDevice) serves CI.
 //
+// With a device, a clip not made yet is made off the frame thread (a ClipMaker; every clip known
+// then is queued after the first frame, so they are ready before they are wanted): its voice is
+// kept and timed as ever, and the output starts it, at the point it has reached, once the clip is
+// made. No frame waits for a clip; without a device no clip is made at all.
+//
 // A test that reads what was played asks for the record first (AudioSystem::Of(world).KeepRecord(),
 // or AudioOptions::keepRecord); recorded() then lists every play, one-shot, stop, pause and resume
 // from that call on, with the clip's name, volume, pitch, loop and the frame number. A player's
@@ -16,12 +21,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
 
 class AudioSource;
 class AudioClip;
+class ClipMaker;
 class OpenALOutput;
 
 // Record: no device (headless runs, tests; what is played is recorded only where a test keeps the
@@ -89,9 +96,9 @@ class AudioSystem : public Subsystem {
   void Register(AudioSource* s);
   void Unregister(AudioSource* s);
   void Record(AudioRecord::Kind kind, const AudioSource& s, const std::shared_ptr<AudioClip>& clip, float scale);
-  unsigned StartDevice(const AudioSource& s, const std::shared_ptr<AudioClip>& clip, float scale, bool loop,
-                       double offset);
-  void StopDevice(unsigned& voice);
+  // Starts the voice on the output at its position, or leaves it waiting for its clip.
+  void StartDevice(const AudioSource& s, AudioSource::Voice& v, bool loop);
+  void StopDevice(AudioSource::Voice& v);
   void PauseDevice(unsigned voice, bool paused);
   void SeekDevice(unsigned voice, double seconds);
   void Advance(AudioSource& s, double dt);
@@ -100,6 +107,8 @@ class AudioSystem : public Subsystem {
   AudioOptions options_;
   World* world_ = nullptr;
   std::unique_ptr<OpenALOutput> output_;
+  std::unique_ptr<ClipMaker> maker_;  // with output_ only
+  bool madeAhead_ = false;
   std::vector<AudioSource*> sources_;
   std::vector<AudioRecord> record_;
   float listenerVolume_ = 1;

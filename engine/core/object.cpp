@@ -257,6 +257,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> b) {
   b->gameObject_ = this;
   Behaviour* raw = b.get();
   components_.push_back(std::move(b));
+  ++Behaviour::hearingChanges_;
   world_->OnComponentAdded(raw);
 }
 

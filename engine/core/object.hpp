@@ -138,12 +138,23 @@ class Behaviour {
   virtual void OnApplicationQuit() {}
 
   // Physics messages: delivered after each physics step to both sides and to the body's owner.
-  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-  virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
-  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
-  virtual void OnCollisionEnter2D(const Collision2D& /*c*/) {}
-  virtual void OnCollisionStay2D(const Collision2D& /*c*/) {}
-  virtual void OnCollisionExit2D(const Collision2D& /*c*/) {}
+  // The engine's own are empty and note that they ran, as the frame steps above do: the type does
+  // not take that message, and the physics stops calling it (a crowd's pairs would otherwise cost
+  // a call per pair and step to every behaviour on both sides).
+  enum PhysicsMessage : unsigned char {
+    kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4, kCollisionEnter = 8, kCollisionStay = 16, kCollisionExit = 32
+  };
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) { deaf_ |= kTriggerEnter; }
+  virtual void OnTriggerStay2D(Collider2D* /*other*/) { deaf_ |= kTriggerStay; }
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) { deaf_ |= kTriggerExit; }
+  virtual void OnCollisionEnter2D(const Collision2D& /*c*/) { deaf_ |= kCollisionEnter; }
+  virtual void OnCollisionStay2D(const Collision2D& /*c*/) { deaf_ |= kCollisionStay; }
+  virtual void OnCollisionExit2D(const Collision2D& /*c*/) { deaf_ |= kCollisionExit; }
+  // True once the behaviour was seen not to take the message (its type leaves it to the engine).
+  bool deafTo(PhysicsMessage m) const { return (deaf_ & m) != 0; }
+  // Counts the behaviours added or woken anywhere: the only changes that can give an object a
+  // listener it did not have (what the physics remembers of a deaf side holds until then).
+  static unsigned long long hearingChanges() { return hearingChanges_; }
 
   // Routines. Starting on an inactive object logs and does nothing.
   Routine StartCoroutine(Routine r);
@@ -184,6 +195,8 @@ class Behaviour {
   bool destroyed_ = false;
   bool registered_ = false;  // in the world's behaviour lists
   bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
+  unsigned char deaf_ = 0;  // PhysicsMessage bits
+  inline static unsigned long long hearingChanges_ = 0;
   unsigned long long seq_ = 0;  // creation order
   // Per frame list of the world (fixed, update, late, waiting to start): whether the behaviour
   // belongs to it now, and whether its slot is still in the list (a slot given up during a walk
@@ -191,6 +204,28 @@ class Behaviour {
   bool listed_[4] = {};
   bool slotted_[4] = {};
   std::unordered_map<std::string, std::function<void()>> methods_;
+};
+
+// An object's layer: an int that counts the changes of every object's layer, so that the physics
+// can keep its colliders listed by layer and tell when the lists are out of date.
+class LayerField {
+ public:
+  LayerField() = default;
+  LayerField(const LayerField&) = delete;
+  operator int() const { return value_; }  // NOLINT: reads as the int it holds
+  LayerField& operator=(int v) {
+    if (v != value_) {
+      value_ = v;
+      ++changes_;
+    }
+    return *this;
+  }
+  LayerField& operator=(const LayerField& o) { return *this = static_cast<int>(o); }
+  static unsigned long long changes() { return changes_; }
+
+ private:
+  int value_ = 0;
+  inline static unsigned long long changes_ = 0;
 };
 
 class GameObject {
@@ -202,7 +237,7 @@ class GameObject {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
+  LayerField layer;
   // The object's RectTransform, kept by engine/ui so that it is reached without a search (null
   // until it is first looked for; cleared when that component goes).
   mutable Behaviour* uiRect = nullptr;

@@ -180,6 +180,7 @@ void World::Activate(Behaviour* b) {
   if (!go->activeInHierarchy()) return;
   if (!b->awoken_) {
     b->awoken_ = true;
+    ++Behaviour::hearingChanges_;
     b->Awake();
   }
   if (b->enabled_ && !b->enableDelivered_ && !b->destroyed_ && go->activeInHierarchy()) {

@@ -78,6 +78,11 @@ class Collider2D : public Behaviour {
   int layer_ = 0;                   // layer the fixture was filtered with
   unsigned long long stamp_ = 0;    // transform chain (below its body) at the last build
   Vec3 scale_{1, 1, 1};             // lossy scale of a static collider's object at the last build
+  // Messages nobody on this collider's side takes (its object's behaviours and its body's object's),
+  // known since Behaviour::hearingChanges() was deafAt_ with the body deafOwner_.
+  unsigned char deafSide_ = 0;
+  unsigned long long deafAt_ = ~0ull;
+  const Rigidbody2D* deafOwner_ = nullptr;
 };
 
 class BoxCollider2D : public Collider2D {

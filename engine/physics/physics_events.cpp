@@ -6,12 +6,6 @@
 namespace engine {
 namespace {
 
-bool ByPair(const PhysicsWorld::Impl::Overlap& x, const PhysicsWorld::Impl::Overlap& y) {
-  if (x.lo != y.lo) return x.lo < y.lo;
-  if (x.hi != y.hi) return x.hi < y.hi;
-  return x.t < y.t;
-}
-
 PhysicsWorld::Impl::Overlap MakeOverlap(Collider2D* a, Collider2D* b, bool trigger, float t, b2Contact* contact,
                                         unsigned long long genA, unsigned long long genB) {
   PhysicsWorld::Impl::Overlap o;
@@ -48,15 +42,25 @@ struct Event {
 };
 
 template <typename Fn>
-void CallBehaviours(GameObject* go, Fn&& fn) {
+void CallBehaviours(GameObject* go, Behaviour::PhysicsMessage m, Fn&& fn) {
   const auto& comps = go->components();
   const size_t n = comps.size();
   for (size_t i = 0; i < n && i < comps.size(); ++i) {
     // A receiver made inactive by an earlier call of this delivery is skipped.
     if (!go->activeInHierarchy()) return;
     Behaviour* b = comps[i].get();
-    if (b->awoken()) fn(b);
+    if (b->awoken() && !b->deafTo(m)) fn(b);
   }
+}
+
+Behaviour::PhysicsMessage MessageOf(Kind kind, bool trigger) {
+  using B = Behaviour;
+  switch (kind) {
+    case Kind::Enter: return trigger ? B::kTriggerEnter : B::kCollisionEnter;
+    case Kind::Stay: return trigger ? B::kTriggerStay : B::kCollisionStay;
+    case Kind::Exit: return trigger ? B::kTriggerExit : B::kCollisionExit;
+  }
+  return B::kTriggerStay;
 }
 
 }  // namespace
@@ -73,7 +77,26 @@ void PhysicsWorld::Impl::GatherOverlaps() {
   }
   for (Rigidbody2D* rb : bodies)
     if (rb->moving_ && rb->detection_ == CollisionDetectionMode2D::Continuous) Sweep(rb);
-  std::sort(current.begin(), current.end(), ByPair);
+  // By pair: small keys are sorted, then the overlaps moved into their order once. Box2D keeps its
+  // contacts in a steady order, so a step that finds the very pairs of the last one, in the same
+  // order (a crowd standing together), reuses the last order instead of sorting again.
+  walkKeys.clear();
+  for (size_t i = 0; i < current.size(); ++i)
+    walkKeys.push_back({current[i].lo, current[i].hi, current[i].t, static_cast<uint32_t>(i)});
+  if (walkKeys != lastWalkKeys) {
+    lastWalkKeys.swap(walkKeys);
+    keys = lastWalkKeys;
+    std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) {
+      if (x.lo != y.lo) return x.lo < y.lo;
+      if (x.hi != y.hi) return x.hi < y.hi;
+      if (x.t != y.t) return x.t < y.t;
+      return x.index < y.index;
+    });
+  }
+  sorted.clear();
+  for (const PairKey& k : keys) sorted.push_back(std::move(current[k.index]));
+  current.swap(sorted);
+  sorted.clear();
   // One entry per pair: the earliest sweep time, and Box2D's contact when there is one.
   size_t w = 0;
   for (size_t r = 0; r < current.size(); ++r) {
@@ -220,6 +243,7 @@ void PhysicsWorld::Impl::DeliverEvents() {
   std::stable_sort(enters.begin(), enters.end(), [](const Event& x, const Event& y) { return x.o->t < y.o->t; });
 
   auto deliverSide = [&](const Event& e, Collider2D* self, Collider2D* other, bool selfIsA) {
+    if (SideDeaf(self, MessageOf(e.kind, e.o->trigger))) return;
     GameObject* go = self->gameObject();
     Collision2D col;
     if (!e.o->trigger) {
@@ -254,9 +278,10 @@ void PhysicsWorld::Impl::DeliverEvents() {
         }
       }
     };
-    CallBehaviours(go, call);
+    const Behaviour::PhysicsMessage m = MessageOf(e.kind, e.o->trigger);
+    CallBehaviours(go, m, call);
     Rigidbody2D* owner = OwnerOf(self);
-    if (owner && owner->gameObject() != go) CallBehaviours(owner->gameObject(), call);
+    if (owner && owner->gameObject() != go) CallBehaviours(owner->gameObject(), m, call);
   };
 
   for (auto* list : {&exits, &enters, &stays})
@@ -267,6 +292,26 @@ void PhysicsWorld::Impl::DeliverEvents() {
       if (e.o->ta.expired() || e.o->tb.expired()) continue;
       deliverSide(e, e.o->b, e.o->a, false);
     }
+}
+
+bool PhysicsWorld::Impl::SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m) {
+  Rigidbody2D* owner = OwnerOf(self);
+  if (self->deafAt_ != Behaviour::hearingChanges() || self->deafOwner_ != owner) {
+    self->deafAt_ = Behaviour::hearingChanges();
+    self->deafOwner_ = owner;
+    self->deafSide_ = 0;
+  }
+  if (self->deafSide_ & m) return true;
+  // What CallBehaviours would call: awoken behaviours that are not deaf to the message.
+  auto deaf = [m](const GameObject* go) {
+    for (const auto& b : go->components())
+      if (b->awoken() && !b->deafTo(m)) return false;
+    return true;
+  };
+  GameObject* go = self->gameObject();
+  if (!deaf(go) || (owner && owner->gameObject() != go && !deaf(owner->gameObject()))) return false;
+  self->deafSide_ |= m;
+  return true;
 }
 
 Rigidbody2D* PhysicsWorld::Impl::OwnerOf(const Collider2D* c) { return c->staticBody_ ? nullptr : c->attached_.get(); }

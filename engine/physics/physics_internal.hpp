@@ -62,6 +62,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<Overlap> overlaps;   // after the last step, sorted by (lo, hi)
   std::vector<Overlap> current;    // scratch
   std::vector<b2Fixture*> sweepCandidates;  // scratch
+  // The listed colliders by their object's layer, for queries of a few layers (rebuilt when a
+  // collider comes or goes, or any object's layer changed).
+  std::array<std::vector<Collider2D*>, kLayerCount> byLayer;
+  bool byLayerDirty = true;
+  unsigned long long byLayerChanges = 0;
+  std::vector<b2Fixture*> maskFixtures;  // scratch
   std::unordered_map<const b2Contact*, std::pair<b2Vec2, b2Vec2>> beginVelocities;
 
   // b2ContactFilter: the layer collision matrix.
@@ -71,6 +77,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void EndContact(b2Contact* c) override;
 
   bool LayersMeet(int a, int b) const;
+  // Into `out`, the fixtures in the broad phase of the colliders whose layer is in `mask`; false
+  // (and `out` left unfilled) when there are more than `limit` colliders in those layers.
+  bool MaskFixtures(int mask, size_t limit, std::vector<b2Fixture*>& out);
   void RefilterAll();
 
   // Bodies.
@@ -102,6 +111,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void GatherOverlaps();
   void Sweep(Rigidbody2D* rb);
   void DeliverEvents();
+  // True when no behaviour on `self`'s side takes message m (so that telling it would call nothing).
+  static bool SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m);
+  struct PairKey {
+    unsigned long long lo, hi;
+    float t;
+    uint32_t index;
+    bool operator==(const PairKey&) const = default;
+  };
+  std::vector<PairKey> walkKeys;      // the pairs of this step as the walk found them (scratch)
+  std::vector<PairKey> lastWalkKeys;  // ... of the step that was last sorted
+  std::vector<PairKey> keys;          // lastWalkKeys sorted by pair
+  std::vector<Overlap> sorted;      // scratch of the sort by pair
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@ namespace engine {
 namespace {
 
 constexpr float kMinQueryExtent = 0.0005f;
+// Up to this many colliders in a ray's layers, the nearest hit is found by testing each of them.
+constexpr size_t kFewMaskFixtures = 64;
 
 bool InMask(const Collider2D* c, int mask) {
   int layer = c->gameObject()->layer;
@@ -118,6 +120,43 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
   m.SyncIfNeeded();
   Vec2 d = direction.normalized();
   float length = CastLength(distance);
+
+  // A mask of few colliders (the archer's side, say, seen from a crowd): each of them is tested
+  // directly, with the tests the broad-phase walk below makes, instead of walking past every other
+  // fixture on the ray. The answers are the same: the start point's collider with the lowest id,
+  // else the one nearest along the ray. Two at the very same distance are left to the walk, whose
+  // order decides between them.
+  if (m.MaskFixtures(layerMask, kFewMaskFixtures, m.maskFixtures)) {
+    Collider2D* start = nullptr;
+    for (b2Fixture* f : m.maskFixtures)
+      if (f->TestPoint(ToB2(origin)) && (!start || ColliderOf(f)->id() < start->id())) start = ColliderOf(f);
+    if (start) return {start, origin, -d, origin, 0, 0};
+    if (length <= 0 || d == Vec2{}) return {};
+    b2RayCastInput in;
+    in.p1 = ToB2(origin);
+    in.p2 = ToB2(origin + d * length);
+    in.maxFraction = 1;
+    b2Fixture* best = nullptr;
+    b2RayCastOutput bestOut{};
+    bool tie = false;
+    for (b2Fixture* f : m.maskFixtures) {
+      b2RayCastOutput out;
+      if (!f->RayCast(&out, in, 0)) continue;
+      if (!best || out.fraction < bestOut.fraction) {
+        best = f;
+        bestOut = out;
+        tie = false;
+      } else if (out.fraction == bestOut.fraction) {
+        tie = true;
+      }
+    }
+    if (!best) return {};
+    if (!tie) {
+      const float fr = bestOut.fraction;
+      Vec2 p = FromB2((1.0f - fr) * in.p1 + fr * in.p2);
+      return {ColliderOf(best), p, FromB2(bestOut.normal), p, fr * length, fr};
+    }
+  }
 
   Candidates inside(layerMask);
   m.b2w.QueryAABB(&inside, PointBox(origin));

@@ -331,6 +331,7 @@ void PhysicsWorld::Impl::Attach(Collider2D* c) {
   if (c->index_ < 0) {
     c->index_ = static_cast<int>(colliders.size());
     colliders.push_back(c);
+    byLayerDirty = true;
   }
   c->physics_ = &owner;
   c->gen_ = nextGen++;
@@ -345,7 +346,31 @@ void PhysicsWorld::Impl::Detach(Collider2D* c) {
     colliders[i]->index_ = c->index_;
     colliders.pop_back();
     c->index_ = -1;
+    byLayerDirty = true;
   }
+}
+
+bool PhysicsWorld::Impl::MaskFixtures(int mask, size_t limit, std::vector<b2Fixture*>& out) {
+  if (byLayerDirty || byLayerChanges != LayerField::changes()) {
+    for (auto& list : byLayer) list.clear();
+    for (Collider2D* c : colliders) {
+      const int layer = c->gameObject()->layer;
+      if (layer >= 0 && layer < kLayerCount) byLayer[static_cast<size_t>(layer)].push_back(c);
+    }
+    byLayerDirty = false;
+    byLayerChanges = LayerField::changes();
+  }
+  size_t n = 0;
+  for (int l = 0; l < kLayerCount; ++l)
+    if ((static_cast<unsigned>(mask) >> l) & 1u) n += byLayer[static_cast<size_t>(l)].size();
+  if (n > limit) return false;
+  out.clear();
+  for (int l = 0; l < kLayerCount; ++l) {
+    if (!((static_cast<unsigned>(mask) >> l) & 1u)) continue;
+    for (Collider2D* c : byLayer[static_cast<size_t>(l)])
+      if (c->fixture_ && c->fixture_->GetBody()->IsEnabled()) out.push_back(c->fixture_);  // in the broad phase
+  }
+  return true;
 }
 
 void PhysicsWorld::Impl::Rebuild(Collider2D* c) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clips.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/testing/harness.hpp"
 
@@ -94,4 +96,35 @@ TEST(SynthesisedClips, UnknownNamesAndBadRowsAreNullWithALogLine) {
   EXPECT_TRUE(cap.Contains("clip 'odd': unknown parameter 'colour'"));
   EXPECT_TRUE(cap.Contains("clip 'silence': 'X9' is not a note"));
   AudioClips::SetManifestPath(saved);
+}
+
+// Get reads the recipe only: the clip's length is known at once, and playing it on the recording
+// sink times it in full, but its samples are made the first time they are read, and only then.
+TEST(SynthesisedClips, SamplesAreMadeWhenFirstReadNotWhenPlayed) {
+  AudioClips::ClearCache();
+  testkit::Harness h;
+  AudioSystem::Of(h.world()).KeepRecord();
+  auto music = AudioClips::Get("Bgm_Main");
+  auto layered = AudioClips::Get("boxOn");  // a mix of two other clips
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(layered, nullptr);
+  EXPECT_NEAR(music->length(), 4 * 4 * 60.0 / 90, 2.0 / AudioClips::kSampleRate);
+  EXPECT_FALSE(music->made());
+  EXPECT_FALSE(layered->made());
+
+  auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+  source->PlayOneShot(layered);
+  h.seconds(layered->length() - 0.05f);
+  EXPECT_TRUE(source->isPlaying()) << "timed by the clip's length";
+  h.seconds(0.1f);
+  EXPECT_FALSE(source->isPlaying());
+  ASSERT_EQ(AudioSystem::Of(h.world()).recorded("boxOn").size(), 1u);
+  EXPECT_FALSE(layered->made()) << "recorded, never heard: nothing to make";
+  EXPECT_EQ(AudioClips::Known().size(), 4u) << "the music, the mix and its two parts wait to be made";
+
+  const auto& samples = layered->sampleData();
+  EXPECT_TRUE(layered->made());
+  EXPECT_EQ(samples.size(), static_cast<size_t>(layered->samples()));
+  EXPECT_FALSE(music->made());
+  EXPECT_EQ(AudioClips::Known(), std::vector<std::shared_ptr<AudioClip>>{music});
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -196,4 +200,70 @@ TEST(AudioDevice, NullOutputPlaysAndStopsVoices) {
   s->Stop();
   EXPECT_EQ(audio.devicePlayingVoices(), 0);
   EXPECT_EQ(audio.recorded().size(), 3u) << "the record is kept with a device too";
+}
+
+// On a device, a clip that is not made yet is made on the maker's thread: the frames go on while it
+// is made (here the maker is held until the test lets it go), the voice keeps its time, and the
+// output starts it at the point it has reached once the clip is ready.
+TEST(AudioDevice, AClipBeingMadeHoldsNoFrame) {
+  testkit::Harness h;
+  AudioOptions o;
+  o.output = AudioOutput::NullDevice;
+  o.keepRecord = true;
+  AudioSystem& audio = AudioSystem::Install(h.world(), o);
+  if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output did not open here";
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> making{false};
+  auto clip = AudioClip::Deferred("slow", 22050 * 2, 22050, [&] {
+    making = true;
+    // Bounded, so that a frame that did wait for the clip fails the test instead of hanging it.
+    released.wait_for(std::chrono::seconds(10));
+    return std::vector<float>(22050 * 2, 0.1f);
+  });
+  AudioSource* s = Source("s");
+  s->clip = clip;
+  s->loop = true;
+  s->Play();
+  s->PlayOneShot(clip, 0.5f);
+  const auto t0 = std::chrono::steady_clock::now();
+  h.step(3);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "a frame waited for the clip";
+  EXPECT_FALSE(clip->made());
+  EXPECT_EQ(audio.devicePlayingVoices(), 0) << "nothing to hear yet";
+  EXPECT_EQ(audio.playingVoices(), 2) << "but both voices run";
+  EXPECT_EQ(audio.recorded().size(), 2u);
+
+  release.set_value();
+  for (int i = 0; i < 500 && !clip->made(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(clip->made());
+  EXPECT_TRUE(making);
+  h.step();
+  EXPECT_EQ(audio.devicePlayingVoices(), 2) << "started once the clip was ready";
+  s->Stop();
+  EXPECT_EQ(audio.devicePlayingVoices(), 0);
+}
+
+// A clip still queued or being made when the audio goes: the maker's thread is joined, and
+// a clip it never reached is made by whoever reads it.
+TEST(AudioDevice, TheMakerIsJoinedWithTheAudio) {
+  std::shared_ptr<AudioClip> first, second;
+  {
+    testkit::Harness h;
+    AudioOptions o;
+    o.output = AudioOutput::NullDevice;
+    AudioSystem& audio = AudioSystem::Install(h.world(), o);
+    if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output did not open here";
+    auto slow = [] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return std::vector<float>(100, 0.2f);
+    };
+    first = AudioClip::Deferred("first", 100, 22050, slow);
+    second = AudioClip::Deferred("second", 100, 22050, slow);
+    AudioSource* s = Source("s");
+    s->PlayOneShot(first);
+    s->PlayOneShot(second);
+  }
+  EXPECT_EQ(second->sampleData(), std::vector<float>(100, 0.2f));
+  EXPECT_EQ(first->sampleData(), std::vector<float>(100, 0.2f));
 }

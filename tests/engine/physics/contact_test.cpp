@@ -238,3 +238,40 @@ TEST_F(ContactTest, HandlersMayReparentAndRebuildWhatTheyWereTold) {
   h.step(2);
   EXPECT_TRUE(Take().empty());
 }
+
+// Only what a behaviour's type takes reaches it: one that takes the enters alone is left out of the
+// stays once it has been seen not to take them, while a behaviour added to an object in the middle
+// of an overlap hears the stays from the next step on (and the exit), as ever.
+class EntersOnly : public Behaviour {
+ public:
+  explicit EntersOnly(std::vector<std::string>* log) : log_(log) {}
+  void OnTriggerEnter2D(Collider2D* other) override { log_->push_back(gameObject()->name + ":Enter:" + other->gameObject()->name); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TEST_F(ContactTest, EachBehaviourHearsTheMessagesItTakesWhenItJoins) {
+  GameObject* zone = MakeObject("zone", {0, 0});
+  AddBox(zone, {2, 2}, true);
+  zone->AddComponent<EntersOnly>(&log);
+  GameObject* mover = MakeObject("mover", {-5, 0});
+  Rigidbody2D* rb = AddBody(mover, 0);
+  AddBox(mover, {0.5f, 0.5f}, true);
+  mover->AddComponent<EntersOnly>(&log);
+  h.step();
+  rb->SetPosition({0, 0});
+  h.step();
+  EXPECT_EQ(Take(), (Lines{"zone:Enter:mover", "mover:Enter:zone"}));
+  h.step(3);
+  EXPECT_TRUE(Take().empty()) << "nobody takes the stays";
+  Listen(zone);
+  h.step();
+  EXPECT_EQ(Take(), (Lines{"zone:TriggerStay:mover"}));
+  rb->SetPosition({5, 0});
+  h.step();
+  EXPECT_EQ(Take(), (Lines{"zone:TriggerExit:mover"}));
+  rb->SetPosition({0, 0});
+  h.step();
+  EXPECT_EQ(Take(), (Lines{"zone:Enter:mover", "zone:TriggerEnter:mover", "mover:Enter:zone"}));
+}

@@ -144,3 +144,60 @@ TEST_F(QueryTest, QueriesSeeTransformsMovedThisFrame) {
   EXPECT_NEAR(Physics2D::Raycast({2, 20}, {1, 0}).distance, 1.5f, 1e-4f);
   EXPECT_NEAR(enemy->bounds().size.x, 3, 1e-5f);
 }
+
+// The ray of a few layers through a crowd of others (an enemy looking for the archer past the rest
+// of its wave) answers as the walk of every fixture on the way does, and follows the colliders as
+// they change layer, switch off or on, or lose their body, between two rays of one frame.
+TEST(QueryCrowd, ARayOfFewLayersAnswersAsTheWalkDoes) {
+  testkit::Harness h{OneStepPerFrame()};
+  Layers::Define(kEnemy, "Enemy");
+  Layers::Define(kPlayer, "Player");
+  for (int i = 0; i < 200; ++i) {
+    Collider2D* c = (i % 2) ? static_cast<Collider2D*>(AddCircle(MakeObject("crowd", {20.0f + 0.3f * i, 0}), 0.4f, true))
+                            : AddBox(MakeObject("crowd", {20.0f + 0.3f * i, 0.1f}), {0.5f, 1.5f}, true);
+    c->gameObject()->layer = kEnemy;
+  }
+  std::vector<Collider2D*> players;
+  for (float x : {-4.0f, 3.0f, 41.0f}) {
+    Collider2D* p = AddBox(MakeObject("player" + std::to_string(static_cast<int>(x)), {x, 0}), {1, 2});
+    p->gameObject()->layer = kPlayer;
+    players.push_back(p);
+  }
+  GameObject* ally = MakeObject("ally", {30, 0.5f});
+  AddBody(ally, 0);
+  Collider2D* allyBox = AddCircle(ally, 0.5f);
+  ally->layer = kPlayer;
+  h.step();
+  const int mask = LayerMask::GetMask({"Player"});
+
+  auto check = [&](const char* when) {
+    for (float x : {80.0f, 60.0f, 45.0f, 41.2f, 35.0f, 25.0f, 3.2f, -10.0f})
+      for (Vec2 dir : {Vec2{-1, 0}, Vec2{1, 0}, Vec2{-1, 0.02f}}) {
+        const Vec2 from{x, -0.1f};
+        RaycastHit2D hit = Physics2D::Raycast(from, dir, Physics2D::kInfinity, mask);
+        std::vector<RaycastHit2D> walk = Physics2D::RaycastAll(from, dir, Physics2D::kInfinity, mask);
+        SCOPED_TRACE(std::string(when) + " from x " + std::to_string(x));
+        ASSERT_EQ(hit.collider, walk.empty() ? nullptr : walk[0].collider);
+        if (!hit) continue;
+        EXPECT_EQ(hit.distance, walk[0].distance);
+        EXPECT_EQ(hit.point.x, walk[0].point.x);
+        EXPECT_EQ(hit.point.y, walk[0].point.y);
+        EXPECT_EQ(hit.normal.x, walk[0].normal.x);
+        EXPECT_EQ(hit.normal.y, walk[0].normal.y);
+      }
+  };
+  check("at first");
+  EXPECT_EQ(Physics2D::Raycast({35, 0}, {-1, 0}, Physics2D::kInfinity, mask).collider, allyBox);
+  ally->layer = kEnemy;  // no transform moves: the next ray must still see the change
+  EXPECT_EQ(Physics2D::Raycast({35, 0}, {-1, 0}, Physics2D::kInfinity, mask).collider, players[1]);
+  check("the ally on the enemies' layer");
+  ally->layer = kPlayer;
+  players[1]->SetEnabled(false);
+  EXPECT_EQ(Physics2D::Raycast({25, 0}, {-1, 0}, Physics2D::kInfinity, mask).collider, players[0]);
+  check("one switched off");
+  players[1]->SetEnabled(true);
+  ally->GetComponent<Rigidbody2D>()->SetEnabled(false);
+  EXPECT_EQ(Physics2D::Raycast({35, 0}, {-1, 0}, Physics2D::kInfinity, mask).collider, players[1]);
+  check("the ally's body off");
+  EXPECT_EQ(Physics2D::Raycast({3, 0}, {1, 0}, Physics2D::kInfinity, mask).collider, players[1]) << "starts inside";
+}

@@ -2,12 +2,15 @@
 // tutorial to "Main"; a later launch straight from the start button to "Main".
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_clips.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_canvas.hpp"
 #include "scenarios/tutorials/tutorial_play.hpp"
 #include "support/game_harness.hpp"
@@ -100,4 +103,27 @@ TEST(StartupScenario, LaterLaunchGoesStraightFromTheStartButtonToMain) {
   ASSERT_NE(SceneMng::instance, nullptr);
   EXPECT_TRUE(g.Shows("MainUI"));
   EXPECT_FALSE(g.Find("GameWindow"));  // the battlefield stays off in the lobby
+}
+
+// A headless game records what it plays and is heard by nobody: it reaches the lobby with its music
+// playing and makes no clip (synthesis was most of the first start-up of a process).
+TEST(StartupScenario, AHeadlessStartUpPlaysItsMusicAndMakesNoClip) {
+  engine::AudioClips::ClearCache();
+  Data record = game_test::PlayedRecord(1);
+  GameHarness g({.saveFile = record});
+  ASSERT_TRUE(g.StepUntilScene("PreloadScene"));
+  g.step();
+  ASSERT_TRUE(g.Tap("PreloadScene/PreloaderCanvas/StartButton"));
+  ASSERT_TRUE(g.StepUntilScene("Main"));
+  g.step();
+  ASSERT_NE(SoundManager::instance, nullptr);
+  engine::AudioSource* music = SoundManager::instance->musicSource;
+  ASSERT_NE(music->clip, nullptr);
+  EXPECT_EQ(music->clip->name, "Bgm_Main");
+  EXPECT_TRUE(music->isPlaying());
+  for (size_t i = 0; i < SoundManager::kClipNamesSize; ++i) {
+    auto clip = SoundManager::instance->Clip(SoundManager::kClipNames[i]);
+    ASSERT_NE(clip, nullptr) << SoundManager::kClipNames[i];
+    EXPECT_FALSE(clip->made()) << SoundManager::kClipNames[i];
+  }
 }
