@@ -61,6 +61,8 @@ struct Screen {
   std::vector<const char*> panels;  // the open panels on top whose controls must all be reachable
 };
 
+void PrintTo(const Screen& c, std::ostream* os) { *os << c.name; }
+
 class Screens : public ::testing::TestWithParam<std::tuple<Screen, int32_t>> {
  public:
   GameHarness& game() { return *g; }
