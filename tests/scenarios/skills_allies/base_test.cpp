@@ -66,13 +66,22 @@ TEST_F(WaveBase, TheFireSkillStrikesItOnce) {
 
 // A pet arrow between the shield and the base: its damage with the element rule (no x3), and it
 // stays in the base. One that meets the shield first is spent on it and leaves the base alone.
+// The base is an Earth base: Wood beats it, Thunder loses to it (0.4 up to stage 20).
 TEST_F(WaveBase, PetArrowsAreJudgedByTheBaseAndStoppedByItsShield) {
   Ready(ElementType::Fire);
+  base->CenterElementType = ElementType::Earth;
   const engine::Vec3 b = base->transform()->position();
-  const int64_t hp = base->Stat.Hp_cur;
-  GameObject* arrow = MakePetArrow({b.x - 2.2f, b.y + 2, b.z}, 40, ElementType::None);
-  g.step(8);
-  EXPECT_EQ(hp - base->Stat.Hp_cur, base->WithElement(40, ElementType::None));
+  const struct {
+    ElementType element;
+    int64_t taken;
+  } kArrows[] = {{ElementType::Wood, 100}, {ElementType::Thunder, 20}, {ElementType::Fire, 50}, {ElementType::None, 50}};
+  GameObject* arrow = nullptr;
+  for (const auto& a : kArrows) {
+    const int64_t hp = base->Stat.Hp_cur;
+    arrow = MakePetArrow({b.x - 2.2f, b.y + 2, b.z}, 50, a.element);
+    g.step(8);
+    EXPECT_EQ(hp - base->Stat.Hp_cur, a.taken) << "element " << EnumValue(a.element);
+  }
   EXPECT_EQ(arrow->transform()->parent(), base->CenterCol->transform()) << "it sticks in the base";
 
   auto* guard = base->GuardParent->GetComponent<EnemyCenterGuard>();
