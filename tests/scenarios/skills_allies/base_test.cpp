@@ -1,10 +1,17 @@
 // The wave base judges what the archer's side throws at it besides the bow's arrows: the fire
 // skill, the pet's arrows and the allies' shots (the last in allies_test.cpp); its shield takes
 // the pet's arrows as it takes the bow's.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/layers.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "game/battle/archer/arrow_stat.hpp"
 #include "game/battle/enemies/hit_contract.hpp"
+#include "game/foundation/floating_text.hpp"
+#include "game/foundation/object_pooler_game.hpp"
 #include "skills_fixture.hpp"
 
 namespace {
@@ -48,6 +55,75 @@ class WaveBase : public SkillsAllies {
   }
   EnemyCenter* base = nullptr;
 };
+
+// A real arrow of the bow, of damage 100 and element `e`, flying flat into the base from just in
+// front of it.
+ArrowStat* ShootBase(EnemyCenter* base, ElementType e, int serial) {
+  ObjectPooler_Game* pool = ObjectPooler_Game::current;
+  GameObject* go = pool ? pool->GetPooledObject(bowAndArrow::kArrowPoolKey) : nullptr;
+  if (!go) return nullptr;
+  auto* a = go->GetComponent<ArrowStat>();
+  a->setArrow(*DataBaseManager::instance->ArrowData[0], serial);
+  a->ArrowDamage = 100;
+  a->myElementType = e;
+  a->specialPower = SpecialPower::Default;
+  a->count = 0;
+  a->TriggerShot = false;
+  const engine::Vec3 b = base->transform()->position();
+  go->transform()->SetPosition({b.x - 2.2f, b.y + 2, 0});
+  go->SetActive(true);
+  a->myRb->SetGravityScale(0);
+  a->myRb->SetVelocity({20, 0});
+  return a;
+}
+
+// What the damage numbers over the field read.
+std::vector<std::string> ShownTexts() {
+  std::vector<std::string> out;
+  for (FloatingText* f : engine::FindObjectsOfType<FloatingText>(false))
+    if (f->text) out.push_back(f->text->text);
+  return out;
+}
+
+// The bow's arrows on an Earth base: three times their damage, six times for a Wood arrow, three
+// times the weak factor (0.4 up to stage 20) for a Thunder arrow; each hit a killshot of a growing
+// streak, shown over the base. Once the base has fallen, an arrow takes nothing off it.
+TEST_F(WaveBase, TheBowsArrowsAreJudgedAsKillshotsUntilItFalls) {
+  Ready(ElementType::Fire);
+  base->CenterElementType = ElementType::Earth;
+  base->ActiveFlaseGaurd();  // the shield's own judgement is tested apart
+  bowAndArrow* bow = bowAndArrow::instance;
+  ASSERT_NE(bow, nullptr);
+  bow->KillshotCountFactor = 0;
+  const struct {
+    ElementType element;
+    int64_t taken;
+  } kArrows[] = {{ElementType::Fire, 300}, {ElementType::Wood, 600}, {ElementType::Thunder, 120}};
+  base->Stat.Hp_cur = 1020;  // the three hits take 1,020
+  int serial = 1;
+  for (const auto& a : kArrows) {
+    SCOPED_TRACE(EnumValue(a.element));
+    const int64_t hp = base->Stat.Hp_cur;
+    const int32_t streak = bow->KillshotCountFactor;
+    ArrowStat* shot = ShootBase(base, a.element, serial++);
+    ASSERT_NE(shot, nullptr);
+    g.step(8);
+    EXPECT_EQ(hp - base->Stat.Hp_cur, a.taken);
+    EXPECT_EQ(bow->KillshotCountFactor, streak + 1) << "the streak grows";
+    const std::string shown = "KILLSHOT +" + std::to_string(streak + 1) + "\n" + std::to_string(a.taken);
+    const auto texts = ShownTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
+  }
+  ASSERT_LE(base->Stat.Hp_cur, 0);
+  ASSERT_TRUE(base->death);
+  const int32_t streak = bow->KillshotCountFactor;
+  const int64_t killshots = db->KillShotCount;
+  ASSERT_NE(ShootBase(base, ElementType::Wood, serial++), nullptr);
+  g.step(8);
+  EXPECT_EQ(base->Stat.Hp_cur, 0) << "a fallen base takes no hit";
+  EXPECT_EQ(bow->KillshotCountFactor, streak);
+  EXPECT_EQ(db->KillShotCount, killshots);
+}
 
 // The fire projectile crosses the base once: its damage with the fire rule (doubled on Wood, the
 // weak factor on Wind), through the base's shield.
