@@ -2,7 +2,9 @@
 // skill, the pet's arrows and the allies' shots (the last in allies_test.cpp); its shield takes
 // the pet's arrows as it takes the bow's.
 #include <algorithm>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider_2d.hpp"
@@ -11,7 +13,9 @@
 #include "game/battle/archer/arrow_stat.hpp"
 #include "game/battle/enemies/hit_contract.hpp"
 #include "game/foundation/floating_text.hpp"
+#include "game/battle/enemies/wave_rows.hpp"
 #include "game/foundation/object_pooler_game.hpp"
+#include "game/foundation/pooling_number.hpp"
 #include "skills_fixture.hpp"
 
 namespace {
@@ -168,4 +172,69 @@ TEST_F(WaveBase, PetArrowsAreJudgedByTheBaseAndStoppedByItsShield) {
   EXPECT_EQ(blocked->GetComponent<PetArrow>()->count, -1);
   EXPECT_EQ(base->Stat.Hp_cur, hp2);
 }
+// The base's spawn schedule against its stage's rows: the opening pair (the second row's kind,
+// then the first's) at once, then each row's kind after its wait; from stage 21 the rows come
+// round again 2 s after the last; before that they do not. A lost battle spawns nothing more.
+struct SpawnCase {
+  const char* name;
+  int stage;
+  bool lose;  // the battle is lost right after the first row's spawn
+};
+void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
+
+class SpawnSchedule : public WaveBase, public ::testing::WithParamInterface<SpawnCase> {};
+
+TEST_P(SpawnSchedule, RowsComeOnTheirWaits) {
+  const SpawnCase c = GetParam();
+  db->MyLastStage = c.stage;
+  ASSERT_NE(EquipBow(ElementType::Fire), nullptr);
+  db->PlayerHp = 1000000000;
+  Enter(c.stage);
+  archer->AllyNumberMax = 0;
+  base = director->EnemyCenter->GetComponent<EnemyCenter>();
+  base->StopCoroutine(base->makeEnemyCoroutine_Stage);
+  for (auto& e : director->EnemyList)
+    if (e) e->SetActive(false);
+  director->EnemyList.clear();
+  const auto rows = wave_rows::Rows(*db, c.stage, 1);
+  ASSERT_GE(rows.size(), 2u);
+
+  // What the table asks for: (seconds from the start, kind).
+  std::vector<std::pair<double, int>> expected{{0, rows[1]->EnemyType}, {0, rows[0]->EnemyType}};
+  double t = 0;
+  for (const StageInfo* r : rows) expected.emplace_back(t += r->WaitTime, r->EnemyType);
+  const double passEnd = t + 2;
+  const bool repeats = c.stage >= 21;
+  if (repeats) expected.emplace_back(passEnd + rows[0]->WaitTime, rows[0]->EnemyType);
+  // Lost while the second row's wait runs: that row still comes at its end, and nothing after it.
+  if (c.lose) expected.resize(4);
+
+  std::vector<std::pair<double, int>> seen;
+  std::vector<const GameObject*> known;
+  const double start = g.world().time();
+  base->makeEnemyCoroutine_Stage = base->StartCoroutine(base->MakeEnemyCoroutine_Stage());
+  const double until = (repeats ? expected.back().first : passEnd) + 5;
+  while (g.world().time() - start < until) {
+    for (auto& e : director->EnemyList) {
+      GameObject* go = e.get();
+      if (!go || std::find(known.begin(), known.end(), go) != known.end()) continue;
+      known.push_back(go);
+      seen.emplace_back(g.world().time() - start, go->GetComponent<PoolingNumber>()->number);
+    }
+    if (c.lose && seen.size() == 3 && State() != BattleState::Lose) GameOverManager::instance->GameOver();
+    if (repeats && seen.size() == expected.size()) break;
+    g.step();
+  }
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].second, expected[i].second) << "spawn " << i;
+    EXPECT_NEAR(seen[i].first, expected[i].first, static_cast<double>(i + 2) / 60) << "spawn " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpawnSchedule,
+                         ::testing::Values(SpawnCase{"OnePass", 1, false}, SpawnCase{"RepeatsFromStage21", 21, false},
+                                           SpawnCase{"StopsOnDefeat", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
