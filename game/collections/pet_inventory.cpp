@@ -17,7 +17,8 @@ const engine::Sprite* SpriteOf(const SpriteRef& ref) {
   return ref.empty() ? nullptr : engine::Sprites()->Load(ref.folder, ref.name);
 }
 
-// The pet's name as the player reads it: its text id when it has one, else the table's name.
+// The pet's name as the player reads it: its text id when it has one, else the table's name. The
+// table's name is in one language only; the text id gives it in the player's language.
 std::string NameOf(const Pet& pet, DataBaseManager* db) {
   if (pet.TranslatorIndex != 0 && db) return db->TranslateFunc(pet.TranslatorIndex);
   return pet.PetName;

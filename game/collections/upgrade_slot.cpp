@@ -61,6 +61,7 @@ void UpgradeSlot::SlotSetting() {
   KindSlotSetting();
 }
 
+// FightSlotSetting, AllySlotSetting and ItemSlotSetting.
 void UpgradeSlot::KindSlotSetting() {
   if (!Ready() || index_ < 0) return;
   rows = upgrades::FindRows(*theDatabase, kind, SlotNumber, level());
@@ -151,6 +152,8 @@ std::vector<int32_t>* UpgradeManager::SavedList() {
   return nullptr;
 }
 
+// LoadFightStat, LoadAlly and LoadItem; with Setting and Save below, the panels' named operations
+// (listed in upgrade_slot.hpp).
 void UpgradeManager::Load() {
   if (!theDatabase) theDatabase = DataBaseManager::instance;
   if (!theDatabase) return;

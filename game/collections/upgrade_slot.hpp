@@ -44,7 +44,8 @@ class UpgradeSlot : public engine::Behaviour {
 
   // Binds to the catalogue record and draws.
   void SlotSetting();
-  // Looks up the level rows and applies them (the value is written into the blackboard).
+  // Looks up the level rows and applies them (the value is written into the blackboard). The
+  // panels' own names, FightSlotSetting, AllySlotSetting and ItemSlotSetting, call this.
   void KindSlotSetting();
   void Initialize();
   // The slot's button.
@@ -97,6 +98,13 @@ class UpgradeManager : public engine::Behaviour {
   engine::Handle<engine::GameObject> SlotParentTrasform;
   std::vector<engine::Handle<UpgradeSlot>> slots;
 
+  // The three panels share one pattern, so each operation is written once here, and the panels'
+  // own names call it: LoadFightStat, LoadAlly and LoadItem call Load; FightStatSetting,
+  // AllySetting and ItemSetting call Setting; SaveFightStat, SaveAlly and SaveItem call Save.
+  // FightStatInvenSetting, AllyInvenSetting and ItemInvenSetting have no body of their own: the
+  // panels keep no copy of the catalogue (inventoryFightStatList and its kin) and read the
+  // catalogue's records in place (upgrades::LevelOf and the rest, upgrade_model.hpp).
+  //
   // Saved levels into the catalogue, every value into the blackboard.
   void Load();
   // The slots under SlotParentTrasform, each drawn.

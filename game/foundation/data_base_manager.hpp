@@ -188,7 +188,7 @@ class DataBaseManager : public engine::Behaviour {
   float Inferior_Value() const;
 
   // The text of a text id in the current language (the last row with that id wins). An id the
-  // table lacks gives the empty text and one warning.
+  // table lacks shows as "[id]" and logs one warning.
   std::string TranslateFunc(int32_t _index);
 
   // Behaviour

@@ -93,7 +93,10 @@ void SceneMng::EnterBattle(BattleMode mode) {
   }
   db->battleMode = mode;
   AtkAdCheck();
-  bow_equip::ReadEquippedBow(*db);  // the equipped bow: its damage, element and picture
+  // The equipped bow again: its damage, element and picture. BowData is also written outside the
+  // bow panel (the tutorial battle puts the first bow there), so without this read a battle could
+  // be fought with a bow the panel does not show as equipped.
+  bow_equip::ReadEquippedBow(*db);
   for (size_t i = 0; i < kSlotCount; ++i) {
     engine::GameObject* s = slot[i].get();
     auto* equip = s ? s->GetComponent<ArrowSlot>() : nullptr;

@@ -35,6 +35,9 @@ CVersionCheckMgr* CVersionCheckMgr::GetInstance() {
   return instance;
 }
 
+// Read up to the next "<" or blank rather than as many characters as the running version has plus
+// one: that fixed cut takes the "<" of a version written straight into its tag ("1.2.3<"), which
+// never equals the running version, so an up-to-date player would be shown the update pop-up.
 std::optional<std::string> CVersionCheckMgr::PublishedVersion(std::string_view page) {
   const size_t at = page.find(kMarker);
   if (at == std::string_view::npos) return std::nullopt;
@@ -104,6 +107,8 @@ engine::Routine CVersionCheckMgr::PlayStoreVersionCheck() {
   SetOffline(Offline());
 }
 
+// The watch goes on after the first loss: ended there, it would leave the offline notice telling a
+// player who is back online that they are offline, and would miss every later loss.
 engine::Routine CVersionCheckMgr::NetworkWatch() {
   for (;;) {
     co_await engine::WaitUntil([] { return Offline(); });

@@ -69,6 +69,8 @@ void SelectedStage::Awake() {
 
 void SelectedStage::Start() {
   FindLinks();
+  // Clamped to the buff's own range (0-5 watches, levels 1-11): a record edited or damaged outside
+  // the game would otherwise give a bonus past the top level or a bar drawn past full.
   if (theDatabase && theSaveNLoad) {
     theDatabase->AD_Atk_CurrentCount = std::clamp(theSaveNLoad->myData.AD_Atk_CurrentCount, 0, kAtkMax);
     theDatabase->AD_Atk_Level = std::clamp(theSaveNLoad->myData.AD_Atk_Level, 1, kAtkTopLevel);

@@ -190,6 +190,9 @@ GameObject* IceWallTemplate() {
   Fit(model, "Battle", "IceWall", kIceWallSize.y, "Character");
   model->AddComponent<Animator>("IceWall");
   root->AddComponent<IceWall>();
+  // Made switched off, as the earth burst is: its enabling resets the pace of every enemy on the
+  // field, so a copy made while the pool grows during a wave would undo a standing wall's slow.
+  root->SetActive(false);
   return root;
 }
 
@@ -201,6 +204,9 @@ GameObject* WindTemplate() {
   gust->Tf_2 = Child("Tf_2", root->transform(), kWindCorner2);
   GameObject* swirl = Child("Model", root->transform(), {0, (kWindCorner1.y + kWindCorner2.y) / 2, 0});
   Fit(swirl, "Effect", "WindGust", kWindPictureSize, "Effect", {1, 1, 1, 0.8f});
+  // Made switched off, as the earth burst is: its enabling holds, drags and strikes whoever stands
+  // in its box, which a copy made for the pool must not do.
+  root->SetActive(false);
   return root;
 }
 

@@ -61,6 +61,10 @@ struct SignalCase {
   bool windowed;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << (c.sig == SIGTERM ? "Term" : "Int") << (c.windowed ? "Windowed" : "Headless");
+}
+
 class QuitSignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(QuitSignal, QuitsLikeTheWindowsCloseWithTheQuitSave) {

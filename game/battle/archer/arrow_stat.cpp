@@ -100,6 +100,8 @@ void ArrowStat::OnEnable() {
 void ArrowStat::Update() {
   if (myRb) {
     engine::Vec2 v = myRb->velocity();
+    // The turn alone lays the tip along the flight, leftwards too; a further half turn about the
+    // vertical axis for a leftward arrow would mirror it, and it would fly tail first.
     if (v.x != 0 || v.y != 0) transform()->SetRotation(std::atan2(v.y, v.x) * engine::kRad2Deg - kSpriteAngle);
   }
   if (stopped_) return;

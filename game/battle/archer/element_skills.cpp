@@ -80,7 +80,8 @@ void HealBuff::Zone_Check() {
     if (go->CompareTag("Player")) {
       if (auto* pm = go->GetComponentInParent<PlayerManager>()) thePlayer.push_back(pm);
     } else if (go->CompareTag("Ally")) {
-      // One heal per ally, however many of its colliders lie in the circle.
+      // One heal per ally, however many of its colliders lie in the circle: each pass heals a
+      // fighter by its share of its own HP, which the number of its colliders must not multiply.
       if (auto* ally = go->GetComponentInParent<AllyManager>(); ally && !Listed(AllyList, ally)) AllyList.emplace_back(ally);
     }
   }

@@ -10,10 +10,13 @@
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
+#include "game/battle/enemies/enemy_character.hpp"
+#include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/battle/enemies/wave_enemies.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/play_counter.hpp"
+#include "game/foundation/singleton.hpp"
 
 PlayerManager* PlayerManager::instance = nullptr;
 
@@ -40,7 +43,7 @@ BattleState PlayerManager::State() const {
 
 void PlayerManager::Awake() {
   // HpBar and Stat are the scene's: the base creation step does not run.
-  instance = this;
+  instance = Singleton<PlayerManager>::Instance();
   theDatabase = DataBaseManager::instance;
   theEnemyCeneterMng = engine::FindObjectOfType<EnemyCenterManager>(true);
   theBattleMng = engine::FindObjectOfType<BattleManager>(true);
@@ -252,10 +255,11 @@ void PlayerManager::DefenceSkill_Btn() {
   const engine::Vec3 at = transform()->position();
   for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll({at.x, at.y}, kDefenceRadius)) {
     if (!c || c->gameObject()->name != "BodyCol") continue;
-    if (Character* unit = c->gameObject()->GetComponentInParent<Character>()) EnemyList.emplace_back(unit->gameObject());
+    if (auto* unit = c->gameObject()->GetComponentInParent<EnemyCharacter>()) EnemyList.emplace_back(unit->gameObject());
   }
   for (auto& e : EnemyList)
-    if (e) wave_enemies::Knockback(e.get(), kDefencePush);
+    if (e)
+      if (auto* fsm = e->GetComponentInParent<FSM_Enemy>()) fsm->KnockbackFunc(kDefencePush);
 }
 
 engine::Routine PlayerManager::DefenceCoolTime() {

@@ -1,6 +1,8 @@
 // The archer's soul gauge, the summon of allies and the ally command.
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <system_error>
 
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
@@ -155,8 +157,19 @@ void PlayerManager::Ally_Advance() {
   }
 }
 
+namespace {
+
+// The shortest text that reads back as the same float: 37.4f shows "37.4", 100 shows "100".
+std::string ShortestText(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+}  // namespace
+
 void PlayerManager::SoulUpdate() {
-  if (SoulText) SoulText->text = std::to_string(static_cast<int>(SoulCur)) + " / " + std::to_string(static_cast<int>(SoulMax));
+  if (SoulText) SoulText->text = ShortestText(SoulCur) + " / " + ShortestText(SoulMax);
 }
 
 void PlayerManager::LimitSoul() {

@@ -77,8 +77,9 @@ void CharacterFSM::Init() {
   s.x *= a;
   transform()->SetLocalScale(s);
   lookRadius = kLookRadius;
-  stoppingDistance = static_cast<float>(engine::Random::Range(0, 6) + 2);
-  walkSpeed = static_cast<float>(engine::Random::Range(0, 5) + 2);
+  // 2 to 8 and 2 to 7, both ends included: the integer range leaves out its top.
+  stoppingDistance = static_cast<float>(engine::Random::Range(0, 7) + 2);
+  walkSpeed = static_cast<float>(engine::Random::Range(0, 6) + 2);
   attackCoolTime = kAttackCoolTime;
   distance = kStartDistance;
   engine::Transform* mouth = nullptr;

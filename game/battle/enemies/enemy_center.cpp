@@ -52,6 +52,8 @@ void EnemyCenter::OnEnable() {
   if (CenterCol) CenterCol->SetEnabled(false);
   StartCoroutine(DeathCoroutine());
   // A battle starts behind the shield; once broken it stays down for the battle's later waves.
+  // Raised here because the base and its shield are kept from battle to battle: a shield broken
+  // in the last battle would otherwise stay down in the next one.
   if (WaveNumber == 1) ActiveGaurd();
 
   CenterElementType = ListCount > 0 ? static_cast<ElementType>(elementType[0]) : ElementType::None;

@@ -40,6 +40,9 @@ void EnemyShot::OnDisable() {
 
 void EnemyShot::Destroy() { gameObject()->SetActive(false); }
 
+// The shot is spent even when no burst effect is free: flying on with its collider on, one shot
+// would hurt the archer and then every ally behind it, and the earth burst and the wave base's
+// sweep, which call this to clear shots from an area, would leave them flying.
 void EnemyShot::ExplosionFuc() {
   ObjectPooler_Game* pool = ObjectPooler_Game::current;
   if (engine::GameObject* fx = pool ? pool->GetPooledObject(kBurstKey) : nullptr) {

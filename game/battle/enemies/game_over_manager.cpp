@@ -21,6 +21,7 @@
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/scene_mng.hpp"
 #include "game/foundation/play_counter.hpp"
+#include "game/foundation/singleton.hpp"
 
 GameOverManager* GameOverManager::instance = nullptr;
 
@@ -59,7 +60,7 @@ GameOverManager::~GameOverManager() {
 }
 
 void GameOverManager::Awake() {
-  instance = this;
+  instance = Singleton<GameOverManager>::Instance();
   theDatabase = DataBaseManager::instance;
   thePlayer = engine::FindObjectOfType<PlayerManager>(true);
   theCenterMng = engine::FindObjectOfType<EnemyCenterManager>(true);

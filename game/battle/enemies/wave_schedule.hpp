@@ -117,7 +117,8 @@ engine::Routine SpawnSchedule(Wave& w) {
 }
 
 // The lob every kLobEvery seconds until the battle is over (a wait that ends after it throws
-// nothing).
+// nothing: a shot thrown after a victory or a defeat would fall on the archer under the result
+// panel).
 template <class Wave>
 engine::Routine LobCycle(Wave& w) {
   while (!Over()) {
@@ -129,8 +130,9 @@ engine::Routine LobCycle(Wave& w) {
 
 // A warned drop every `every` seconds until the battle is over: the marker `marker` shows where the
 // archer stands, kDropWarning later the shot falls there (Attack_Player or Attack_Player2). With
-// `stopsAfterWait` a wait that ends after the battle is over shows no marker; without it only the
-// next cycle is cancelled.
+// `stopsAfterWait` a wait that ends after the battle is over shows no marker (a marker and a shot
+// after the end would fall on the archer under the result panel); without it only the next cycle
+// is cancelled.
 template <class Owner>
 engine::Routine DropCycle(Owner& w, int marker, double every, bool stopsAfterWait) {
   while (!Over()) {

@@ -2,6 +2,7 @@
 // are activated, enabled, disabled, destroyed or made while the loop runs. These orders are what the
 // game's seeded runs depend on: a change here changes every battle.
 #include <gtest/gtest.h>
+#include <cctype>
 
 #include <functional>
 #include <map>
@@ -54,6 +55,8 @@ struct Case {
   std::vector<std::function<void(Scene&)>> between;  // before frames 2, 3, ...
   const char* expected;                              // frames joined by " | "
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::string Join(const std::vector<std::string>& v) {
   std::string out;
@@ -161,6 +164,22 @@ TEST_P(FrameListsTest, CallOrder) {
   EXPECT_EQ(Join(g_log), c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, FrameListsTest, ::testing::ValuesIn(kCases));
+// The case's sentence in camel case: "made A B C, activated ..." is MadeABCActivated...
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string out;
+  bool up = true;
+  for (const char* ch = info.param.name; *ch; ++ch) {
+    const unsigned char u = static_cast<unsigned char>(*ch);
+    if (!std::isalnum(u)) {
+      up = true;
+      continue;
+    }
+    out += up ? static_cast<char>(std::toupper(u)) : *ch;
+    up = false;
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FrameListsTest, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace

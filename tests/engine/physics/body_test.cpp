@@ -85,6 +85,8 @@ struct ConstraintCase {
   bool xMoves, yMoves, turns;
 };
 
+void PrintTo(const ConstraintCase& c, std::ostream* os) { *os << c.name; }
+
 class ConstraintTest : public ::testing::TestWithParam<ConstraintCase> {};
 
 TEST_P(ConstraintTest, FrozenAxesStayPut) {

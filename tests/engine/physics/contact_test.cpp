@@ -79,6 +79,8 @@ struct ReEnableCase {
   bool sameFrame;  // off and on again between two steps
 };
 
+void PrintTo(const ReEnableCase& c, std::ostream* os) { *os << c.name; }
+
 class ReEnableTest : public ContactTest, public ::testing::WithParamInterface<ReEnableCase> {};
 
 TEST_P(ReEnableTest, ReEnablingAnOverlappingColliderRaisesANewEnter) {

@@ -12,6 +12,8 @@ struct TunnelCase {
   bool expectContact;
 };
 
+void PrintTo(const TunnelCase& c, std::ostream* os) { *os << c.name; }
+
 class TunnelTest : public ::testing::TestWithParam<TunnelCase> {};
 
 }  // namespace

@@ -12,6 +12,13 @@
 
 using namespace engine;
 
+namespace engine {
+// Names the painter in test lists and failures.
+inline void PrintTo(OffscreenCanvas::Painter p, std::ostream* os) {
+  *os << (p == OffscreenCanvas::Painter::Software ? "Software" : "Sdl");
+}
+}  // namespace engine
+
 namespace {
 class Emitter : public Behaviour, public Drawable {
  public:

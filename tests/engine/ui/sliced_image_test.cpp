@@ -16,6 +16,13 @@
 
 using namespace engine;
 
+namespace engine {
+// Names the painter in test lists and failures.
+inline void PrintTo(OffscreenCanvas::Painter p, std::ostream* os) {
+  *os << (p == OffscreenCanvas::Painter::Software ? "Software" : "Sdl");
+}
+}  // namespace engine
+
 namespace {
 
 // Screen rectangles (origin bottom-left, whole pixels) and the canvas pixels in them.

@@ -17,6 +17,8 @@ struct Way {
   const char* first;  // the result button pressed after the first victory
 };
 
+void PrintTo(const Way& c, std::ostream* os) { *os << c.name; }
+
 class MakeAfterABattle : public LobbyTest, public ::testing::WithParamInterface<Way> {
  protected:
   // Drags on the aim panel until the battle is won, then waits for the victory panel.

@@ -65,6 +65,8 @@ struct Screen {
   std::vector<const char*> panels;  // the open panels on top whose controls must all be reachable
 };
 
+void PrintTo(const Screen& c, std::ostream* os) { *os << c.name; }
+
 // The player at the lobby of a game well under way, and the taps and keys that open its screens.
 class Player {
  public:

@@ -9,6 +9,7 @@
 #include "game/battle/enemies/enemy_character.hpp"
 #include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/foundation/object_pooler_game.hpp"
+#include "game/foundation/pooling_number.hpp"
 #include "skills_fixture.hpp"
 
 namespace {
@@ -179,5 +180,85 @@ TEST_F(SkillsAllies, AFullGaugeSummonsOnceAnAllyIsFree) {
   EXPECT_EQ(archer->AllyCount(), 1) << "no second ally free";
   EXPECT_EQ(archer->SoulCur, archer->SoulMax) << "full again, and waiting";
 }
+
+}  // namespace
+
+namespace {
+
+// A copy the battle pool makes in the middle of a wave, with an enemy standing where the copy is
+// built: the copy is only stored, so the enemy keeps its pace, its place, its HP and its hidden bar.
+struct PoolGrowthCase {
+  const char* name;
+  int key;
+};
+
+void PrintTo(const PoolGrowthCase& c, std::ostream* os) { *os << c.name; }
+std::string GrowthName(const ::testing::TestParamInfo<PoolGrowthCase>& info) { return info.param.name; }
+
+const PoolGrowthCase kGrowthCases[] = {
+    {"EarthBurst", PlayerManager::kEarthSkillKey},
+    {"IceWall", PlayerManager::kIceWallKey},
+    {"WindGust", PlayerManager::kWindKey},
+};
+
+class PoolGrowth : public SkillsAllies, public ::testing::WithParamInterface<PoolGrowthCase> {};
+
+TEST_P(PoolGrowth, ACopyMadeDuringAWaveActsOnNobody) {
+  const int key = GetParam().key;
+  Enter(1);
+  archer->AllyNumberMax = 0;
+  EnemyCenter* base = director->EnemyCenter->GetComponent<EnemyCenter>();
+  base->StopCoroutine(base->makeEnemyCoroutine_Stage);
+  for (auto& e : director->EnemyList)
+    if (e) e->SetActive(false);
+  director->EnemyList.clear();
+  ObjectPooler_Game* pool = ObjectPooler_Game::current;
+  ASSERT_NE(pool, nullptr);
+  std::vector<GameObject*> copies;
+  for (auto& h : pool->pooledObjects)
+    if (GameObject* go = h.get(); go && !go->activeInHierarchy())
+      if (auto* tag = go->GetComponent<PoolingNumber>(); tag && tag->number == key) copies.push_back(go);
+  ASSERT_FALSE(copies.empty());
+  // Where a new copy is built: a stored copy's place (the gust reaches over its own box).
+  engine::Vec3 reach = copies.front()->transform()->position();
+  if (auto* gust = copies.front()->GetComponent<WindSkill>())
+    reach = (gust->Tf_1->transform()->position() + gust->Tf_2->transform()->position()) * 0.5f;
+
+  base->MakeEnemy(1, EnumValue(ElementType::None));
+  ASSERT_EQ(director->EnemyList.size(), 1u);
+  GameObject* enemy = director->EnemyList.back().get();
+  auto* unit = enemy->GetComponent<EnemyCharacter>();
+  auto* fsm = enemy->GetComponent<FSM_Enemy>();
+  unit->Stat.Hp_max = unit->Stat.Hp_cur = 1000000000;
+  enemy->transform()->SetPosition({reach.x, reach.y, enemy->transform()->position().z});
+  g.step();
+
+  // Every stored copy in use far off the field, so the next request grows the pool.
+  for (GameObject* go : copies) {
+    const engine::Vec3 at = go->transform()->position();
+    go->transform()->SetPosition({at.x + 1000, at.y, at.z});
+    go->SetActive(true);
+  }
+  fsm->walkSpeed = unit->Stat.walkSpeed * IceWall::kReducePercent;  // slowed by a wall already standing
+  const float pace = fsm->walkSpeed;
+  const engine::Vec3 at = enemy->transform()->position();
+  const int64_t hp = unit->Stat.Hp_cur;
+  const size_t made = pool->pooledObjects.size();
+  GameObject* grown = pool->GetPooledObject(key);
+  ASSERT_NE(grown, nullptr);
+  ASSERT_EQ(pool->pooledObjects.size(), made + 1) << "the pool grew";
+  EXPECT_FALSE(grown->activeSelf()) << "stored switched off";
+  g.step(3);
+
+  EXPECT_EQ(fsm->walkSpeed, pace) << "neither held nor given its speed back";
+  EXPECT_NE(fsm->state, CharacterState::KnockBack);
+  const float x = enemy->transform()->position().x;
+  EXPECT_LE(x, at.x) << "not thrown back";
+  EXPECT_GT(x, at.x - 0.2f) << "it walks on at its own pace";
+  EXPECT_EQ(unit->Stat.Hp_cur, hp);
+  EXPECT_FALSE(unit->HpBar.Bar_object && unit->HpBar.Bar_object->activeInHierarchy()) << "no strike shows its bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PoolGrowth, ::testing::ValuesIn(kGrowthCases), GrowthName);
 
 }  // namespace

@@ -33,6 +33,13 @@ struct SkillCase {
   float cooltime;
 };
 
+const char* ElementName(ElementType e) {
+  static const char* const names[] = {"Fire", "Wood", "Earth", "Thunder", "Ice", "Wind", "None"};
+  const int i = EnumValue(e);
+  return i >= 0 && i < 7 ? names[i] : "Unknown";
+}
+void PrintTo(const SkillCase& c, std::ostream* os) { *os << ElementName(c.element); }
+
 class ElementSkill : public SkillsAllies, public ::testing::WithParamInterface<SkillCase> {};
 
 // Each element's skill from its button: its effect at once or after its charge, and the button
@@ -154,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(ByElement, ElementSkill,
                          ::testing::Values(SkillCase{ElementType::Fire, 30}, SkillCase{ElementType::Wood, 15},
                                            SkillCase{ElementType::Earth, 15}, SkillCase{ElementType::Thunder, 12},
                                            SkillCase{ElementType::Ice, 12}, SkillCase{ElementType::Wind, 20}),
-                         [](const auto& info) { return std::to_string(EnumValue(info.param.element)); });
+                         [](const auto& info) { return std::string(ElementName(info.param.element)); });
 
 // The key "r" asks for the skill every frame it is held; only the first press of a ready skill casts.
 // Outside the battle, and for a bow without a skill, nothing happens and no cooldown starts.
@@ -212,9 +219,13 @@ struct ProtectionCase {
   bool hurts;
 };
 
-std::string ProtectionName(const ::testing::TestParamInfo<ProtectionCase>& info) {
+void PrintTo(const ProtectionCase& c, std::ostream* os) {
   static const char* const by[] = {"None", "Undead", "Defence"};
-  return std::string(by[static_cast<int>(info.param.by)]) + (info.param.attack == Attack::Blow ? "Blow" : "Shot");
+  *os << by[static_cast<int>(c.by)] << (c.attack == Attack::Blow ? "Blow" : "Shot");
+}
+
+std::string ProtectionName(const ::testing::TestParamInfo<ProtectionCase>& info) {
+  return ::testing::PrintToString(info.param);
 }
 
 class Protection : public SkillsAllies, public ::testing::WithParamInterface<ProtectionCase> {};

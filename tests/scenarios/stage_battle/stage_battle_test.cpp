@@ -444,3 +444,36 @@ TEST_F(StageBattle, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a Time stage every wave has its own 30 seconds: when a base falls with the clock low, the next
+// wave's clock shows 30 in white again and counts down from there.
+TEST_F(StageBattle, TheTimeStagesClockIsBackToThirtyAtEachWave) {
+  db->MyLastStage = 1;
+  static Pet noPet;
+  db->PetData = &noPet;
+  ASSERT_TRUE(campaign::StartStage(1, StageMode::Time));
+  g.step();
+  PlayerManager::instance->AllyNumberMax = 0;
+  PlayerManager::instance->Stat.Hp_cur = PlayerManager::instance->Stat.Hp_max = 1000000000;
+  ASSERT_TRUE(g.StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+  Text* clock = over()->TimeCount.get();
+  ASSERT_NE(clock, nullptr);
+  for (int wave = 2; wave <= 3; ++wave) {
+    SCOPED_TRACE(wave);
+    ASSERT_TRUE(g.StepUntil([&] { return clock->text == "5"; }, 60 * 30));
+    ASSERT_EQ(clock->color, (Color{1, 0.32f, 0.3f, 1}));
+    EnemyCenter* base = director->EnemyCenter->GetComponent<EnemyCenter>();
+    base->Stat.Hp_cur = 0;
+    base->death = true;
+    ASSERT_TRUE(g.StepUntil([&] { return director->WaveNumber == wave && campaign::State() == BattleState::Battle; }, 60 * 8));
+    EXPECT_EQ(clock->text, "30");
+    EXPECT_EQ(clock->color, Color::white());
+    g.harness().seconds(10.5);
+    EXPECT_EQ(clock->text, "20") << "counting down from 30";
+    EXPECT_EQ(campaign::State(), BattleState::Battle);
+  }
+}
+
+}  // namespace

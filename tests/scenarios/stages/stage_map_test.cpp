@@ -573,3 +573,36 @@ TEST_F(StageMap, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The newest stage's marker lies on that stage's button when the map opens, and a first clear
+// moves it onto the next stage's button.
+TEST_F(StageMap, TheNewestStagesMarkerSitsOnItsButtonAndMovesOnAfterAFirstClear) {
+  const auto onButton = [this](int32_t stage) {
+    GameObject* marker = stages->myLastStageEffect.get();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->activeInHierarchy()) << "stage " << stage;
+    StageSlot* slot = stages->SlotOf(stage);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(marker->transform()->parent(), slot->transform()->GetChild(0)) << "stage " << stage;
+    const Vec3 at = marker->transform()->position(), button = slot->transform()->GetChild(0)->position();
+    EXPECT_NEAR(at.x, button.x, 0.01f) << "stage " << stage;
+    EXPECT_NEAR(at.y, button.y, 0.01f) << "stage " << stage;
+  };
+  for (int32_t last : {1, 12}) {
+    Boot(RecordAt(last));
+    OpenMap();
+    onButton(last);
+  }
+  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
+  ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+  GameOverManager::instance->victory();
+  g->harness().seconds(1.1);
+  ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
+  g->step();
+  ASSERT_TRUE(g->Shows(kMap));
+  onButton(13);
+}
+
+}  // namespace

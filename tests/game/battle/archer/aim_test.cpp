@@ -24,6 +24,8 @@ struct AimCase {
   float power;
 };
 
+void PrintTo(const AimCase& c, std::ostream* os) { *os << c.name; }
+
 class AimTable : public testing::TestWithParam<AimCase> {};
 
 TEST_P(AimTable, DragGivesBodyAngleAndPower) {
@@ -62,6 +64,8 @@ struct ReleaseCase {
   int powerMin, powerEnd;  // the shot's power lies in [min, end)
   float body;
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 
 class ReleaseTable : public testing::TestWithParam<ReleaseCase> {};
 

@@ -25,6 +25,8 @@ struct DamageCase {
   int64_t expect;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class ShotDamage : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(ShotDamage, SinglePrecisionTruncated) {

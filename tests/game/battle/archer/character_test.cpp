@@ -51,6 +51,8 @@ struct HpCase {
   int64_t expect;
 };
 
+void PrintTo(const HpCase& c, std::ostream* os) { *os << c.name; }
+
 class CharacterHp : public testing::TestWithParam<HpCase> {};
 
 TEST_P(CharacterHp, StaysWithinZeroAndMaximum) {

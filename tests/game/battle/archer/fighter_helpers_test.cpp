@@ -2,6 +2,8 @@
 // bow's two clamps without drawing, and the archer's soul text and cap.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/battle/archer/character.hpp"
@@ -79,8 +81,12 @@ TEST(FighterHelpers, TheBowsClampsLeaveTheBarsAsDrawnAndTheSoulTextShowsTheGauge
   player->SoulCur = 40;
   player->LimitSoul();
   EXPECT_FLOAT_EQ(player->SoulCur, 40);
-  player->SoulUpdate();
-  EXPECT_EQ(text->text, "40 / 100");
+  // Each value in the shortest text that reads back as the same float.
+  for (const auto& [soul, shown] : {std::pair{37.4f, "37.4 / 100"}, std::pair{40.0f, "40 / 100"}, std::pair{0.25f, "0.25 / 100"}}) {
+    player->SoulCur = soul;
+    player->SoulUpdate();
+    EXPECT_EQ(text->text, shown);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ struct GuideCase {
   Vec2 drag;  // press point minus finger point (aim-frame units)
 };
 
+void PrintTo(const GuideCase& c, std::ostream* os) { *os << c.name; }
+
 class GuideVsFlight : public testing::TestWithParam<GuideCase> {};
 
 TEST_P(GuideVsFlight, TheArrowPassesThroughTheDots) {

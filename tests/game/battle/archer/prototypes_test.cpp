@@ -1,5 +1,6 @@
 // The controllers kept for scene data that attaches them: what each does once attached to real
 // objects of a running world.
+#include <set>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,6 +104,25 @@ TEST(CharacterFSMTest, SetsItselfUpAndCarriesTheCanvasOfItsSpecies) {
   ASSERT_TRUE(neg.fsm->StatCanvasTrans);
   EXPECT_EQ(neg.fsm->StatCanvasTrans->name, "Char_StatCanvas_4");
   EXPECT_FLOAT_EQ(neg.go->transform()->localScale().x, 1);
+}
+
+// Over many seeded fighters the stopping distance takes every whole value from 2 to 8 and the
+// walking speed every whole value from 2 to 7, and nothing else.
+TEST(CharacterFSMTest, DrawsItsStopAndPaceOverBothEndsOfTheirRanges) {
+  testkit::Harness h;
+  RandomReset reset;
+  Random::InitState(36);
+  GameObject* targets = GameObject::Create("Targets");
+  std::set<float> stops, paces;
+  for (int i = 0; i < 300; ++i) {
+    Roamer r({0, 0, 0}, true, 0, targets);
+    h.step();
+    stops.insert(r.fsm->stoppingDistance);
+    paces.insert(r.fsm->walkSpeed);
+    r.go->SetActive(false);
+  }
+  EXPECT_EQ(stops, (std::set<float>{2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(paces, (std::set<float>{2, 3, 4, 5, 6, 7}));
 }
 
 TEST(CharacterFSMTest, WithNoTargetsItStandsStillInIdle) {

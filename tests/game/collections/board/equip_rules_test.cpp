@@ -144,6 +144,8 @@ struct CapacityCase {
   bool blinks;
 };
 
+void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.name; }
+
 class CapacityTest : public BoardTest, public ::testing::WithParamInterface<CapacityCase> {};
 
 TEST_P(CapacityTest, FullBoardTellsThePlayer) {

@@ -19,6 +19,8 @@ struct MergeCase {
   Outcome outcome;
 };
 
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
 // `other` is the moving partner of a hand drop inside its window unless a row says otherwise.
 void HandDrop(ArrowInfo&, ArrowInfo& other, BoardTest&) {
   other.Cliked = true;

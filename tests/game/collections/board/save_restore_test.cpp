@@ -73,6 +73,8 @@ struct RepairCase {
   const char* logged;         // part of the log line
 };
 
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+
 class BoardRepairTest : public BoardTest, public ::testing::WithParamInterface<RepairCase> {};
 
 TEST_P(BoardRepairTest, SavedBoardThatDoesNotFitIsRepairedOnLoad) {

@@ -198,3 +198,34 @@ TEST_F(PowersTest, ADiscoveryOpensTheLevelsEntry) {
   EXPECT_TRUE(entry->OpenPanel->activeSelf());
   EXPECT_TRUE(entry->thisToggle->interactable);
 }
+
+namespace {
+
+// The panel's two notices, as the player reads them in each language: the ranges of the four
+// powers and of the activation chance, then the grade names in their colours.
+TEST_F(PowersTest, TheRangeAndGradeNoticesReadInBothLanguages) {
+  struct Case {
+    GameLanguage language;
+    const char *ranges, *grades;
+  } const cases[] = {
+      {GameLanguage::English,
+       "Special power ranges\nExplosion: 10% ~ 70% splash damage\nKnockback: 0.5m ~ 3.5m\nFreeze: 0.5s ~ 3.5s\n"
+       "Penetrate: 1 ~ 7 enemies\n\nActivation chance: 5~35%",
+       "Grades: <color=#5050ABFF>Normal</color> <color=#B3640B>Rare</color> <color=#B200FF>Unique</color> "
+       "<color=#008CFF>Epic</color> <color=#4EFFA7>Legend</color> <color=#FF3C00>Mythic</color>"},
+      {GameLanguage::Korean,
+       "특수 능력 범위\n폭발: 10% ~ 70% 범위 피해\n넉백: 0.5m ~ 3.5m\n빙결: 0.5초 ~ 3.5초\n관통: 1 ~ 7명\n\n발동 확률: 5~35%",
+       "등급: <color=#5050ABFF>일반</color> <color=#B3640B>희귀</color> <color=#B200FF>유니크</color> "
+       "<color=#008CFF>영웅</color> <color=#4EFFA7>전설</color> <color=#FF3C00>신화</color>"},
+  };
+  Boot({1}, 15, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.language));
+    db().MyLangauage = c.language;
+    Reload();  // a language switch loads the lobby again
+    EXPECT_EQ(lobby.powers->DegreeNoticeText->text, c.ranges);
+    EXPECT_EQ(lobby.powers->GradeNoticeText->text, c.grades);
+  }
+}
+
+}  // namespace

@@ -68,6 +68,24 @@ TEST_F(RewardsAndLocksTest, LevelLockedInTheBookMergesNeitherByHandNorAutomatica
   auto* entry = bookEntry->GetComponent<ArrowBookSlot>();
   EXPECT_TRUE(entry->MergeLockImg->activeSelf());
   EXPECT_FALSE(entry->MergeUnlockImg->activeSelf());
+  // Asked again, the dialog tells that the level is locked, in the player's language; its cancel
+  // leaves the lock on.
+  const struct {
+    GameLanguage language;
+    const char* says;
+  } kLocked[] = {{GameLanguage::English, "This level is locked and will not be merged."},
+                 {GameLanguage::Korean, "잠긴 레벨의 화살은 합성되지 않습니다."}};
+  const GameLanguage was = db().MyLangauage;
+  for (const auto& c : kLocked) {
+    db().MyLangauage = c.language;
+    h.Tap(ScreenOf(bookEntry->transform()->Find("MergeLock")->gameObject()));
+    ASSERT_TRUE(mng().MergeLockObjectUI->activeInHierarchy());
+    EXPECT_EQ(mng().LockDescription->text, c.says);
+    h.Tap(ScreenOf(mng().MergeLockObjectUI->transform()->Find("Box/Cancel")->gameObject()));
+    EXPECT_FALSE(mng().MergeLockObjectUI->activeInHierarchy());
+    EXPECT_EQ(mng().RecordOfLevel(3)->MergeLocked, 1);
+  }
+  db().MyLangauage = was;
   lobby.bookPanel->SetActive(false);
 
   // By hand.

@@ -74,6 +74,8 @@ struct BadTarget {
   const char* why;
 };
 
+void PrintTo(const BadTarget& c, std::ostream* os) { *os << c.name; }
+
 class LoadingSceneBadTarget : public LoadingScene, public ::testing::WithParamInterface<BadTarget> {};
 
 TEST_P(LoadingSceneBadTarget, LogsAndGoesToMainInsteadOfHanging) {

@@ -17,6 +17,8 @@ struct LanguageCase {
   GameLanguage after;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
 class LanguageSelect : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(LanguageSelect, SetsTheLanguageItNamesAndMovesOnToTheStory) {

@@ -1,0 +1,108 @@
+// The lobby's tip box: pairs of lines from a random pair (always the first line of a pair), in
+// order and round again after the last; hidden before the battle tutorial is over; switched off
+// from the settings with its notice.
+#include "nav_fixture.hpp"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/random.hpp"
+#include "game/foundation/alarm_manager.hpp"
+#include "game/foundation/data_base_manager.hpp"
+
+using namespace nav_test;
+
+namespace {
+
+constexpr const char* kTips = "MainUI/LobbyCanvas/Tips";
+constexpr const char* kBox = "MainUI/LobbyCanvas/Tips/TipBox";
+
+struct RandomReset {
+  ~RandomReset() { engine::Random::SetIntSource({}); }
+};
+
+class TipBox : public NavTest {
+ protected:
+  bool BoxShown() { return g->Shows(kBox); }
+  std::string Line() { return TextAt(std::string(kBox) + "/Text"); }
+  // The lobby loads again with the tutorial state `state`; the pair drawn is `pair`.
+  void Reload(int32_t state, int pair) {
+    RandomReset reset;
+    engine::Random::SetIntSource([pair](int lo, int hi) { return lo == 0 && hi == 5 ? pair : lo; });
+    DataBaseManager::instance->Tutorial_State = state;
+    engine::GameObject* tips = g->Find(kTips);
+    ASSERT_NE(tips, nullptr);
+    tips->SetActive(false);
+    tips->SetActive(true);
+    g->harness().seconds(1.1);  // the first wait, then the draw
+  }
+};
+
+// The lines each pair shows, from its draw: its two lines, then the next pair's first line after
+// the rest; the last pair is followed by the first.
+TEST_F(TipBox, APairShowsItsTwoLinesThenTheNextPairAndTheLastWrapsToTheFirst) {
+  struct Case {
+    int pair;
+    const char *first, *second, *next;
+  } const cases[] = {
+      {0, "Tip: headshots deal triple damage.", "Hit the head first to build a killshot streak.",
+       "Tip: five killshots in a row start Fever."},
+      {4, "Tip: a beaten boss can be fought again after its cooldown.", "Bosses reward you with diamonds.",
+       "Tip: headshots deal triple damage."},
+  };
+  Launch();
+  DataBaseManager::instance->MyLangauage = GameLanguage::English;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pair);
+    Reload(1, c.pair);
+    g->harness().seconds(3);
+    EXPECT_TRUE(BoxShown());
+    EXPECT_EQ(Line(), c.first);
+    g->harness().seconds(7.2);  // its 7 s, the 0.2 s gap, 3 s into the second line
+    EXPECT_TRUE(BoxShown());
+    EXPECT_EQ(Line(), c.second);
+    g->harness().seconds(11);  // the second line's end, 7 s of fading, into the rest
+    EXPECT_FALSE(BoxShown()) << "the box rests between pairs";
+    g->harness().seconds(15);
+    EXPECT_TRUE(BoxShown());
+    EXPECT_EQ(Line(), c.next);
+  }
+}
+
+// Before the battle tutorial is over the box stays hidden; it shows the moment the state moves on.
+TEST_F(TipBox, StaysHiddenWhileTheTutorialStateIsZero) {
+  Launch();
+  DataBaseManager::instance->MyLangauage = GameLanguage::English;
+  Reload(0, 0);
+  g->harness().seconds(40);
+  EXPECT_FALSE(BoxShown());
+  DataBaseManager::instance->Tutorial_State = 1;
+  g->step(2);
+  EXPECT_TRUE(BoxShown());
+  EXPECT_EQ(Line(), "Tip: headshots deal triple damage.");
+}
+
+// The settings' "tips off" tells the player, in their language, and the box stays hidden; "tips
+// on" brings it back.
+TEST_F(TipBox, TheSettingsSwitchItOffWithANoticeAndOnAgain) {
+  for (const auto& [language, notice] : {std::pair{GameLanguage::English, "Tips are turned off."},
+                                         std::pair{GameLanguage::Korean, "팁 표시를 껐습니다."}}) {
+    g.reset();  // the player quits, and launches again
+    Launch();
+    DataBaseManager::instance->MyLangauage = language;
+    TapLobby("TopBar/SettingButton");
+    g->step();
+    ASSERT_TRUE(g->Tap("MainUI/SettingCanvas/SettingPanel/Window/TipsOffButton"));
+    g->step();
+    EXPECT_EQ(TextAt("AlarmManager/AlarmCanvas/PopupAlarm/Window/Text"), notice);
+    EXPECT_FALSE(BoxShown());
+    ASSERT_TRUE(g->Tap("AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"));
+    g->harness().seconds(40);
+    EXPECT_FALSE(BoxShown()) << "no pair comes while the tips are off";
+    ASSERT_TRUE(g->Tap("MainUI/SettingCanvas/SettingPanel/Window/TipsOnButton"));
+    g->harness().seconds(2);
+    EXPECT_TRUE(BoxShown());
+  }
+}
+
+}  // namespace
