@@ -120,7 +120,7 @@ struct WalkState {
 };
 
 struct WalkContext {
-  std::vector<Item>* out;
+  Graphics* out;
   std::vector<const GameObject*> viewports;  // clipped by a ScrollRect above
 };
 
@@ -142,16 +142,20 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
   bool hideOwnGraphic = false;
   for (CanvasGroup* g : parts.canvasGroups) {
     if (!g->isActiveAndEnabled()) continue;
+    ctx.out->groups.push_back(g);
     st.alpha = g->ignoreParentGroups ? g->alpha : st.alpha * g->alpha;
     st.blocks = g->ignoreParentGroups ? g->blocksRaycasts : (st.blocks && g->blocksRaycasts);
   }
   for (Selectable* s : parts.selectables)
-    if (s->isActiveAndEnabled()) s->RefreshTint();
+    if (s->isActiveAndEnabled()) ctx.out->selectables.push_back(s);
   for (ScrollRect* sr : parts.scrollRects)
-    if (sr->isActiveAndEnabled())
+    if (sr->isActiveAndEnabled()) {
+      ctx.out->scrolls.push_back(sr);
       if (RectTransform* v = sr->viewRect()) ctx.viewports.push_back(v->gameObject());
+    }
   for (Mask* mk : parts.masks)
     if (mk->isActiveAndEnabled()) {
+      ctx.out->masks.push_back(mk);
       clipper = true;
       hideOwnGraphic = !mk->showMaskGraphic;
     }
@@ -170,7 +174,7 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
     item.clipRect = st.clipRect;
     item.blocksRaycasts = st.blocks;
     item.visible = !hideOwnGraphic;
-    ctx.out->push_back(item);
+    ctx.out->items.push_back(item);
   }
 
   if (clipper && rt) {
@@ -189,16 +193,32 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
 
 }  // namespace
 
-void Collect(Canvas* canvas, const Affine& root, std::vector<Item>& out) {
+void Collect(Canvas* canvas, const Affine& root, Graphics& out) {
+  out.items.clear();
+  out.selectables.clear();
+  out.groups.clear();
+  out.masks.clear();
+  out.scrolls.clear();
   WalkContext ctx{&out, {}};
   Walk(canvas->transform(), root, true, WalkState{}, ctx);
+  out.Watch(out.watched, out.views);
+}
+
+void Graphics::Watch(std::vector<float>& values, std::vector<const RectTransform*>& viewRects) const {
+  values.clear();
+  viewRects.clear();
+  for (const CanvasGroup* g : groups)
+    values.insert(values.end(), {g->alpha, g->ignoreParentGroups ? 1.f : 0.f, g->blocksRaycasts ? 1.f : 0.f});
+  for (const Mask* m : masks) values.push_back(m->showMaskGraphic ? 1.f : 0.f);
+  for (const ScrollRect* sr : scrolls) viewRects.push_back(sr->viewRect());
 }
 
 }  // namespace ui_detail
 
 // ---------------------------------------------------------------- Canvas
 
-Canvas::Canvas() : serial_(++g_canvasSerial) {}
+Canvas::Canvas() : serial_(++g_canvasSerial), graphics_(std::make_unique<ui_detail::Graphics>()) {}
+Canvas::~Canvas() = default;
 
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
@@ -219,12 +239,14 @@ void Canvas::Awake() { Place(); }
 
 void Canvas::OnEnable() {
   settled_ = false;
+  graphicsValid_ = false;
   EventSystem::Of(world()).Register(this);
   Place();
 }
 
 void Canvas::OnDisable() {
   settled_ = false;
+  graphicsValid_ = false;
   if (auto* es = world().GetSubsystem<EventSystem>()) es->Unregister(this);
 }
 
@@ -300,47 +322,6 @@ void Canvas::AppendRects(const Transform* t, std::vector<float>& out) const {
 
 // ---- what fed the last layout
 
-void Canvas::RecordNode(const Transform* t) {
-  const GameObject* go = t->gameObject();
-  const RectTransform* r = ui_detail::FindRect(go);
-  const auto& comps = go->components();
-  nodes_.push_back({t, r, t->version(), r ? r->layoutStamp() : 0, static_cast<unsigned>(t->children().size()),
-                    static_cast<unsigned>(comps.size()),
-                    (go->activeSelf() ? 1u : 0u) | (go->activeInHierarchy() ? 2u : 0u) | (go->destroyRequested() ? 4u : 0u)});
-  for (const auto& c : comps) {
-    const Behaviour& b = *c;
-    components_.push_back({&b, &typeid(b), b.enabled()});
-  }
-  // What lies under an inactive object feeds no layout until it is active again, and that change
-  // is seen on the object itself.
-  if (go->activeInHierarchy())
-    for (const Transform* child : t->children()) RecordNode(child);
-}
-
-bool Canvas::SameNode(const Transform* t, size_t& node, size_t& component) const {
-  if (node >= nodes_.size()) return false;
-  const NodeStamp& n = nodes_[node++];
-  const GameObject* go = t->gameObject();
-  const auto& comps = go->components();
-  if (n.transform != t || n.version != t->version() || n.childCount != t->children().size() ||
-      n.componentCount != comps.size())
-    return false;
-  bool active = go->activeInHierarchy();
-  unsigned flags = (go->activeSelf() ? 1u : 0u) | (active ? 2u : 0u) | (go->destroyRequested() ? 4u : 0u);
-  if (n.flags != flags) return false;
-  for (const auto& c : comps) {
-    const Behaviour& b = *c;
-    const ComponentStamp& s = components_[component++];
-    if (s.behaviour != &b || s.type != &typeid(b) || s.enabled != b.enabled()) return false;
-  }
-  // Same components, so the rect transform is the one recorded.
-  if ((n.rect ? n.rect->layoutStamp() : 0) != n.rectStamp) return false;
-  if (active)
-    for (const Transform* child : t->children())
-      if (!SameNode(child, node, component)) return false;
-  return true;
-}
-
 void Canvas::AppendInputs(std::vector<float>& out) const {
   for (const Source& s : sources_) {
     switch (s.kind) {
@@ -360,9 +341,7 @@ void Canvas::AppendInputs(std::vector<float>& out) const {
 }
 
 void Canvas::Record() {
-  nodes_.clear();
-  components_.clear();
-  RecordNode(transform());
+  layoutTree_ = transform()->treeVersion();
   sources_.clear();
   for (Behaviour* b : controllers_) {
     if (auto* f = dynamic_cast<ContentSizeFitter*>(b)) {
@@ -394,9 +373,11 @@ bool Canvas::Unchanged() {
     Rect r = above->rect();
     if (std::memcmp(&r, &above_, sizeof(Rect)) != 0) return false;
   }
-  size_t node = 0, component = 0;
-  if (!SameNode(transform(), node, component) || node != nodes_.size() || component != components_.size()) return false;
-  // The tree is as it was, so every recorded source still exists.
+  // Every change under the canvas that feeds a layout (moves, children, activation, components,
+  // rectangles) counts in its Transform's tree version.
+  if (transform()->treeVersion() != layoutTree_) return false;
+  // The tree is as it was, so every recorded source still exists; their settings and the sizes they
+  // ask for are plain fields, compared here.
   scratch_.clear();
   AppendInputs(scratch_);
   return SameBits(scratch_, inputs_);
@@ -482,11 +463,36 @@ void Canvas::Place() {
   }
 }
 
+const ui_detail::Graphics& Canvas::CurrentGraphics() {
+  ui_detail::Affine root = ui_detail::Affine::Of(transform());
+  Rect rect = rectTransform()->rect();
+  const unsigned long long tree = transform()->treeVersion();
+  if (graphicsValid_ && tree == graphicsTree_ && std::memcmp(&root, graphicsRoot_, sizeof graphicsRoot_) == 0 &&
+      std::memcmp(&rect, &graphicsRect_, sizeof rect) == 0) {
+    graphics_->Watch(watchScratch_, viewScratch_);
+    if (SameBits(watchScratch_, graphics_->watched) && viewScratch_ == graphics_->views) return *graphics_;
+  }
+  ui_detail::Collect(this, root, *graphics_);
+  ++walks_;
+  // The walk brings rectangles into agreement with their Transforms; when that changed something the
+  // list may be behind it, and the next use walks again.
+  graphicsValid_ = transform()->treeVersion() == tree;
+  graphicsTree_ = tree;
+  static_assert(sizeof root == sizeof graphicsRoot_);
+  std::memcpy(graphicsRoot_, &root, sizeof root);
+  graphicsRect_ = rect;
+  return *graphics_;
+}
+
 void Canvas::Draw(DrawList& list) {
   if (!isActiveAndEnabled() || !isRootCanvas()) return;
   Prepare();
-  std::vector<ui_detail::Item> items;
-  ui_detail::Collect(this, ui_detail::Affine::Of(transform()), items);
+  const ui_detail::Graphics& graphics = CurrentGraphics();
+  // Widgets tint their graphic by their state, which code changes through plain fields
+  // (interactable, the groups above); the tint is taken as it stands when it is drawn.
+  for (Selectable* s : graphics.selectables)
+    if (s->isActiveAndEnabled()) s->RefreshTint();
+  const std::vector<ui_detail::Item>& items = graphics.items;
 
   GraphicPaint p;
   p.list = &list;
@@ -518,8 +524,7 @@ void Canvas::Raycast(Vec2 screen, std::vector<RaycastResult>& out) {
   if (!isActiveAndEnabled() || !isRootCanvas()) return;
   Vec2 point;
   if (!ScreenToWorld(screen, &point)) return;
-  std::vector<ui_detail::Item> items;
-  ui_detail::Collect(this, ui_detail::Affine::Of(transform()), items);
+  const std::vector<ui_detail::Item>& items = CurrentGraphics().items;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!g->raycastTarget || !it->blocksRaycasts) continue;

@@ -24,9 +24,11 @@ void EventSystem::Register(Canvas* c) {
   for (auto& h : canvases_)
     if (h.get() == c) return;
   canvases_.push_back(c);
+  ++canvasEpoch_;
 }
 
 void EventSystem::Unregister(Canvas* c) {
+  ++canvasEpoch_;
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
                                  [&](const Handle<Canvas>& h) { return !h || h.get() == c; }),
                   canvases_.end());
@@ -44,10 +46,38 @@ void EventSystem::Unregister(Physics2DRaycaster* r) {
                     raycasters_.end());
 }
 
+bool EventSystem::SortedCurrent() const {
+  if (sortedEpoch_ != canvasEpoch_ || sortedHierarchy_ != Transform::hierarchyCount()) return false;
+  for (const SortedCanvas& s : sorted_) {
+    const Canvas* c = s.canvas.get();
+    if (!c || !c->isActiveAndEnabled() || c->renderMode != s.mode || c->sortingLayer != s.layer ||
+        c->sortingOrder != s.order)
+      return false;
+  }
+  for (const Handle<Canvas>& h : notRoot_) {
+    const Canvas* c = h.get();
+    if (!c || !c->isActiveAndEnabled()) return false;
+  }
+  return true;
+}
+
 std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
+  // The order holds until a canvas comes or goes (it registers on enable and leaves on disable), one
+  // is re-parented (which decides the root canvases) or one's mode or order changes.
   std::vector<Canvas*> out;
+  if (SortedCurrent()) {
+    out.reserve(sorted_.size());
+    for (const SortedCanvas& s : sorted_) out.push_back(s.canvas.get());
+    return out;
+  }
+  notRoot_.clear();
   for (auto& h : canvases_)
-    if (Canvas* c = h.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    if (Canvas* c = h.get(); c && c->isActiveAndEnabled()) {
+      if (c->isRootCanvas())
+        out.push_back(c);
+      else
+        notRoot_.push_back(c);
+    }
   // Overlay canvases lie above everything; the others are sorted as the world is.
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
@@ -56,6 +86,11 @@ std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
     return a->serial() > b->serial();
   });
+  sorted_.clear();
+  for (Canvas* c : out) sorted_.push_back({c, c->renderMode, c->sortingLayer, c->sortingOrder});
+  sortedEpoch_ = canvasEpoch_;
+  sortedHierarchy_ = Transform::hierarchyCount();
+  ++sorts_;
   return out;
 }
 
