@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <typeinfo>
 
 #include "engine/core/log.hpp"
@@ -23,6 +24,8 @@ namespace engine {
 
 namespace {
 unsigned long long g_canvasSerial = 0;
+// Counts canvases enabled and disabled (and made and gone), which decides which canvases are roots.
+unsigned long long g_canvasEpoch = 0;
 constexpr Vec2 kScreenCentre{Canvas::kWidth / 2, Canvas::kHeight / 2};
 
 bool g_layoutCheck = false;
@@ -136,8 +139,10 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
     m = parentMap * Affine::TRS({lp.x, lp.y}, t->localRotation(), {ls.x, ls.y});
   }
 
-  Parts scratch;
-  const Parts& parts = PartsOf(go, scratch);
+  // Objects of the UI keep their parts on their rect transform; a plain one is sorted here.
+  std::optional<Parts> scratch;
+  if (!rt) scratch.emplace().Sort(go);
+  const Parts& parts = rt ? rt->parts() : *scratch;
   bool clipper = false;
   bool hideOwnGraphic = false;
   for (CanvasGroup* g : parts.canvasGroups) {
@@ -186,9 +191,9 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
       st.clipRect = b;
     }
   }
-  // Children may be re-ordered by handlers later in the frame; walk a copy.
-  std::vector<Transform*> children = t->children();
-  for (Transform* c : children) Walk(c, m, false, st, ctx);
+  // The walk calls no handler, so the list of children holds while it is walked.
+  const std::vector<Transform*>& children = t->children();
+  for (size_t i = 0; i < children.size(); ++i) Walk(children[i], m, false, st, ctx);
 }
 
 }  // namespace
@@ -218,14 +223,22 @@ void Graphics::Watch(std::vector<float>& values, std::vector<const RectTransform
 // ---------------------------------------------------------------- Canvas
 
 Canvas::Canvas() : serial_(++g_canvasSerial), graphics_(std::make_unique<ui_detail::Graphics>()) {}
-Canvas::~Canvas() = default;
+Canvas::~Canvas() { ++g_canvasEpoch; }
 
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 bool Canvas::isRootCanvas() const {
-  for (Transform* t = transform()->parent(); t; t = t->parent())
-    if (auto* c = ui_detail::FindCanvas(t->gameObject()); c && c->enabled()) return false;
-  return true;
+  // Asked several times a frame of each canvas: the answer holds until a transform is re-parented
+  // or a canvas is enabled or disabled.
+  if (rootKnown_ && rootHierarchy_ == Transform::hierarchyCount() && rootEpoch_ == g_canvasEpoch) return isRoot_;
+  bool root = true;
+  for (Transform* t = transform()->parent(); t && root; t = t->parent())
+    if (auto* c = ui_detail::FindCanvas(t->gameObject()); c && c->enabled()) root = false;
+  rootKnown_ = true;
+  rootHierarchy_ = Transform::hierarchyCount();
+  rootEpoch_ = g_canvasEpoch;
+  isRoot_ = root;
+  return root;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -238,6 +251,7 @@ Canvas* Canvas::rootCanvas() {
 void Canvas::Awake() { Place(); }
 
 void Canvas::OnEnable() {
+  ++g_canvasEpoch;
   settled_ = false;
   graphicsValid_ = false;
   EventSystem::Of(world()).Register(this);
@@ -245,6 +259,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+  ++g_canvasEpoch;
   settled_ = false;
   graphicsValid_ = false;
   if (auto* es = world().GetSubsystem<EventSystem>()) es->Unregister(this);
@@ -509,8 +524,10 @@ void Canvas::Draw(DrawList& list) {
     p.alpha = item.alpha;
     p.clip = item.clip;
     p.clipRect = item.clipRect;
-    ui_detail::Parts scratch;
-    for (Shadow* s : ui_detail::PartsOf(g->gameObject(), scratch).shadows) {
+    std::optional<ui_detail::Parts> scratch;
+    const RectTransform* rt = ui_detail::FindRect(g->gameObject());
+    if (!rt) scratch.emplace().Sort(g->gameObject());
+    for (Shadow* s : (rt ? rt->parts() : *scratch).shadows) {
       if (!s->isActiveAndEnabled()) continue;
       Color ec = s->effectColor;
       ec.a *= s->useGraphicAlpha ? base.a : item.alpha;

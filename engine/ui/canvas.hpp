@@ -128,6 +128,8 @@ class Canvas final : public Behaviour, public Drawable {
   // The list of graphics, walked again when something under the canvas changed since it was made.
   const ui_detail::Graphics& CurrentGraphics();
   unsigned long long serial_;
+  mutable bool rootKnown_ = false, isRoot_ = true;
+  mutable unsigned long long rootHierarchy_ = 0, rootEpoch_ = 0;
   bool settled_ = false;  // the last layout moved nothing, so running it again would move nothing
   long long passes_ = 0, skipped_ = 0, walks_ = 0;
   // The tree version of the canvas's Transform that the last layout left (see Transform).
