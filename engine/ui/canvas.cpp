@@ -465,6 +465,11 @@ void Canvas::Place() {
       scale = v.unitsPerPixel;
     }
     Transform* t = transform();
+    // A canvas at the root of the scene that nobody moved since it placed itself is where it
+    // would place itself again (its pose reads no other Transform).
+    if (!t->parent() && placedVersion_ == t->version() && placedPos_ == pos && placedScale_ == scale &&
+        rt->drivingCanvas() == this)
+      return;
     Vec3 cur = t->position();
     if (cur.x != pos.x || cur.y != pos.y) t->SetPosition({pos.x, pos.y, cur.z});
     if (t->rotation() != 0) t->SetRotation(0);
@@ -473,20 +478,43 @@ void Canvas::Place() {
     Vec3 want{scale / safe(ps.x), scale / safe(ps.y), t->localScale().z};
     if (!(t->localScale() == want)) t->SetLocalScale(want);
     rt->SetDrivenByCanvas(this, {kWidth, kHeight});
+    placedVersion_ = t->version();
+    placedPos_ = pos;
+    placedScale_ = scale;
   } else {
+    placedVersion_ = ~0ull;
     rt->SetDrivenByCanvas(nullptr, {});
   }
 }
 
+bool Canvas::GraphicsHold() {
+  if (!graphicsValid_ || transform()->treeVersion() != graphicsTree_) return false;
+  graphics_->Watch(watchScratch_, viewScratch_);
+  return SameBits(watchScratch_, graphics_->watched) && viewScratch_ == graphics_->views;
+}
+
+bool Canvas::ChainHolds() const {
+  // The map of the canvas's own space reads its Transform and those above it.
+  size_t i = 0;
+  for (const Transform* t = transform(); t; t = t->parent(), ++i)
+    if (i >= chain_.size() || chain_[i].transform != t || chain_[i].version != t->version()) return false;
+  return i == chain_.size();
+}
+
 const ui_detail::Graphics& Canvas::CurrentGraphics() {
+  const bool structure = GraphicsHold();
+  if (structure && ChainHolds()) {
+    Rect rect = rectTransform()->rect();
+    if (std::memcmp(&rect, &graphicsRect_, sizeof rect) == 0) return *graphics_;
+  }
   ui_detail::Affine root = ui_detail::Affine::Of(transform());
   Rect rect = rectTransform()->rect();
   const unsigned long long tree = transform()->treeVersion();
-  if (graphicsValid_ && tree == graphicsTree_ && std::memcmp(&root, graphicsRoot_, sizeof graphicsRoot_) == 0 &&
-      std::memcmp(&rect, &graphicsRect_, sizeof rect) == 0) {
-    graphics_->Watch(watchScratch_, viewScratch_);
-    if (SameBits(watchScratch_, graphics_->watched) && viewScratch_ == graphics_->views) return *graphics_;
-  }
+  chain_.clear();
+  for (const Transform* t = transform(); t; t = t->parent()) chain_.push_back({t, t->version()});
+  if (structure && std::memcmp(&root, graphicsRoot_, sizeof graphicsRoot_) == 0 &&
+      std::memcmp(&rect, &graphicsRect_, sizeof rect) == 0)
+    return *graphics_;
   ui_detail::Collect(this, root, *graphics_);
   ++walks_;
   // The walk brings rectangles into agreement with their Transforms; when that changed something the
@@ -540,6 +568,12 @@ void Canvas::Draw(DrawList& list) {
 void Canvas::Raycast(Vec2 screen, std::vector<RaycastResult>& out) {
   if (!isActiveAndEnabled() || !isRootCanvas()) return;
   Vec2 point;
+  // A canvas whose graphics all let hits through (a fighter's bar) has nothing to hit, wherever
+  // it has moved.
+  if (GraphicsHold() && std::none_of(graphics_->items.begin(), graphics_->items.end(), [](const ui_detail::Item& it) {
+        return it.graphic->raycastTarget && it.blocksRaycasts;
+      }))
+    return;
   if (!ScreenToWorld(screen, &point)) return;
   const std::vector<ui_detail::Item>& items = CurrentGraphics().items;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {

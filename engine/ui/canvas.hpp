@@ -127,9 +127,17 @@ class Canvas final : public Behaviour, public Drawable {
   void Verify();
   // The list of graphics, walked again when something under the canvas changed since it was made.
   const ui_detail::Graphics& CurrentGraphics();
+  // Whether the list still holds but for the map of the canvas's space and its rectangle.
+  bool GraphicsHold();
+  // Whether the Transforms from the canvas up are as they were when the list was checked last.
+  bool ChainHolds() const;
   unsigned long long serial_;
   mutable bool rootKnown_ = false, isRoot_ = true;
   mutable unsigned long long rootHierarchy_ = 0, rootEpoch_ = 0;
+  // Where Place last put a root screen canvas, and its Transform's version after that.
+  unsigned long long placedVersion_ = ~0ull;
+  Vec2 placedPos_;
+  float placedScale_ = 0;
   bool settled_ = false;  // the last layout moved nothing, so running it again would move nothing
   long long passes_ = 0, skipped_ = 0, walks_ = 0;
   // The tree version of the canvas's Transform that the last layout left (see Transform).
@@ -154,6 +162,11 @@ class Canvas final : public Behaviour, public Drawable {
   unsigned long long graphicsTree_ = 0;
   float graphicsRoot_[6] = {};
   Rect graphicsRect_;
+  struct Link {
+    const Transform* transform;
+    unsigned long long version;
+  };
+  std::vector<Link> chain_;  // the canvas's Transform and those above it, as last seen
   std::vector<float> watchScratch_;
   std::vector<const RectTransform*> viewScratch_;
 };

@@ -62,13 +62,18 @@ bool EventSystem::SortedCurrent() const {
 }
 
 std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
+  std::vector<Canvas*> out;
+  CanvasesTopFirst(out);
+  return out;
+}
+
+void EventSystem::CanvasesTopFirst(std::vector<Canvas*>& out) {
   // The order holds until a canvas comes or goes (it registers on enable and leaves on disable), one
   // is re-parented (which decides the root canvases) or one's mode or order changes.
-  std::vector<Canvas*> out;
+  out.clear();
   if (SortedCurrent()) {
-    out.reserve(sorted_.size());
     for (const SortedCanvas& s : sorted_) out.push_back(s.canvas.get());
-    return out;
+    return;
   }
   notRoot_.clear();
   for (auto& h : canvases_)
@@ -91,11 +96,11 @@ std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
   sortedEpoch_ = canvasEpoch_;
   sortedHierarchy_ = Transform::hierarchyCount();
   ++sorts_;
-  return out;
 }
 
 void EventSystem::LayoutAll() {
-  for (Canvas* c : CanvasesTopFirst()) c->Prepare();
+  CanvasesTopFirst(layoutOrder_);
+  for (Canvas* c : layoutOrder_) c->Prepare();
 }
 
 // ---------------------------------------------------------------- camera
@@ -129,7 +134,8 @@ UICameraView EventSystem::cameraView() const {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
   std::vector<RaycastResult> out;
-  for (Canvas* c : CanvasesTopFirst()) c->Raycast(screen, out);
+  CanvasesTopFirst(rayOrder_);
+  for (Canvas* c : rayOrder_) c->Raycast(screen, out);
   for (const auto& h : raycasters_)
     if (const Physics2DRaycaster* r = h.get(); r && r->isActiveAndEnabled()) r->Raycast(screen, out);
   return out;
@@ -255,6 +261,14 @@ void EventSystem::ProcessPointer(PointerEventData& p, Vec2 pos, bool pressed, bo
 }
 
 void EventSystem::UpdateHover(PointerEventData& p, GameObject* hit) {
+  // Over the same chain of objects as before, nothing comes or goes.
+  {
+    size_t i = 0;
+    bool same = p.pointerEnter.get() == hit;
+    for (Transform* t = hit ? hit->transform() : nullptr; same && t; t = t->parent(), ++i)
+      same = i < p.hovered.size() && p.hovered[i].get() == t->gameObject();
+    if (same && i == p.hovered.size()) return;
+  }
   std::vector<Handle<GameObject>> chain;
   for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
   auto contains = [](const std::vector<Handle<GameObject>>& v, GameObject* g) {

@@ -238,6 +238,9 @@ class EventSystem : public Subsystem {
   std::vector<Handle<Canvas>> notRoot_;  // enabled canvases under another one, as last sorted
   unsigned long long canvasEpoch_ = 0, sortedEpoch_ = ~0ull, sortedHierarchy_ = 0;
   long long sorts_ = 0;
+  // The same into a list of the caller's, which keeps its room from one frame to the next.
+  void CanvasesTopFirst(std::vector<Canvas*>& out);
+  std::vector<Canvas*> layoutOrder_, rayOrder_;  // kept to spare an allocation a frame
   std::vector<Handle<Physics2DRaycaster>> raycasters_;
   std::map<int, PointerEventData> pointers_;
   std::set<int> released_;  // fingers lifted this frame
