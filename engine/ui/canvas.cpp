@@ -319,9 +319,12 @@ void Canvas::RunLayoutPass() {
   // Layout rests after a pass that read no size it changed afterwards (each step saw the sizes it
   // leaves), or that left every rect as it found it: until something feeding it changes, another
   // pass would change nothing. Otherwise the pass runs again next time.
-  scratch_.clear();
-  AppendRects(transform(), scratch_);
-  settled_ = !readThenChanged || SameBits(scratch_, before_);
+  settled_ = !readThenChanged;
+  if (readThenChanged) {
+    scratch_.clear();
+    AppendRects(transform(), scratch_);
+    settled_ = SameBits(scratch_, before_);
+  }
   ++passes_;
   Record();
 }
