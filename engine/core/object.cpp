@@ -56,6 +56,7 @@ void Transform::SetSiblingIndex(int index) {
   v.erase(std::find(v.begin(), v.end(), this));
   index = std::clamp(index, 0, static_cast<int>(v.size()));
   v.insert(v.begin() + index, this);
+  parent_->MarkTreeChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -141,7 +142,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   float wr = rotation();
   Vec3 ws = lossyScale();
   World& w = gameObject_->world();
+  ++hierarchyCount_;
   if (parent_) {
+    parent_->MarkTreeChanged();
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   } else {
@@ -178,6 +181,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  if (gameObject_) gameObject_->transform()->MarkTreeChanged();
   if (!gameObject_ || destroyed_ || pendingBuild_) return;
   World& w = world();
   if (value) {
@@ -258,6 +262,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> b) {
   Behaviour* raw = b.get();
   components_.push_back(std::move(b));
   ++Behaviour::hearingChanges_;
+  transform_.MarkTreeChanged();
   world_->OnComponentAdded(raw);
 }
 

@@ -86,6 +86,22 @@ class Transform {
   unsigned long long version() const { return version_; }
   // Counts changes to every transform of the process (lets physics skip a sync when nothing moved).
   static unsigned long long changeCount() { return changeCount_; }
+  // Counts changes to this transform and to the active objects under it: moves, children added,
+  // removed or re-ordered, activation, components added, removed, enabled or disabled, a destroy
+  // asked for, and whatever a module marks with MarkTreeChanged (the UI marks its rectangles).
+  // What changes under an inactive object is not counted above it: its activation is, when it
+  // comes. Lets a UI canvas keep its layout and its list of graphics while nothing under it
+  // changed, without walking the tree to find out.
+  unsigned long long treeVersion() const { return treeVersion_; }
+  void MarkTreeChanged() {
+    for (Transform* t = this;; t = t->parent_) {
+      ++t->treeVersion_;
+      if (!t->parent_ || !t->IsActiveNode()) return;
+    }
+  }
+  // Counts re-parentings of every transform of the process (a canvas under another one is drawn by
+  // it, so the list of root canvases holds until one moves).
+  static unsigned long long hierarchyCount() { return hierarchyCount_; }
 
  private:
   friend class GameObject;
@@ -93,8 +109,16 @@ class Transform {
   void Touch() {
     ++version_;
     ++changeCount_;
+    MarkTreeChanged();
+  }
+  bool IsActiveNode() const;
+  // Marks this transform and every one above it, whatever their activation (a change of the
+  // activation itself, or of the list of children).
+  void MarkTreeChangedAll() {
+    for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;
   }
   inline static unsigned long long changeCount_ = 0;
+  inline static unsigned long long hierarchyCount_ = 0;
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -102,6 +126,7 @@ class Transform {
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   unsigned long long version_ = 0;
+  unsigned long long treeVersion_ = 0;
 };
 
 class Behaviour {
@@ -333,6 +358,8 @@ class GameObject {
   int sceneId_ = 0;
   unsigned long long seq_ = 0;  // creation order
 };
+
+inline bool Transform::IsActiveNode() const { return gameObject_->activeInHierarchy_; }
 
 template <typename T>
 Handle<T>::Handle(T* p) : ptr_(p) {

@@ -54,6 +54,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   if (parent) {
     raw->transform_.parent_ = parent;
     parent->children_.push_back(&raw->transform_);
+    parent->MarkTreeChanged();
     raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
   } else {
     raw->activeInHierarchy_ = true;
@@ -216,6 +217,7 @@ void World::OnActiveChanged(GameObject* go) {
   // Every flag in the subtree is updated before any callback runs.
   std::vector<GameObject*> changed;
   CollectTree(go, changed, true);
+  go->transform_.MarkTreeChangedAll();
   std::vector<Handle<GameObject>> handles(changed.begin(), changed.end());
   for (auto& h : handles) {
     GameObject* g = h.get();
@@ -263,6 +265,7 @@ void World::Destroy(GameObject* go, float delay) {
   }
   if (go->destroyRequested_) return;
   go->destroyRequested_ = true;
+  go->transform_.MarkTreeChanged();
   pendingDestroy_.push_back(go);
 }
 
@@ -293,6 +296,8 @@ void World::DestroyImmediate(GameObject* go) {
     ForEachSubsystem([&](Subsystem* s) { s->OnObjectDestroyed(g); });
   }
   if (Transform* p = go->transform_.parent_) {
+    ++Transform::hierarchyCount_;
+    p->MarkTreeChangedAll();
     auto& v = p->children_;
     v.erase(std::remove(v.begin(), v.end(), &go->transform_), v.end());
     go->transform_.parent_ = nullptr;
@@ -319,6 +324,7 @@ void World::FlushDestroyed() {
       StopRoutines(b);
       if (b->awoken_) b->OnDestroy();
       b->destroyed_ = true;
+      if (b->gameObject_) b->gameObject_->transform_.MarkTreeChanged();
       Sync(b);
       CancelInvokes(b, nullptr);
       anyDestroyed_ = true;

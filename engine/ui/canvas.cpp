@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <typeinfo>
 
 #include "engine/core/log.hpp"
@@ -23,6 +24,8 @@ namespace engine {
 
 namespace {
 unsigned long long g_canvasSerial = 0;
+// Counts canvases enabled and disabled (and made and gone), which decides which canvases are roots.
+unsigned long long g_canvasEpoch = 0;
 constexpr Vec2 kScreenCentre{Canvas::kWidth / 2, Canvas::kHeight / 2};
 
 bool g_layoutCheck = false;
@@ -120,7 +123,7 @@ struct WalkState {
 };
 
 struct WalkContext {
-  std::vector<Item>* out;
+  Graphics* out;
   std::vector<const GameObject*> viewports;  // clipped by a ScrollRect above
 };
 
@@ -136,22 +139,28 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
     m = parentMap * Affine::TRS({lp.x, lp.y}, t->localRotation(), {ls.x, ls.y});
   }
 
-  Parts scratch;
-  const Parts& parts = PartsOf(go, scratch);
+  // Objects of the UI keep their parts on their rect transform; a plain one is sorted here.
+  std::optional<Parts> scratch;
+  if (!rt) scratch.emplace().Sort(go);
+  const Parts& parts = rt ? rt->parts() : *scratch;
   bool clipper = false;
   bool hideOwnGraphic = false;
   for (CanvasGroup* g : parts.canvasGroups) {
     if (!g->isActiveAndEnabled()) continue;
+    ctx.out->groups.push_back(g);
     st.alpha = g->ignoreParentGroups ? g->alpha : st.alpha * g->alpha;
     st.blocks = g->ignoreParentGroups ? g->blocksRaycasts : (st.blocks && g->blocksRaycasts);
   }
   for (Selectable* s : parts.selectables)
-    if (s->isActiveAndEnabled()) s->RefreshTint();
+    if (s->isActiveAndEnabled()) ctx.out->selectables.push_back(s);
   for (ScrollRect* sr : parts.scrollRects)
-    if (sr->isActiveAndEnabled())
+    if (sr->isActiveAndEnabled()) {
+      ctx.out->scrolls.push_back(sr);
       if (RectTransform* v = sr->viewRect()) ctx.viewports.push_back(v->gameObject());
+    }
   for (Mask* mk : parts.masks)
     if (mk->isActiveAndEnabled()) {
+      ctx.out->masks.push_back(mk);
       clipper = true;
       hideOwnGraphic = !mk->showMaskGraphic;
     }
@@ -170,7 +179,7 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
     item.clipRect = st.clipRect;
     item.blocksRaycasts = st.blocks;
     item.visible = !hideOwnGraphic;
-    ctx.out->push_back(item);
+    ctx.out->items.push_back(item);
   }
 
   if (clipper && rt) {
@@ -182,30 +191,54 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
       st.clipRect = b;
     }
   }
-  // Children may be re-ordered by handlers later in the frame; walk a copy.
-  std::vector<Transform*> children = t->children();
-  for (Transform* c : children) Walk(c, m, false, st, ctx);
+  // The walk calls no handler, so the list of children holds while it is walked.
+  const std::vector<Transform*>& children = t->children();
+  for (size_t i = 0; i < children.size(); ++i) Walk(children[i], m, false, st, ctx);
 }
 
 }  // namespace
 
-void Collect(Canvas* canvas, const Affine& root, std::vector<Item>& out) {
+void Collect(Canvas* canvas, const Affine& root, Graphics& out) {
+  out.items.clear();
+  out.selectables.clear();
+  out.groups.clear();
+  out.masks.clear();
+  out.scrolls.clear();
   WalkContext ctx{&out, {}};
   Walk(canvas->transform(), root, true, WalkState{}, ctx);
+  out.Watch(out.watched, out.views);
+}
+
+void Graphics::Watch(std::vector<float>& values, std::vector<const RectTransform*>& viewRects) const {
+  values.clear();
+  viewRects.clear();
+  for (const CanvasGroup* g : groups)
+    values.insert(values.end(), {g->alpha, g->ignoreParentGroups ? 1.f : 0.f, g->blocksRaycasts ? 1.f : 0.f});
+  for (const Mask* m : masks) values.push_back(m->showMaskGraphic ? 1.f : 0.f);
+  for (const ScrollRect* sr : scrolls) viewRects.push_back(sr->viewRect());
 }
 
 }  // namespace ui_detail
 
 // ---------------------------------------------------------------- Canvas
 
-Canvas::Canvas() : serial_(++g_canvasSerial) {}
+Canvas::Canvas() : serial_(++g_canvasSerial), graphics_(std::make_unique<ui_detail::Graphics>()) {}
+Canvas::~Canvas() { ++g_canvasEpoch; }
 
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 bool Canvas::isRootCanvas() const {
-  for (Transform* t = transform()->parent(); t; t = t->parent())
-    if (auto* c = ui_detail::FindCanvas(t->gameObject()); c && c->enabled()) return false;
-  return true;
+  // Asked several times a frame of each canvas: the answer holds until a transform is re-parented
+  // or a canvas is enabled or disabled.
+  if (rootKnown_ && rootHierarchy_ == Transform::hierarchyCount() && rootEpoch_ == g_canvasEpoch) return isRoot_;
+  bool root = true;
+  for (Transform* t = transform()->parent(); t && root; t = t->parent())
+    if (auto* c = ui_detail::FindCanvas(t->gameObject()); c && c->enabled()) root = false;
+  rootKnown_ = true;
+  rootHierarchy_ = Transform::hierarchyCount();
+  rootEpoch_ = g_canvasEpoch;
+  isRoot_ = root;
+  return root;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -218,13 +251,17 @@ Canvas* Canvas::rootCanvas() {
 void Canvas::Awake() { Place(); }
 
 void Canvas::OnEnable() {
+  ++g_canvasEpoch;
   settled_ = false;
+  graphicsValid_ = false;
   EventSystem::Of(world()).Register(this);
   Place();
 }
 
 void Canvas::OnDisable() {
+  ++g_canvasEpoch;
   settled_ = false;
+  graphicsValid_ = false;
   if (auto* es = world().GetSubsystem<EventSystem>()) es->Unregister(this);
 }
 
@@ -282,9 +319,12 @@ void Canvas::RunLayoutPass() {
   // Layout rests after a pass that read no size it changed afterwards (each step saw the sizes it
   // leaves), or that left every rect as it found it: until something feeding it changes, another
   // pass would change nothing. Otherwise the pass runs again next time.
-  scratch_.clear();
-  AppendRects(transform(), scratch_);
-  settled_ = !readThenChanged || SameBits(scratch_, before_);
+  settled_ = !readThenChanged;
+  if (readThenChanged) {
+    scratch_.clear();
+    AppendRects(transform(), scratch_);
+    settled_ = SameBits(scratch_, before_);
+  }
   ++passes_;
   Record();
 }
@@ -299,47 +339,6 @@ void Canvas::AppendRects(const Transform* t, std::vector<float>& out) const {
 }
 
 // ---- what fed the last layout
-
-void Canvas::RecordNode(const Transform* t) {
-  const GameObject* go = t->gameObject();
-  const RectTransform* r = ui_detail::FindRect(go);
-  const auto& comps = go->components();
-  nodes_.push_back({t, r, t->version(), r ? r->layoutStamp() : 0, static_cast<unsigned>(t->children().size()),
-                    static_cast<unsigned>(comps.size()),
-                    (go->activeSelf() ? 1u : 0u) | (go->activeInHierarchy() ? 2u : 0u) | (go->destroyRequested() ? 4u : 0u)});
-  for (const auto& c : comps) {
-    const Behaviour& b = *c;
-    components_.push_back({&b, &typeid(b), b.enabled()});
-  }
-  // What lies under an inactive object feeds no layout until it is active again, and that change
-  // is seen on the object itself.
-  if (go->activeInHierarchy())
-    for (const Transform* child : t->children()) RecordNode(child);
-}
-
-bool Canvas::SameNode(const Transform* t, size_t& node, size_t& component) const {
-  if (node >= nodes_.size()) return false;
-  const NodeStamp& n = nodes_[node++];
-  const GameObject* go = t->gameObject();
-  const auto& comps = go->components();
-  if (n.transform != t || n.version != t->version() || n.childCount != t->children().size() ||
-      n.componentCount != comps.size())
-    return false;
-  bool active = go->activeInHierarchy();
-  unsigned flags = (go->activeSelf() ? 1u : 0u) | (active ? 2u : 0u) | (go->destroyRequested() ? 4u : 0u);
-  if (n.flags != flags) return false;
-  for (const auto& c : comps) {
-    const Behaviour& b = *c;
-    const ComponentStamp& s = components_[component++];
-    if (s.behaviour != &b || s.type != &typeid(b) || s.enabled != b.enabled()) return false;
-  }
-  // Same components, so the rect transform is the one recorded.
-  if ((n.rect ? n.rect->layoutStamp() : 0) != n.rectStamp) return false;
-  if (active)
-    for (const Transform* child : t->children())
-      if (!SameNode(child, node, component)) return false;
-  return true;
-}
 
 void Canvas::AppendInputs(std::vector<float>& out) const {
   for (const Source& s : sources_) {
@@ -360,9 +359,7 @@ void Canvas::AppendInputs(std::vector<float>& out) const {
 }
 
 void Canvas::Record() {
-  nodes_.clear();
-  components_.clear();
-  RecordNode(transform());
+  layoutTree_ = transform()->treeVersion();
   sources_.clear();
   for (Behaviour* b : controllers_) {
     if (auto* f = dynamic_cast<ContentSizeFitter*>(b)) {
@@ -394,9 +391,11 @@ bool Canvas::Unchanged() {
     Rect r = above->rect();
     if (std::memcmp(&r, &above_, sizeof(Rect)) != 0) return false;
   }
-  size_t node = 0, component = 0;
-  if (!SameNode(transform(), node, component) || node != nodes_.size() || component != components_.size()) return false;
-  // The tree is as it was, so every recorded source still exists.
+  // Every change under the canvas that feeds a layout (moves, children, activation, components,
+  // rectangles) counts in its Transform's tree version.
+  if (transform()->treeVersion() != layoutTree_) return false;
+  // The tree is as it was, so every recorded source still exists; their settings and the sizes they
+  // ask for are plain fields, compared here.
   scratch_.clear();
   AppendInputs(scratch_);
   return SameBits(scratch_, inputs_);
@@ -469,6 +468,11 @@ void Canvas::Place() {
       scale = v.unitsPerPixel;
     }
     Transform* t = transform();
+    // A canvas at the root of the scene that nobody moved since it placed itself is where it
+    // would place itself again (its pose reads no other Transform).
+    if (!t->parent() && placedVersion_ == t->version() && placedPos_ == pos && placedScale_ == scale &&
+        rt->drivingCanvas() == this)
+      return;
     Vec3 cur = t->position();
     if (cur.x != pos.x || cur.y != pos.y) t->SetPosition({pos.x, pos.y, cur.z});
     if (t->rotation() != 0) t->SetRotation(0);
@@ -477,16 +481,64 @@ void Canvas::Place() {
     Vec3 want{scale / safe(ps.x), scale / safe(ps.y), t->localScale().z};
     if (!(t->localScale() == want)) t->SetLocalScale(want);
     rt->SetDrivenByCanvas(this, {kWidth, kHeight});
+    placedVersion_ = t->version();
+    placedPos_ = pos;
+    placedScale_ = scale;
   } else {
+    placedVersion_ = ~0ull;
     rt->SetDrivenByCanvas(nullptr, {});
   }
+}
+
+bool Canvas::GraphicsHold() {
+  if (!graphicsValid_ || transform()->treeVersion() != graphicsTree_) return false;
+  graphics_->Watch(watchScratch_, viewScratch_);
+  return SameBits(watchScratch_, graphics_->watched) && viewScratch_ == graphics_->views;
+}
+
+bool Canvas::ChainHolds() const {
+  // The map of the canvas's own space reads its Transform and those above it.
+  size_t i = 0;
+  for (const Transform* t = transform(); t; t = t->parent(), ++i)
+    if (i >= chain_.size() || chain_[i].transform != t || chain_[i].version != t->version()) return false;
+  return i == chain_.size();
+}
+
+const ui_detail::Graphics& Canvas::CurrentGraphics() {
+  const bool structure = GraphicsHold();
+  if (structure && ChainHolds()) {
+    Rect rect = rectTransform()->rect();
+    if (std::memcmp(&rect, &graphicsRect_, sizeof rect) == 0) return *graphics_;
+  }
+  ui_detail::Affine root = ui_detail::Affine::Of(transform());
+  Rect rect = rectTransform()->rect();
+  const unsigned long long tree = transform()->treeVersion();
+  chain_.clear();
+  for (const Transform* t = transform(); t; t = t->parent()) chain_.push_back({t, t->version()});
+  if (structure && std::memcmp(&root, graphicsRoot_, sizeof graphicsRoot_) == 0 &&
+      std::memcmp(&rect, &graphicsRect_, sizeof rect) == 0)
+    return *graphics_;
+  ui_detail::Collect(this, root, *graphics_);
+  ++walks_;
+  // The walk brings rectangles into agreement with their Transforms; when that changed something the
+  // list may be behind it, and the next use walks again.
+  graphicsValid_ = transform()->treeVersion() == tree;
+  graphicsTree_ = tree;
+  static_assert(sizeof root == sizeof graphicsRoot_);
+  std::memcpy(graphicsRoot_, &root, sizeof root);
+  graphicsRect_ = rect;
+  return *graphics_;
 }
 
 void Canvas::Draw(DrawList& list) {
   if (!isActiveAndEnabled() || !isRootCanvas()) return;
   Prepare();
-  std::vector<ui_detail::Item> items;
-  ui_detail::Collect(this, ui_detail::Affine::Of(transform()), items);
+  const ui_detail::Graphics& graphics = CurrentGraphics();
+  // Widgets tint their graphic by their state, which code changes through plain fields
+  // (interactable, the groups above); the tint is taken as it stands when it is drawn.
+  for (Selectable* s : graphics.selectables)
+    if (s->isActiveAndEnabled()) s->RefreshTint();
+  const std::vector<ui_detail::Item>& items = graphics.items;
 
   GraphicPaint p;
   p.list = &list;
@@ -503,8 +555,10 @@ void Canvas::Draw(DrawList& list) {
     p.alpha = item.alpha;
     p.clip = item.clip;
     p.clipRect = item.clipRect;
-    ui_detail::Parts scratch;
-    for (Shadow* s : ui_detail::PartsOf(g->gameObject(), scratch).shadows) {
+    std::optional<ui_detail::Parts> scratch;
+    const RectTransform* rt = ui_detail::FindRect(g->gameObject());
+    if (!rt) scratch.emplace().Sort(g->gameObject());
+    for (Shadow* s : (rt ? rt->parts() : *scratch).shadows) {
       if (!s->isActiveAndEnabled()) continue;
       Color ec = s->effectColor;
       ec.a *= s->useGraphicAlpha ? base.a : item.alpha;
@@ -517,9 +571,14 @@ void Canvas::Draw(DrawList& list) {
 void Canvas::Raycast(Vec2 screen, std::vector<RaycastResult>& out) {
   if (!isActiveAndEnabled() || !isRootCanvas()) return;
   Vec2 point;
+  // A canvas whose graphics all let hits through (a fighter's bar) has nothing to hit, wherever
+  // it has moved.
+  if (GraphicsHold() && std::none_of(graphics_->items.begin(), graphics_->items.end(), [](const ui_detail::Item& it) {
+        return it.graphic->raycastTarget && it.blocksRaycasts;
+      }))
+    return;
   if (!ScreenToWorld(screen, &point)) return;
-  std::vector<ui_detail::Item> items;
-  ui_detail::Collect(this, ui_detail::Affine::Of(transform()), items);
+  const std::vector<ui_detail::Item>& items = CurrentGraphics().items;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!g->raycastTarget || !it->blocksRaycasts) continue;

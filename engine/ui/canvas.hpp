@@ -31,6 +31,7 @@
 // always). The layout check (LayoutCheck, on in the tests) lays out in full after every skipped
 // layout and fails at the first rectangle that differs.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,12 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class Mask;
 class RectTransform;
+class ScrollRect;
+class Selectable;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -61,6 +66,10 @@ struct RaycastResult {
   int sortingOrder = 0;
   bool isValid() const { return gameObject != nullptr; }
 };
+
+namespace ui_detail {
+struct Graphics;
+}
 
 class Canvas final : public Behaviour, public Drawable {
  public:
@@ -97,42 +106,42 @@ class Canvas final : public Behaviour, public Drawable {
   long long layoutPasses() const { return passes_; }
   long long layoutsSkipped() const { return skipped_; }
 
+  // Walks of the tree that built the list of graphics (for drawing and hit tests) since the canvas
+  // was made; the list is kept while nothing under the canvas changed.
+  long long graphicWalks() const { return walks_; }
+
   Canvas();
+  ~Canvas() override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  // What the last layout saw, to tell whether anything feeding it changed since.
-  struct NodeStamp {
-    const Transform* transform;
-    const RectTransform* rect;
-    unsigned long long version;
-    unsigned long long rectStamp;
-    unsigned childCount;
-    unsigned componentCount;
-    unsigned flags;
-  };
-  struct ComponentStamp {
-    const Behaviour* behaviour;
-    const void* type;
-    bool enabled;
-  };
   SortKey sortKey() const;
   DrawSpace drawSpace() const;
   void RunLayoutPass();
   void Record();
   bool Unchanged();
-  void RecordNode(const Transform* t);
-  bool SameNode(const Transform* t, size_t& node, size_t& component) const;
   void AppendInputs(std::vector<float>& out) const;
   void AppendRects(const Transform* t, std::vector<float>& out) const;
   void Verify();
+  // The list of graphics, walked again when something under the canvas changed since it was made.
+  const ui_detail::Graphics& CurrentGraphics();
+  // Whether the list still holds but for the map of the canvas's space and its rectangle.
+  bool GraphicsHold();
+  // Whether the Transforms from the canvas up are as they were when the list was checked last.
+  bool ChainHolds() const;
   unsigned long long serial_;
+  mutable bool rootKnown_ = false, isRoot_ = true;
+  mutable unsigned long long rootHierarchy_ = 0, rootEpoch_ = 0;
+  // Where Place last put a root screen canvas, and its Transform's version after that.
+  unsigned long long placedVersion_ = ~0ull;
+  Vec2 placedPos_;
+  float placedScale_ = 0;
   bool settled_ = false;  // the last layout moved nothing, so running it again would move nothing
-  long long passes_ = 0, skipped_ = 0;
-  std::vector<NodeStamp> nodes_;
-  std::vector<ComponentStamp> components_;
+  long long passes_ = 0, skipped_ = 0, walks_ = 0;
+  // The tree version of the canvas's Transform that the last layout left (see Transform).
+  unsigned long long layoutTree_ = 0;
   // What else fed the last layout: a fitter's or a group's settings, or the sizes an object asks
   // for (a child of a group, a fitted object).
   struct Source {
@@ -146,6 +155,20 @@ class Canvas final : public Behaviour, public Drawable {
   const RectTransform* aboveRect_ = nullptr;
   Rect above_;
   unsigned long long measureEpoch_ = 0;
+  // The list of graphics and what it was made from: the tree version before its walk, the map of
+  // the canvas's own space and its rectangle.
+  std::unique_ptr<ui_detail::Graphics> graphics_;
+  bool graphicsValid_ = false;
+  unsigned long long graphicsTree_ = 0;
+  float graphicsRoot_[6] = {};
+  Rect graphicsRect_;
+  struct Link {
+    const Transform* transform;
+    unsigned long long version;
+  };
+  std::vector<Link> chain_;  // the canvas's Transform and those above it, as last seen
+  std::vector<float> watchScratch_;
+  std::vector<const RectTransform*> viewScratch_;
 };
 
 // The layout check: after every layout a canvas skips, lay it out in full and fail at the first
@@ -198,9 +221,23 @@ struct Item {
   bool visible = true;    // false for a mask graphic that is not shown
 };
 
+// The graphics of a root canvas in drawing order, and what the walk that found them read besides
+// the tree itself: the fields of the canvas groups, masks and scroll views on its way, which code
+// sets without telling anyone, so the canvas compares them before it uses the list again.
+struct Graphics {
+  std::vector<Item> items;
+  std::vector<Selectable*> selectables;  // the live widgets of the tree, in hierarchy order
+  std::vector<const CanvasGroup*> groups;
+  std::vector<const Mask*> masks;
+  std::vector<const ScrollRect*> scrolls;
+  std::vector<float> watched;               // what Watch gave after the walk
+  std::vector<const RectTransform*> views;  // the scroll views' viewports after the walk
+  void Watch(std::vector<float>& values, std::vector<const RectTransform*>& viewRects) const;
+};
+
 // Collects the graphics of a root canvas in drawing order, starting from the map `root` of the
 // canvas object's own local space.
-void Collect(Canvas* canvas, const Affine& root, std::vector<Item>& out);
+void Collect(Canvas* canvas, const Affine& root, Graphics& out);
 // The clip-aware AABB of a local rectangle under a map.
 Rect Bounds(const Affine& m, Rect local);
 bool Intersect(Rect a, Rect b, Rect* out);

@@ -24,9 +24,11 @@ void EventSystem::Register(Canvas* c) {
   for (auto& h : canvases_)
     if (h.get() == c) return;
   canvases_.push_back(c);
+  ++canvasEpoch_;
 }
 
 void EventSystem::Unregister(Canvas* c) {
+  ++canvasEpoch_;
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
                                  [&](const Handle<Canvas>& h) { return !h || h.get() == c; }),
                   canvases_.end());
@@ -44,10 +46,43 @@ void EventSystem::Unregister(Physics2DRaycaster* r) {
                     raycasters_.end());
 }
 
+bool EventSystem::SortedCurrent() const {
+  if (sortedEpoch_ != canvasEpoch_ || sortedHierarchy_ != Transform::hierarchyCount()) return false;
+  for (const SortedCanvas& s : sorted_) {
+    const Canvas* c = s.canvas.get();
+    if (!c || !c->isActiveAndEnabled() || c->renderMode != s.mode || c->sortingLayer != s.layer ||
+        c->sortingOrder != s.order)
+      return false;
+  }
+  for (const Handle<Canvas>& h : notRoot_) {
+    const Canvas* c = h.get();
+    if (!c || !c->isActiveAndEnabled()) return false;
+  }
+  return true;
+}
+
 std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
   std::vector<Canvas*> out;
+  CanvasesTopFirst(out);
+  return out;
+}
+
+void EventSystem::CanvasesTopFirst(std::vector<Canvas*>& out) {
+  // The order holds until a canvas comes or goes (it registers on enable and leaves on disable), one
+  // is re-parented (which decides the root canvases) or one's mode or order changes.
+  out.clear();
+  if (SortedCurrent()) {
+    for (const SortedCanvas& s : sorted_) out.push_back(s.canvas.get());
+    return;
+  }
+  notRoot_.clear();
   for (auto& h : canvases_)
-    if (Canvas* c = h.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    if (Canvas* c = h.get(); c && c->isActiveAndEnabled()) {
+      if (c->isRootCanvas())
+        out.push_back(c);
+      else
+        notRoot_.push_back(c);
+    }
   // Overlay canvases lie above everything; the others are sorted as the world is.
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
@@ -56,11 +91,16 @@ std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
     return a->serial() > b->serial();
   });
-  return out;
+  sorted_.clear();
+  for (Canvas* c : out) sorted_.push_back({c, c->renderMode, c->sortingLayer, c->sortingOrder});
+  sortedEpoch_ = canvasEpoch_;
+  sortedHierarchy_ = Transform::hierarchyCount();
+  ++sorts_;
 }
 
 void EventSystem::LayoutAll() {
-  for (Canvas* c : CanvasesTopFirst()) c->Prepare();
+  CanvasesTopFirst(layoutOrder_);
+  for (Canvas* c : layoutOrder_) c->Prepare();
 }
 
 // ---------------------------------------------------------------- camera
@@ -94,7 +134,8 @@ UICameraView EventSystem::cameraView() const {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
   std::vector<RaycastResult> out;
-  for (Canvas* c : CanvasesTopFirst()) c->Raycast(screen, out);
+  CanvasesTopFirst(rayOrder_);
+  for (Canvas* c : rayOrder_) c->Raycast(screen, out);
   for (const auto& h : raycasters_)
     if (const Physics2DRaycaster* r = h.get(); r && r->isActiveAndEnabled()) r->Raycast(screen, out);
   return out;
@@ -220,6 +261,14 @@ void EventSystem::ProcessPointer(PointerEventData& p, Vec2 pos, bool pressed, bo
 }
 
 void EventSystem::UpdateHover(PointerEventData& p, GameObject* hit) {
+  // Over the same chain of objects as before, nothing comes or goes.
+  {
+    size_t i = 0;
+    bool same = p.pointerEnter.get() == hit;
+    for (Transform* t = hit ? hit->transform() : nullptr; same && t; t = t->parent(), ++i)
+      same = i < p.hovered.size() && p.hovered[i].get() == t->gameObject();
+    if (same && i == p.hovered.size()) return;
+  }
   std::vector<Handle<GameObject>> chain;
   for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
   auto contains = [](const std::vector<Handle<GameObject>>& v, GameObject* g) {

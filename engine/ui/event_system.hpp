@@ -207,6 +207,8 @@ class EventSystem : public Subsystem {
   void Unregister(Physics2DRaycaster* r);
   // Live, enabled root canvases, topmost first.
   std::vector<Canvas*> CanvasesTopFirst();
+  // Times the canvases were sorted since the event system was made.
+  long long canvasSorts() const { return sorts_; }
   // Lays out every canvas now (also done each frame before the pointers and after Update).
   void LayoutAll();
 
@@ -225,6 +227,20 @@ class EventSystem : public Subsystem {
 
   World* world_;
   std::vector<Handle<Canvas>> canvases_;
+  // The root canvases as last sorted, with what decided their order.
+  struct SortedCanvas {
+    Handle<Canvas> canvas;
+    RenderMode mode;
+    int layer, order;
+  };
+  bool SortedCurrent() const;
+  std::vector<SortedCanvas> sorted_;
+  std::vector<Handle<Canvas>> notRoot_;  // enabled canvases under another one, as last sorted
+  unsigned long long canvasEpoch_ = 0, sortedEpoch_ = ~0ull, sortedHierarchy_ = 0;
+  long long sorts_ = 0;
+  // The same into a list of the caller's, which keeps its room from one frame to the next.
+  void CanvasesTopFirst(std::vector<Canvas*>& out);
+  std::vector<Canvas*> layoutOrder_, rayOrder_;  // kept to spare an allocation a frame
   std::vector<Handle<Physics2DRaycaster>> raycasters_;
   std::map<int, PointerEventData> pointers_;
   std::set<int> released_;  // fingers lifted this frame

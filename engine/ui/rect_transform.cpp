@@ -16,7 +16,12 @@ RectTransform::~RectTransform() {
   if (GameObject* go = gameObject(); go && go->uiRect == this) go->uiRect = nullptr;
 }
 
-void RectTransform::Mark() { ++stamp_; }
+// A change of this rectangle's values feeds the layout and the drawing of its canvas: the
+// Transform's tree version tells the canvas.
+void RectTransform::Mark() const {
+  ++stamp_;
+  transform()->MarkTreeChanged();
+}
 
 namespace {
 unsigned long long g_pass = 0, g_passes = 0;  // the pass running (0: none)
@@ -113,7 +118,7 @@ void RectTransform::SyncAt(Vec2 ref) const {
     if (moved) {
       // Someone placed the Transform: its position wins.
       anchored_ = Vec2{lp.x, lp.y} - ref;
-      ++stamp_;
+      Mark();
       writtenRef_ = ref;
       writtenLocal_ = {lp.x, lp.y};
       writtenVersion_ = t->version();

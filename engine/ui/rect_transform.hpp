@@ -113,7 +113,7 @@ class RectTransform final : public Behaviour {
   Vec2 ParentSize() const;
   void Write(Vec2 ref) const;
   void Changed();
-  void Mark();
+  void Mark() const;
   void SizeChanged() const;
   // Sync at a known anchor reference; SyncTree from a known parent rectangle.
   void SyncAt(Vec2 ref) const;

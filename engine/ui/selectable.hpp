@@ -42,7 +42,8 @@ class Selectable : public Behaviour,
   bool isPointerDown() const { return pointerDown_; }
   bool isPointerInside() const { return pointerInside_; }
 
-  // Applies the tint of the current state to the target graphic (the canvas calls it each frame).
+  // Applies the tint of the current state to the target graphic (its canvas calls it each time it
+  // draws, so that the state as code left it through plain fields is the one drawn).
   void RefreshTint();
 
   void Awake() override;
