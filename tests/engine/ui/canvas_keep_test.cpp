@@ -10,15 +10,6 @@
 namespace uitest {
 namespace {
 
-class CheckFailures {
- public:
-  CheckFailures() {
-    LayoutCheck::SetFailureHandler([this](const std::string& what) { found.push_back(what); });
-  }
-  ~CheckFailures() { LayoutCheck::SetFailureHandler(nullptr); }
-  std::vector<std::string> found;
-};
-
 // Moves its object every frame, as a fighter or an arrow of the world does.
 class Runner : public Behaviour {
  public:

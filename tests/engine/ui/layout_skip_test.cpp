@@ -11,16 +11,6 @@
 namespace uitest {
 namespace {
 
-// Collects what the layout check finds instead of aborting, for the length of a test.
-class CheckFailures {
- public:
-  CheckFailures() {
-    LayoutCheck::SetFailureHandler([this](const std::string& what) { found.push_back(what); });
-  }
-  ~CheckFailures() { LayoutCheck::SetFailureHandler(nullptr); }
-  std::vector<std::string> found;
-};
-
 // Moves its object's Transform every frame, as an animator or a routine does.
 class Mover : public Behaviour {
  public:

@@ -65,6 +65,16 @@ class DropTarget : public Behaviour, public IDropHandler {
   GameObject* dropped = nullptr;
 };
 
+// Collects what the layout check finds instead of aborting, for the length of a test.
+class CheckFailures {
+ public:
+  CheckFailures() {
+    LayoutCheck::SetFailureHandler([this](const std::string& what) { found.push_back(what); });
+  }
+  ~CheckFailures() { LayoutCheck::SetFailureHandler(nullptr); }
+  std::vector<std::string> found;
+};
+
 class UiTest : public ::testing::Test {
  public:
   void SetUp() override { Log().clear(); }
