@@ -6,21 +6,13 @@
 namespace engine {
 namespace {
 
-PhysicsWorld::Impl::Overlap MakeOverlap(Collider2D* a, Collider2D* b, bool trigger, float t, b2Contact* contact,
-                                        unsigned long long genA, unsigned long long genB) {
-  PhysicsWorld::Impl::Overlap o;
+PhysicsWorld::Impl::WalkEntry MakeEntry(Collider2D* a, Collider2D* b, bool trigger, float t, b2Contact* contact) {
+  unsigned long long genA = PhysicsWorld::Impl::GenOf(a), genB = PhysicsWorld::Impl::GenOf(b);
   if (genA > genB) {
     std::swap(a, b);
     std::swap(genA, genB);
   }
-  o.lo = genA;
-  o.hi = genB;
-  o.a = a;
-  o.b = b;
-  o.trigger = trigger;
-  o.t = t;
-  o.contact = contact;
-  return o;
+  return {genA, genB, a, b, contact, t, trigger};
 }
 
 enum class Kind { Exit, Enter, Stay };
@@ -63,51 +55,126 @@ Behaviour::PhysicsMessage MessageOf(Kind kind, bool trigger) {
   return B::kTriggerStay;
 }
 
+using Overlap = PhysicsWorld::Impl::Overlap;
+using BeginVelocities = std::unordered_map<const b2Contact*, std::pair<b2Vec2, b2Vec2>>;
+
+// Describes a solid pair into `solids` and returns its index there (-1 for a trigger, or a pair
+// one of whose colliders no longer exists).
+int Describe(const Overlap& o, Kind kind, const BeginVelocities& beginVelocities, std::vector<SolidContact>& solids) {
+  if (o.trigger || o.ta.expired() || o.tb.expired()) return -1;
+  SolidContact s;
+  const b2Body* ba = PhysicsWorld::Impl::BodyOf(o.a);
+  const b2Body* bb = PhysicsWorld::Impl::BodyOf(o.b);
+  if (ba) s.velocityA = ba->GetLinearVelocity();
+  if (bb) s.velocityB = bb->GetLinearVelocity();
+  if (o.contact) {
+    bool flipped = ColliderOf(o.contact->GetFixtureA()) != o.a;
+    if (kind == Kind::Enter) {
+      auto it = beginVelocities.find(o.contact);
+      if (it != beginVelocities.end()) {
+        s.velocityA = flipped ? it->second.second : it->second.first;
+        s.velocityB = flipped ? it->second.first : it->second.second;
+      }
+    }
+    b2WorldManifold wm;
+    o.contact->GetWorldManifold(&wm);
+    s.count = o.contact->GetManifold()->pointCount;
+    for (int k = 0; k < s.count; ++k) {
+      s.points[k] = wm.points[k];
+      s.separations[k] = wm.separations[k];
+    }
+    s.normal = flipped ? -wm.normal : wm.normal;
+  }
+  solids.push_back(s);
+  return static_cast<int>(solids.size()) - 1;
+}
+
+// Tells one side of a pair: its object's behaviours and those of the object owning its body.
+void DeliverSide(Kind kind, const Overlap& o, const SolidContact* s, Collider2D* self, Collider2D* other, bool selfIsA) {
+  const Behaviour::PhysicsMessage m = MessageOf(kind, o.trigger);
+  if (PhysicsWorld::Impl::SideDeaf(self, m)) return;
+  GameObject* go = self->gameObject();
+  Collision2D col;
+  if (!o.trigger) {
+    col.collider = other;
+    col.otherCollider = self;
+    col.rigidbody = PhysicsWorld::Impl::OwnerOf(other);
+    col.otherRigidbody = PhysicsWorld::Impl::OwnerOf(self);
+    b2Vec2 rel = selfIsA ? s->velocityB - s->velocityA : s->velocityA - s->velocityB;
+    col.relativeVelocity = FromB2(rel);
+    if (kind != Kind::Exit) {
+      col.contactCount = s->count;
+      for (int k = 0; k < s->count; ++k) {
+        col.contacts[static_cast<size_t>(k)].point = FromB2(s->points[k]);
+        col.contacts[static_cast<size_t>(k)].normal = FromB2(selfIsA ? -s->normal : s->normal);
+        col.contacts[static_cast<size_t>(k)].separation = s->separations[k];
+      }
+    }
+  }
+  auto call = [&](Behaviour* b) {
+    if (o.trigger) {
+      switch (kind) {
+        case Kind::Enter: b->OnTriggerEnter2D(other); break;
+        case Kind::Stay: b->OnTriggerStay2D(other); break;
+        case Kind::Exit: b->OnTriggerExit2D(other); break;
+      }
+    } else {
+      switch (kind) {
+        case Kind::Enter: b->OnCollisionEnter2D(col); break;
+        case Kind::Stay: b->OnCollisionStay2D(col); break;
+        case Kind::Exit: b->OnCollisionExit2D(col); break;
+      }
+    }
+  };
+  CallBehaviours(go, m, call);
+  Rigidbody2D* owner = PhysicsWorld::Impl::OwnerOf(self);
+  if (owner && owner->gameObject() != go) CallBehaviours(owner->gameObject(), m, call);
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::GatherOverlaps() {
-  current.clear();
+  walk.clear();
   for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching()) continue;
     b2Fixture* fa = c->GetFixtureA();
     b2Fixture* fb = c->GetFixtureB();
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
-    current.push_back(MakeOverlap(a, b, fa->IsSensor() || fb->IsSensor(), 1, c, a->gen_, b->gen_));
+    walk.push_back(MakeEntry(ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), 1, c));
   }
   for (Rigidbody2D* rb : bodies)
     if (rb->moving_ && rb->detection_ == CollisionDetectionMode2D::Continuous) Sweep(rb);
-  // By pair: small keys are sorted, then the overlaps moved into their order once. Box2D keeps its
-  // contacts in a steady order, so a step that finds the very pairs of the last one, in the same
-  // order (a crowd standing together), reuses the last order instead of sorting again.
-  walkKeys.clear();
-  for (size_t i = 0; i < current.size(); ++i)
-    walkKeys.push_back({current[i].lo, current[i].hi, current[i].t, static_cast<uint32_t>(i)});
-  if (walkKeys != lastWalkKeys) {
-    lastWalkKeys.swap(walkKeys);
-    keys = lastWalkKeys;
-    std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) {
-      if (x.lo != y.lo) return x.lo < y.lo;
-      if (x.hi != y.hi) return x.hi < y.hi;
-      if (x.t != y.t) return x.t < y.t;
-      return x.index < y.index;
-    });
-  }
-  sorted.clear();
-  for (const PairKey& k : keys) sorted.push_back(std::move(current[k.index]));
-  current.swap(sorted);
-  sorted.clear();
-  // One entry per pair: the earliest sweep time, and Box2D's contact when there is one.
-  size_t w = 0;
-  for (size_t r = 0; r < current.size(); ++r) {
-    if (w > 0 && current[w - 1].lo == current[r].lo && current[w - 1].hi == current[r].hi) {
-      if (!current[w - 1].contact) current[w - 1].contact = current[r].contact;
+  // Box2D keeps its contacts in a steady order, so a step whose walk found the very entries of the
+  // last (a crowd standing together) has the last step's pairs: nothing began or ended. Generations
+  // are never reused, so equal entries are the same colliders, and equal contacts are live now.
+  sameWalk = walk == lastWalk;
+  if (sameWalk) return;
+  // By pair: small keys are sorted, then one overlap made per pair, with the earliest sweep time
+  // and Box2D's contact when there is one.
+  keys.clear();
+  for (size_t i = 0; i < walk.size(); ++i) keys.push_back({walk[i].lo, walk[i].hi, walk[i].t, static_cast<uint32_t>(i)});
+  std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) {
+    if (x.lo != y.lo) return x.lo < y.lo;
+    if (x.hi != y.hi) return x.hi < y.hi;
+    if (x.t != y.t) return x.t < y.t;
+    return x.index < y.index;
+  });
+  current.clear();
+  for (const PairKey& k : keys) {
+    const WalkEntry& e = walk[k.index];
+    if (!current.empty() && current.back().lo == e.lo && current.back().hi == e.hi) {
+      if (!current.back().contact) current.back().contact = e.contact;
       continue;
     }
-    if (w != r) current[w] = std::move(current[r]);
-    ++w;
+    Overlap& o = current.emplace_back();
+    o.lo = e.lo;
+    o.hi = e.hi;
+    o.a = e.a;
+    o.b = e.b;
+    o.trigger = e.trigger;
+    o.t = e.t;
+    o.contact = e.contact;
   }
-  current.resize(w);
+  lastWalk.swap(walk);
 }
 
 void PhysicsWorld::Impl::Sweep(Rigidbody2D* rb) {
@@ -158,12 +225,16 @@ void PhysicsWorld::Impl::Sweep(Rigidbody2D* rb) {
         if (!b2ShapeCast(&out, &in)) continue;
         t = out.lambda;
       }
-      current.push_back(MakeOverlap(cf, cg, true, t, nullptr, cf->gen_, cg->gen_));
+      walk.push_back(MakeEntry(cf, cg, true, t, nullptr));
     }
   }
 }
 
 void PhysicsWorld::Impl::DeliverEvents() {
+  if (sameWalk) {
+    DeliverStays();
+    return;
+  }
   // Compare with the last step's overlaps. Both lists are sorted by pair.
   std::vector<Overlap> ended;
   std::vector<Event> exits, enters, stays;
@@ -206,95 +277,64 @@ void PhysicsWorld::Impl::DeliverEvents() {
 
   // Solid contacts: points, normals and velocities, read before any handler can change them.
   std::vector<SolidContact> solids;
-  auto describe = [&](Event& e) {
-    const Overlap& o = *e.o;
-    if (o.trigger || o.ta.expired() || o.tb.expired()) return;
-    SolidContact s;
-    const b2Body* ba = o.a->fixture_ ? o.a->fixture_->GetBody() : nullptr;
-    const b2Body* bb = o.b->fixture_ ? o.b->fixture_->GetBody() : nullptr;
-    if (ba) s.velocityA = ba->GetLinearVelocity();
-    if (bb) s.velocityB = bb->GetLinearVelocity();
-    if (o.contact) {
-      bool flipped = ColliderOf(o.contact->GetFixtureA()) != o.a;
-      if (e.kind == Kind::Enter) {
-        auto it = beginVelocities.find(o.contact);
-        if (it != beginVelocities.end()) {
-          s.velocityA = flipped ? it->second.second : it->second.first;
-          s.velocityB = flipped ? it->second.first : it->second.second;
-        }
-      }
-      b2WorldManifold wm;
-      o.contact->GetWorldManifold(&wm);
-      s.count = o.contact->GetManifold()->pointCount;
-      for (int k = 0; k < s.count; ++k) {
-        s.points[k] = wm.points[k];
-        s.separations[k] = wm.separations[k];
-      }
-      s.normal = flipped ? -wm.normal : wm.normal;
-    }
-    e.solid = static_cast<int>(solids.size());
-    solids.push_back(s);
-  };
   for (auto* list : {&exits, &enters, &stays})
-    for (Event& e : *list) describe(e);
-  for (Overlap& o : overlaps) o.contact = nullptr;
+    for (Event& e : *list) e.solid = Describe(*e.o, e.kind, beginVelocities, solids);
 
   // Enters in the order the sweeps met them (then by pair); the rest by pair.
   std::stable_sort(enters.begin(), enters.end(), [](const Event& x, const Event& y) { return x.o->t < y.o->t; });
-
-  auto deliverSide = [&](const Event& e, Collider2D* self, Collider2D* other, bool selfIsA) {
-    if (SideDeaf(self, MessageOf(e.kind, e.o->trigger))) return;
-    GameObject* go = self->gameObject();
-    Collision2D col;
-    if (!e.o->trigger) {
-      const SolidContact& s = solids[static_cast<size_t>(e.solid)];
-      col.collider = other;
-      col.otherCollider = self;
-      col.rigidbody = OwnerOf(other);
-      col.otherRigidbody = OwnerOf(self);
-      b2Vec2 rel = selfIsA ? s.velocityB - s.velocityA : s.velocityA - s.velocityB;
-      col.relativeVelocity = FromB2(rel);
-      if (e.kind != Kind::Exit) {
-        col.contactCount = s.count;
-        for (int k = 0; k < s.count; ++k) {
-          col.contacts[static_cast<size_t>(k)].point = FromB2(s.points[k]);
-          col.contacts[static_cast<size_t>(k)].normal = FromB2(selfIsA ? -s.normal : s.normal);
-          col.contacts[static_cast<size_t>(k)].separation = s.separations[k];
-        }
-      }
-    }
-    auto call = [&](Behaviour* b) {
-      if (e.o->trigger) {
-        switch (e.kind) {
-          case Kind::Enter: b->OnTriggerEnter2D(other); break;
-          case Kind::Stay: b->OnTriggerStay2D(other); break;
-          case Kind::Exit: b->OnTriggerExit2D(other); break;
-        }
-      } else {
-        switch (e.kind) {
-          case Kind::Enter: b->OnCollisionEnter2D(col); break;
-          case Kind::Stay: b->OnCollisionStay2D(col); break;
-          case Kind::Exit: b->OnCollisionExit2D(col); break;
-        }
-      }
-    };
-    const Behaviour::PhysicsMessage m = MessageOf(e.kind, e.o->trigger);
-    CallBehaviours(go, m, call);
-    Rigidbody2D* owner = OwnerOf(self);
-    if (owner && owner->gameObject() != go) CallBehaviours(owner->gameObject(), m, call);
-  };
 
   for (auto* list : {&exits, &enters, &stays})
     for (const Event& e : *list) {
       // A collider that no longer exists can be neither told nor named.
       if (e.o->ta.expired() || e.o->tb.expired()) continue;
-      deliverSide(e, e.o->a, e.o->b, true);
+      const SolidContact* sc = e.solid >= 0 ? &solids[static_cast<size_t>(e.solid)] : nullptr;
+      DeliverSide(e.kind, *e.o, sc, e.o->a, e.o->b, true);
       if (e.o->ta.expired() || e.o->tb.expired()) continue;
-      deliverSide(e, e.o->b, e.o->a, false);
+      DeliverSide(e.kind, *e.o, sc, e.o->b, e.o->a, false);
     }
 }
 
-bool PhysicsWorld::Impl::SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m) {
+void PhysicsWorld::Impl::DeliverStays() {
+  // Every pair stays. Only the pairs that a side hears are described and told, in pair order (most
+  // of a crowd's pairs are heard by nobody: each side's deafness is remembered on its collider).
+  // Every collider is alive here: one destroyed since the last step would have ended its pairs.
+  heardStays.clear();
+  std::vector<SolidContact> solids;
+  for (size_t k = 0; k < overlaps.size(); ++k) {
+    const Overlap& o = overlaps[k];
+    const Behaviour::PhysicsMessage m = o.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
+    if (SideDeaf(o.a, m) && SideDeaf(o.b, m)) continue;
+    heardStays.push_back({k, Describe(o, Kind::Stay, beginVelocities, solids)});
+  }
+  const unsigned long long hearing = Behaviour::hearingChanges(), fixtures = fixtureChanges;
+  auto deliver = [&](const Overlap& o, int solid) {
+    const SolidContact* sc = solid >= 0 ? &solids[static_cast<size_t>(solid)] : nullptr;
+    if (o.ta.expired() || o.tb.expired()) return;
+    DeliverSide(Kind::Stay, o, sc, o.a, o.b, true);
+    if (o.ta.expired() || o.tb.expired()) return;
+    DeliverSide(Kind::Stay, o, sc, o.b, o.a, false);
+  };
+  size_t h = 0;
+  while (h < heardStays.size()) {
+    const HeardStay& e = heardStays[h++];
+    deliver(overlaps[e.index], e.solid);
+    if (Behaviour::hearingChanges() == hearing && fixtureChanges == fixtures) continue;
+    // A handler gave some object a behaviour (or moved a collider to another body): a side passed
+    // over may hear now, so the pairs left are all visited, as the delivery of a changed step does.
+    for (size_t k = e.index + 1; k < overlaps.size(); ++k) {
+      const Overlap& o = overlaps[k];
+      if (h < heardStays.size() && heardStays[h].index == k) {
+        deliver(o, heardStays[h++].solid);
+        continue;
+      }
+      if (o.ta.expired() || o.tb.expired()) continue;
+      deliver(o, Describe(o, Kind::Stay, beginVelocities, solids));
+    }
+    return;
+  }
+}
+
+bool PhysicsWorld::Impl::SideDeafSlow(Collider2D* self, Behaviour::PhysicsMessage m) {
   Rigidbody2D* owner = OwnerOf(self);
   if (self->deafAt_ != Behaviour::hearingChanges() || self->deafOwner_ != owner) {
     self->deafAt_ = Behaviour::hearingChanges();

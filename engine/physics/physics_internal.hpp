@@ -57,7 +57,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::weak_ptr<char> ta, tb;  // life of a and b
     bool trigger = false;
     float t = 1;                 // fraction of the step at which a sweep met it
-    b2Contact* contact = nullptr;  // this step only
+    b2Contact* contact = nullptr;  // valid only in the step that found (or found again) the pair
   };
   std::vector<Overlap> overlaps;   // after the last step, sorted by (lo, hi)
   std::vector<Overlap> current;    // scratch
@@ -95,6 +95,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   // Colliders.
   Rigidbody2D* NearestBody(const Collider2D* c) const;
   static Rigidbody2D* OwnerOf(const Collider2D* c);  // the body whose object hears its events
+  static unsigned long long GenOf(const Collider2D* c) { return c->gen_; }
+  static const b2Body* BodyOf(const Collider2D* c) { return c->fixture_ ? c->fixture_->GetBody() : nullptr; }
   void Attach(Collider2D* c);   // on enable (a new generation)
   void Detach(Collider2D* c);   // on disable
   void Rebuild(Collider2D* c);  // shape, body or trigger changed: same generation
@@ -112,17 +114,41 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void Sweep(Rigidbody2D* rb);
   void DeliverEvents();
   // True when no behaviour on `self`'s side takes message m (so that telling it would call nothing).
-  static bool SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m);
+  static bool SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m) {
+    if (self->deafAt_ == Behaviour::hearingChanges() && self->deafOwner_ == OwnerOf(self) && (self->deafSide_ & m))
+      return true;
+    return SideDeafSlow(self, m);
+  }
+  static bool SideDeafSlow(Collider2D* self, Behaviour::PhysicsMessage m);
+  // One touching pair as this step's walk of Box2D's contacts (and the sweeps) found it.
+  struct WalkEntry {
+    unsigned long long lo, hi;
+    Collider2D* a;
+    Collider2D* b;
+    b2Contact* contact;
+    float t;
+    bool trigger;
+    bool operator==(const WalkEntry&) const = default;
+  };
+  std::vector<WalkEntry> walk;      // this step's (scratch)
+  std::vector<WalkEntry> lastWalk;  // the last step's: `overlaps` was made from it
+  // This step's walk found the very entries of the last one, so `overlaps` already holds its
+  // pairs, in order, with their contacts: every pair stays, and only stays are delivered.
+  bool sameWalk = false;
+  // Counts fixtures made and destroyed: a side's owner can change only with one of them.
+  unsigned long long fixtureChanges = 0;
   struct PairKey {
     unsigned long long lo, hi;
     float t;
     uint32_t index;
-    bool operator==(const PairKey&) const = default;
   };
-  std::vector<PairKey> walkKeys;      // the pairs of this step as the walk found them (scratch)
-  std::vector<PairKey> lastWalkKeys;  // ... of the step that was last sorted
-  std::vector<PairKey> keys;          // lastWalkKeys sorted by pair
-  std::vector<Overlap> sorted;      // scratch of the sort by pair
+  std::vector<PairKey> keys;  // scratch of the sort by pair
+  struct HeardStay {
+    size_t index;  // into overlaps
+    int solid;     // its description, -1 for a trigger
+  };
+  std::vector<HeardStay> heardStays;  // scratch of a step that found the last one's pairs
+  void DeliverStays();
 };
 
 }  // namespace engine

@@ -260,6 +260,7 @@ void PhysicsWorld::Impl::ReleaseBody(Rigidbody2D* rb) {
 
 void PhysicsWorld::Impl::ForgetBody(Rigidbody2D* rb) {
   if (!rb->body_) return;
+  ++fixtureChanges;
   for (size_t i = 0; i < colliders.size();) {
     Collider2D* c = colliders[i];
     if (c->fixture_ && c->fixture_->GetBody() == rb->body_) {
@@ -380,6 +381,7 @@ void PhysicsWorld::Impl::Rebuild(Collider2D* c) {
 }
 
 void PhysicsWorld::Impl::DestroyFixture(Collider2D* c) {
+  ++fixtureChanges;
   if (c->fixture_) {
     b2Body* b = c->fixture_->GetBody();
     b->DestroyFixture(c->fixture_);
@@ -395,6 +397,7 @@ void PhysicsWorld::Impl::DestroyFixture(Collider2D* c) {
 }
 
 void PhysicsWorld::Impl::BuildFixture(Collider2D* c) {
+  ++fixtureChanges;
   Transform* ct = c->transform();
   Rigidbody2D* rb = NearestBody(c);
   b2Body* body = nullptr;
