@@ -272,6 +272,8 @@ void PhysicsWorld::Impl::DeliverEvents() {
   current.clear();
   for (auto* list : {&enters, &stays})
     for (Event& e : *list) e.o = &overlaps[e.index];
+  // An ended pair's contact (found in an earlier step) may be gone: an exit has no contact points.
+  for (Overlap& o : ended) o.contact = nullptr;
   for (size_t k = 0; k < ended.size(); ++k) exits.push_back({Kind::Exit, k, &ended[k]});
   if (exits.empty() && enters.empty() && stays.empty()) return;
 
