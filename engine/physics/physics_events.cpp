@@ -6,13 +6,16 @@
 namespace engine {
 namespace {
 
-PhysicsWorld::Impl::WalkEntry MakeEntry(Collider2D* a, Collider2D* b, bool trigger, float t, b2Contact* contact) {
+using PairChange = PhysicsWorld::Impl::PairChange;
+
+PairChange MakeChange(Collider2D* a, Collider2D* b, bool trigger, float t, b2Contact* contact, PairChange::Kind kind,
+                      uint32_t seq) {
   unsigned long long genA = PhysicsWorld::Impl::GenOf(a), genB = PhysicsWorld::Impl::GenOf(b);
   if (genA > genB) {
     std::swap(a, b);
     std::swap(genA, genB);
   }
-  return {genA, genB, a, b, contact, t, trigger};
+  return {genA, genB, a, b, contact, t, trigger, kind, seq};
 }
 
 enum class Kind { Exit, Enter, Stay };
@@ -133,48 +136,143 @@ void DeliverSide(Kind kind, const Overlap& o, const SolidContact* s, Collider2D*
 
 }  // namespace
 
+void PhysicsWorld::Impl::NoteContact(b2Contact* c, bool touching) {
+  if (rewalk) return;  // every contact is walked at the next step
+  b2Fixture* fa = c->GetFixtureA();
+  b2Fixture* fb = c->GetFixtureB();
+  changes.push_back(MakeChange(ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), 1, c,
+                               touching ? PairChange::kTouch : PairChange::kUntouch,
+                               static_cast<uint32_t>(changes.size())));
+}
+
+void PhysicsWorld::Impl::SensorChanged(Collider2D* c) {
+  // Box2D keeps the contacts of a fixture that becomes (or stops being) a sensor and says nothing
+  // of those that go on touching: they are noted here with their new kind.
+  b2Fixture* f = c->fixture_;
+  for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
+    if ((e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f) && e->contact->IsTouching())
+      NoteContact(e->contact, true);
+}
+
 void PhysicsWorld::Impl::GatherOverlaps() {
-  walk.clear();
-  for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext()) {
-    if (!c->IsTouching()) continue;
-    b2Fixture* fa = c->GetFixtureA();
-    b2Fixture* fb = c->GetFixtureB();
-    walk.push_back(MakeEntry(ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), 1, c));
+  // Box2D tells when a contact begins or stops touching, so a step starts from the last step's
+  // pairs and changes only those it was told of, and those a sweep finds (or found last time).
+  // When a generation was given anew, every touching contact is walked instead.
+  ended.clear();
+  entered.clear();
+  delta.clear();
+  const bool complete = rewalk;
+  if (complete) {
+    changes.clear();
+    for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext()) {
+      if (!c->IsTouching()) continue;
+      b2Fixture* fa = c->GetFixtureA();
+      b2Fixture* fb = c->GetFixtureB();
+      delta.push_back(MakeChange(ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), 1, c,
+                                 PairChange::kTouch, static_cast<uint32_t>(delta.size())));
+    }
+    rewalk = false;
+  } else {
+    delta.swap(changes);
   }
   for (Rigidbody2D* rb : bodies)
     if (rb->moving_ && rb->detection_ == CollisionDetectionMode2D::Continuous) Sweep(rb);
-  // Box2D keeps its contacts in a steady order, so a step whose walk found the very entries of the
-  // last (a crowd standing together) has the last step's pairs: nothing began or ended. Generations
-  // are never reused, so equal entries are the same colliders, and equal contacts are live now.
-  sameWalk = walk == lastWalk;
-  if (sameWalk) return;
-  // By pair: small keys are sorted, then one overlap made per pair, with the earliest sweep time
-  // and Box2D's contact when there is one.
-  keys.clear();
-  for (size_t i = 0; i < walk.size(); ++i) keys.push_back({walk[i].lo, walk[i].hi, walk[i].t, static_cast<uint32_t>(i)});
-  std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) {
+  if (!complete && delta.empty() && sweptOnly == 0) return;  // the very pairs of the last step
+  Merge(complete);
+}
+
+// The last step's overlaps and this step's changes, both by pair, into this step's overlaps: a pair
+// whose changes leave it touching (or that a sweep found) stays, or begins when it is new or its
+// kind (trigger or solid) changed; one left untouched (and not swept) ends. Unless `complete`, a
+// pair without changes is as it was, while one only a sweep had found ends.
+void PhysicsWorld::Impl::Merge(bool complete) {
+  std::sort(delta.begin(), delta.end(), [](const PairChange& x, const PairChange& y) {
     if (x.lo != y.lo) return x.lo < y.lo;
     if (x.hi != y.hi) return x.hi < y.hi;
-    if (x.t != y.t) return x.t < y.t;
-    return x.index < y.index;
+    return x.seq < y.seq;
   });
   current.clear();
-  for (const PairKey& k : keys) {
-    const WalkEntry& e = walk[k.index];
-    if (!current.empty() && current.back().lo == e.lo && current.back().hi == e.hi) {
-      if (!current.back().contact) current.back().contact = e.contact;
+  current.reserve(overlaps.size() + delta.size());
+  sweptOnly = 0;
+  size_t i = 0, d = 0;
+  auto keep = [&](Overlap&& o) {
+    if (!o.touching) ++sweptOnly;
+    current.push_back(std::move(o));
+  };
+  while (i < overlaps.size() || d < delta.size()) {
+    const bool oldFirst =
+        d >= delta.size() || (i < overlaps.size() && (overlaps[i].lo < delta[d].lo ||
+                                                      (overlaps[i].lo == delta[d].lo && overlaps[i].hi < delta[d].hi)));
+    if (oldFirst) {
+      Overlap& o = overlaps[i++];
+      if (!complete && o.touching) {
+        o.t = 1;
+        keep(std::move(o));
+      } else {
+        ended.push_back(std::move(o));
+      }
       continue;
     }
-    Overlap& o = current.emplace_back();
-    o.lo = e.lo;
-    o.hi = e.hi;
-    o.a = e.a;
-    o.b = e.b;
-    o.trigger = e.trigger;
-    o.t = e.t;
-    o.contact = e.contact;
+    size_t e = d;
+    while (e < delta.size() && delta[e].lo == delta[d].lo && delta[e].hi == delta[d].hi) ++e;
+    Overlap* old = i < overlaps.size() && overlaps[i].lo == delta[d].lo && overlaps[i].hi == delta[d].hi ? &overlaps[i] : nullptr;
+    bool touching = old && !complete && old->touching;
+    b2Contact* contact = touching ? old->contact : nullptr;
+    bool trigger = old ? old->trigger : true;
+    bool swept = false;
+    float t = 1;
+    for (size_t k = d; k < e; ++k) {
+      const PairChange& c = delta[k];
+      if (c.kind == PairChange::kTouch) {
+        touching = true;
+        contact = c.contact;
+        trigger = c.trigger;
+      } else if (c.kind == PairChange::kUntouch) {
+        touching = false;
+        contact = nullptr;
+      } else {
+        t = swept ? std::min(t, c.t) : c.t;
+        swept = true;
+      }
+    }
+    const PairChange& last = delta[e - 1];
+    d = e;
+    if (old) ++i;
+    if (!touching && !swept) {
+      if (old) ended.push_back(std::move(*old));
+      continue;
+    }
+    // Sweeps meet only triggers; a pair touching and swept takes the earlier time.
+    if (!touching) trigger = true;
+    if (touching && swept) t = std::min(t, 1.0f);
+    if (!touching && !swept) t = 1;
+    if (old && old->trigger == trigger) {
+      old->touching = touching;
+      old->contact = contact;
+      old->t = t;
+      keep(std::move(*old));
+      continue;
+    }
+    // New, or became (or stopped being) a trigger: one kind of contact ends, the other begins.
+    if (old) ended.push_back(std::move(*old));
+    Overlap o;
+    o.lo = last.lo;
+    o.hi = last.hi;
+    o.a = last.a;
+    o.b = last.b;
+    o.trigger = trigger;
+    o.t = t;
+    o.contact = contact;
+    o.touching = touching;
+    o.ta = o.a->lifeToken();
+    o.tb = o.b->lifeToken();
+    entered.push_back(static_cast<uint32_t>(current.size()));
+    keep(std::move(o));
   }
-  lastWalk.swap(walk);
+  overlaps.swap(current);
+  current.clear();
+  // An ended pair's contact may be gone: an exit has no contact points.
+  for (Overlap& o : ended) o.contact = nullptr;
 }
 
 void PhysicsWorld::Impl::Sweep(Rigidbody2D* rb) {
@@ -225,114 +323,75 @@ void PhysicsWorld::Impl::Sweep(Rigidbody2D* rb) {
         if (!b2ShapeCast(&out, &in)) continue;
         t = out.lambda;
       }
-      walk.push_back(MakeEntry(cf, cg, true, t, nullptr));
+      this->delta.push_back(
+          MakeChange(cf, cg, true, t, nullptr, PairChange::kSwept, static_cast<uint32_t>(this->delta.size())));
     }
   }
 }
 
 void PhysicsWorld::Impl::DeliverEvents() {
-  if (sameWalk) {
-    DeliverStays();
-    return;
-  }
-  // Compare with the last step's overlaps. Both lists are sorted by pair.
-  std::vector<Overlap> ended;
-  std::vector<Event> exits, enters, stays;
-  size_t i = 0, j = 0;
-  auto begin = [&](Overlap& o) {
-    o.ta = o.a->lifeToken();
-    o.tb = o.b->lifeToken();
-  };
-  while (i < overlaps.size() || j < current.size()) {
-    bool takePrev = j >= current.size() ||
-                    (i < overlaps.size() && (overlaps[i].lo < current[j].lo ||
-                                             (overlaps[i].lo == current[j].lo && overlaps[i].hi < current[j].hi)));
-    bool same = !takePrev && i < overlaps.size() && overlaps[i].lo == current[j].lo && overlaps[i].hi == current[j].hi;
-    if (takePrev) {
-      ended.push_back(std::move(overlaps[i++]));
-    } else if (same) {
-      if (overlaps[i].trigger == current[j].trigger) {
-        current[j].ta = std::move(overlaps[i].ta);
-        current[j].tb = std::move(overlaps[i].tb);
-        ++i;
-        stays.push_back({Kind::Stay, j});
-      } else {  // became (or stopped being) a trigger: one kind of contact ends, the other begins
-        ended.push_back(std::move(overlaps[i++]));
-        begin(current[j]);
-        enters.push_back({Kind::Enter, j});
-      }
-      ++j;
-    } else {
-      begin(current[j]);
-      enters.push_back({Kind::Enter, j});
-      ++j;
-    }
-  }
-  overlaps.swap(current);
-  current.clear();
-  for (auto* list : {&enters, &stays})
-    for (Event& e : *list) e.o = &overlaps[e.index];
-  // An ended pair's contact (found in an earlier step) may be gone: an exit has no contact points.
-  for (Overlap& o : ended) o.contact = nullptr;
+  // Exits by pair, enters in the order the sweeps met them (then by pair), then the stays by pair.
+  std::vector<Event> exits, enters;
   for (size_t k = 0; k < ended.size(); ++k) exits.push_back({Kind::Exit, k, &ended[k]});
-  if (exits.empty() && enters.empty() && stays.empty()) return;
+  for (uint32_t k : entered) enters.push_back({Kind::Enter, k, &overlaps[k]});
+  if (exits.empty() && enters.empty() && overlaps.empty()) return;
 
   // Solid contacts: points, normals and velocities, read before any handler can change them.
+  // Of the stays, only those that a side takes are described and told (most of a crowd's pairs
+  // are heard by nobody: each side's deafness is remembered on its collider).
   std::vector<SolidContact> solids;
-  for (auto* list : {&exits, &enters, &stays})
+  for (auto* list : {&exits, &enters})
     for (Event& e : *list) e.solid = Describe(*e.o, e.kind, beginVelocities, solids);
-
-  // Enters in the order the sweeps met them (then by pair); the rest by pair.
-  std::stable_sort(enters.begin(), enters.end(), [](const Event& x, const Event& y) { return x.o->t < y.o->t; });
-
-  for (auto* list : {&exits, &enters, &stays})
-    for (const Event& e : *list) {
-      // A collider that no longer exists can be neither told nor named.
-      if (e.o->ta.expired() || e.o->tb.expired()) continue;
-      const SolidContact* sc = e.solid >= 0 ? &solids[static_cast<size_t>(e.solid)] : nullptr;
-      DeliverSide(e.kind, *e.o, sc, e.o->a, e.o->b, true);
-      if (e.o->ta.expired() || e.o->tb.expired()) continue;
-      DeliverSide(e.kind, *e.o, sc, e.o->b, e.o->a, false);
-    }
-}
-
-void PhysicsWorld::Impl::DeliverStays() {
-  // Every pair stays. Only the pairs that a side hears are described and told, in pair order (most
-  // of a crowd's pairs are heard by nobody: each side's deafness is remembered on its collider).
-  // Every collider is alive here: one destroyed since the last step would have ended its pairs.
   heardStays.clear();
-  std::vector<SolidContact> solids;
-  for (size_t k = 0; k < overlaps.size(); ++k) {
-    const Overlap& o = overlaps[k];
-    const Behaviour::PhysicsMessage m = o.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
-    if (SideDeaf(o.a, m) && SideDeaf(o.b, m)) continue;
-    heardStays.push_back({k, Describe(o, Kind::Stay, beginVelocities, solids)});
-  }
-  const unsigned long long hearing = Behaviour::hearingChanges(), fixtures = fixtureChanges;
-  auto deliver = [&](const Overlap& o, int solid) {
-    const SolidContact* sc = solid >= 0 ? &solids[static_cast<size_t>(solid)] : nullptr;
-    if (o.ta.expired() || o.tb.expired()) return;
-    DeliverSide(Kind::Stay, o, sc, o.a, o.b, true);
-    if (o.ta.expired() || o.tb.expired()) return;
-    DeliverSide(Kind::Stay, o, sc, o.b, o.a, false);
-  };
-  size_t h = 0;
-  while (h < heardStays.size()) {
-    const HeardStay& e = heardStays[h++];
-    deliver(overlaps[e.index], e.solid);
-    if (Behaviour::hearingChanges() == hearing && fixtureChanges == fixtures) continue;
-    // A handler gave some object a behaviour (or moved a collider to another body): a side passed
-    // over may hear now, so the pairs left are all visited, as the delivery of a changed step does.
-    for (size_t k = e.index + 1; k < overlaps.size(); ++k) {
-      const Overlap& o = overlaps[k];
-      if (h < heardStays.size() && heardStays[h].index == k) {
-        deliver(o, heardStays[h++].solid);
+  {
+    size_t n = 0;  // into entered
+    for (size_t k = 0; k < overlaps.size(); ++k) {
+      if (n < entered.size() && entered[n] == k) {
+        ++n;
         continue;
       }
-      if (o.ta.expired() || o.tb.expired()) continue;
-      deliver(o, Describe(o, Kind::Stay, beginVelocities, solids));
+      const Overlap& o = overlaps[k];
+      const Behaviour::PhysicsMessage m = o.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
+      if (SideDeaf(o.a, m) && SideDeaf(o.b, m)) continue;
+      heardStays.push_back({k, Describe(o, Kind::Stay, beginVelocities, solids)});
     }
-    return;
+  }
+  const unsigned long long hearing = Behaviour::hearingChanges(), fixtures = fixtureChanges;
+
+  std::stable_sort(enters.begin(), enters.end(), [](const Event& x, const Event& y) { return x.o->t < y.o->t; });
+  auto deliver = [&](Kind kind, const Overlap& o, int solid) {
+    // A collider that no longer exists can be neither told nor named.
+    if (o.ta.expired() || o.tb.expired()) return;
+    const SolidContact* sc = solid >= 0 ? &solids[static_cast<size_t>(solid)] : nullptr;
+    DeliverSide(kind, o, sc, o.a, o.b, true);
+    if (o.ta.expired() || o.tb.expired()) return;
+    DeliverSide(kind, o, sc, o.b, o.a, false);
+  };
+  for (auto* list : {&exits, &enters})
+    for (const Event& e : *list) deliver(e.kind, *e.o, e.solid);
+
+  size_t h = 0, next = 0;  // into heardStays; the next pair
+  while (Behaviour::hearingChanges() == hearing && fixtureChanges == fixtures) {
+    if (h == heardStays.size()) return;
+    const HeardStay& s = heardStays[h++];
+    deliver(Kind::Stay, overlaps[s.index], s.solid);
+    next = s.index + 1;
+  }
+  // A handler gave some object a behaviour (or moved a collider to another body): a side passed
+  // over may hear now, so every pair left is visited.
+  size_t n = static_cast<size_t>(std::lower_bound(entered.begin(), entered.end(), next) - entered.begin());
+  for (size_t k = next; k < overlaps.size(); ++k) {
+    if (n < entered.size() && entered[n] == k) {
+      ++n;
+      continue;
+    }
+    const Overlap& o = overlaps[k];
+    if (h < heardStays.size() && heardStays[h].index == k) {
+      deliver(Kind::Stay, o, heardStays[h++].solid);
+      continue;
+    }
+    if (o.ta.expired() || o.tb.expired()) continue;
+    deliver(Kind::Stay, o, Describe(o, Kind::Stay, beginVelocities, solids));
   }
 }
 

@@ -57,7 +57,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::weak_ptr<char> ta, tb;  // life of a and b
     bool trigger = false;
     float t = 1;                 // fraction of the step at which a sweep met it
-    b2Contact* contact = nullptr;  // valid only in the step that found (or found again) the pair
+    b2Contact* contact = nullptr;  // Box2D's, while `touching`
+    bool touching = false;         // Box2D's contact touches (else only a sweep found the pair)
   };
   std::vector<Overlap> overlaps;   // after the last step, sorted by (lo, hi)
   std::vector<Overlap> current;    // scratch
@@ -72,9 +73,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
   // b2ContactFilter: the layer collision matrix.
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-  // b2ContactListener: velocities at the start of a solid contact.
+  // b2ContactListener: the pairs that begin and stop touching, and velocities at the start of a
+  // solid contact.
   void BeginContact(b2Contact* c) override;
   void EndContact(b2Contact* c) override;
+  void NoteContact(b2Contact* c, bool touching);
+  void SensorChanged(Collider2D* c);
 
   bool LayersMeet(int a, int b) const;
   // Into `out`, the fixtures in the broad phase of the colliders whose layer is in `mask`; false
@@ -120,35 +124,34 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     return SideDeafSlow(self, m);
   }
   static bool SideDeafSlow(Collider2D* self, Behaviour::PhysicsMessage m);
-  // One touching pair as this step's walk of Box2D's contacts (and the sweeps) found it.
-  struct WalkEntry {
+  // A change to the pairs, or one pair a sweep found: what Box2D said of a contact as it began or
+  // stopped touching (the listener below), or a continuous body's path meeting a trigger.
+  struct PairChange {
     unsigned long long lo, hi;
     Collider2D* a;
     Collider2D* b;
     b2Contact* contact;
     float t;
     bool trigger;
-    bool operator==(const WalkEntry&) const = default;
+    enum Kind : unsigned char { kUntouch, kTouch, kSwept } kind;
+    uint32_t seq;  // the order they came in
   };
-  std::vector<WalkEntry> walk;      // this step's (scratch)
-  std::vector<WalkEntry> lastWalk;  // the last step's: `overlaps` was made from it
-  // This step's walk found the very entries of the last one, so `overlaps` already holds its
-  // pairs, in order, with their contacts: every pair stays, and only stays are delivered.
-  bool sameWalk = false;
+  // Since the last step's overlaps were made, in the order they came. A generation given anew
+  // (outside Box2D's notice) asks for a walk of every contact instead (`rewalk`).
+  std::vector<PairChange> changes;
+  bool rewalk = true;
+  std::vector<PairChange> delta;        // scratch: this step's changes and sweeps, by pair
+  std::vector<Overlap> ended;           // this step's ended pairs
+  std::vector<uint32_t> entered;        // into overlaps, ascending: this step's new pairs
+  size_t sweptOnly = 0;                 // overlaps that only a sweep found (they end unless found again)
   // Counts fixtures made and destroyed: a side's owner can change only with one of them.
   unsigned long long fixtureChanges = 0;
-  struct PairKey {
-    unsigned long long lo, hi;
-    float t;
-    uint32_t index;
-  };
-  std::vector<PairKey> keys;  // scratch of the sort by pair
+  void Merge(bool complete);
   struct HeardStay {
     size_t index;  // into overlaps
     int solid;     // its description, -1 for a trigger
   };
-  std::vector<HeardStay> heardStays;  // scratch of a step that found the last one's pairs
-  void DeliverStays();
+  std::vector<HeardStay> heardStays;  // scratch: the stays that a side takes
 };
 
 }  // namespace engine

@@ -122,6 +122,20 @@ TEST_F(PileTest, ChangesInAStandingPileBeginAndEndPairs) {
   EXPECT_EQ(Take(), (Lines{"a:TriggerExit:b", "a:TriggerEnter:b"}));
   h.step();
   EXPECT_EQ(Take(), (Lines{"a:TriggerStay:b"}));
+
+  // Changes that undo each other between two steps: only where they end up counts.
+  bBox->SetIsTrigger(false);
+  bBox->SetIsTrigger(true);
+  h.step();
+  EXPECT_EQ(Take(), (Lines{"a:TriggerStay:b"}));
+  p[0]->GetComponent<Collider2D>()->SetIsTrigger(false);
+  bBox->SetIsTrigger(false);
+  bBox->SetEnabled(false);
+  h.step();
+  EXPECT_EQ(Take(), (Lines{"a:TriggerExit:b"}));
+  h.step();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(h.world().GetSubsystem<PhysicsWorld>()->overlapCount(), 0);
 }
 
 // A box resting on the ground: its stays keep their contact points and face the receiver.
