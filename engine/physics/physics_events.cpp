@@ -344,6 +344,16 @@ void PhysicsWorld::Impl::DeliverEvents() {
     for (Event& e : *list) e.solid = Describe(*e.o, e.kind, beginVelocities, solids);
   heardStays.clear();
   {
+    static unsigned long long looks = 0;
+    const unsigned long long look = ++looks;
+    auto hears = [look](Collider2D* c) {
+      if (c->stayLook_ != look) {
+        c->stayLook_ = look;
+        c->staysHeard_ = static_cast<unsigned char>((SideDeaf(c, Behaviour::kTriggerStay) ? 0 : 1) |
+                                                    (SideDeaf(c, Behaviour::kCollisionStay) ? 0 : 2));
+      }
+      return c->staysHeard_;
+    };
     size_t n = 0;  // into entered
     for (size_t k = 0; k < overlaps.size(); ++k) {
       if (n < entered.size() && entered[n] == k) {
@@ -351,8 +361,7 @@ void PhysicsWorld::Impl::DeliverEvents() {
         continue;
       }
       const Overlap& o = overlaps[k];
-      const Behaviour::PhysicsMessage m = o.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
-      if (SideDeaf(o.a, m) && SideDeaf(o.b, m)) continue;
+      if (!((hears(o.a) | hears(o.b)) & (o.trigger ? 1 : 2))) continue;
       heardStays.push_back({k, Describe(o, Kind::Stay, beginVelocities, solids)});
     }
   }
