@@ -400,8 +400,22 @@ void PhysicsWorld::Impl::DeliverEvents() {
       continue;
     }
     if (o.ta.expired() || o.tb.expired()) continue;
+    // Handlers may have destroyed fixtures since the pairs were made: the contact is found again.
+    if (!o.trigger) overlaps[k].contact = LiveContact(o.a, o.b);
     deliver(Kind::Stay, o, Describe(o, Kind::Stay, beginVelocities, solids));
   }
+}
+
+b2Contact* PhysicsWorld::Impl::LiveContact(const Collider2D* a, const Collider2D* b) {
+  b2Fixture* fa = a->fixture_;
+  b2Fixture* fb = b->fixture_;
+  if (!fa || !fb) return nullptr;
+  for (b2ContactEdge* e = fa->GetBody()->GetContactList(); e; e = e->next) {
+    b2Contact* c = e->contact;
+    if ((c->GetFixtureA() == fa && c->GetFixtureB() == fb) || (c->GetFixtureA() == fb && c->GetFixtureB() == fa))
+      return c->IsTouching() ? c : nullptr;
+  }
+  return nullptr;
 }
 
 bool PhysicsWorld::Impl::SideDeafSlow(Collider2D* self, Behaviour::PhysicsMessage m) {

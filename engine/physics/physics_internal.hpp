@@ -79,6 +79,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void EndContact(b2Contact* c) override;
   void NoteContact(b2Contact* c, bool touching);
   void SensorChanged(Collider2D* c);
+  // Box2D's touching contact of two colliders now, if any.
+  static b2Contact* LiveContact(const Collider2D* a, const Collider2D* b);
 
   bool LayersMeet(int a, int b) const;
   // Into `out`, the fixtures in the broad phase of the colliders whose layer is in `mask`; false

@@ -159,3 +159,28 @@ TEST_F(PileTest, RestingBoxKeepsItsContactPointsInItsStays) {
     EXPECT_NEAR(c.relativeVelocity.y, 0, 0.05f);
   }
 }
+
+// The same for a solid pair nobody heard: once a listener joins in the middle of the delivery, the
+// resting box's stay is told with its contact points.
+TEST_F(PileTest, SolidPairGivenAListenerInTheMiddleOfADeliveryKeepsItsContactPoints) {
+  auto p = Pile({"a", "b"});
+  auto* hook = p[0]->AddComponent<StayHook>(&log);
+  GameObject* ground = MakeObject("ground", {0, -5.5f});
+  AddBox(ground, {20, 1});
+  GameObject* box = MakeObject("box", {0, -4.5f});
+  AddBody(box);
+  AddBox(box, {1, 1});
+  h.step(40);
+  Take();
+  ContactLog* boxLog = nullptr;
+  hook->onTriggerStay = [&](Collider2D*) {
+    if (!boxLog) boxLog = box->AddComponent<ContactLog>(&log);
+  };
+  h.step();
+  EXPECT_EQ(Take(), (Lines{"a:TriggerStay:b", "box:CollisionStay:ground"}));
+  ASSERT_TRUE(boxLog);
+  ASSERT_EQ(boxLog->collisions.size(), 1u);
+  EXPECT_EQ(boxLog->collisions[0].contactCount, 2);
+  EXPECT_NEAR(boxLog->collisions[0].contacts[0].normal.y, 1, 1e-4f);
+  EXPECT_NEAR(boxLog->collisions[0].contacts[0].point.y, -5, 0.05f);
+}
