@@ -31,7 +31,10 @@ void Collider2D::OnDestroy() {
 void Collider2D::SetIsTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
-  if (fixture_) fixture_->SetSensor(trigger);  // wakes the body
+  if (fixture_) {
+    fixture_->SetSensor(trigger);  // wakes the body
+    if (physics_) physics_->impl_->SensorChanged(this);
+  }
 }
 
 void Collider2D::SetOffset(Vec2 offset) {

@@ -83,6 +83,10 @@ class Collider2D : public Behaviour {
   unsigned char deafSide_ = 0;
   unsigned long long deafAt_ = ~0ull;
   const Rigidbody2D* deafOwner_ = nullptr;
+  // Whether the side takes the stays (bit 0 trigger, bit 1 collision), as a delivery's first look
+  // over the pairs found it (its number in stayLook_): no handler runs while it looks.
+  unsigned char staysHeard_ = 0;
+  unsigned long long stayLook_ = 0;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -6,21 +6,16 @@
 namespace engine {
 namespace {
 
-PhysicsWorld::Impl::Overlap MakeOverlap(Collider2D* a, Collider2D* b, bool trigger, float t, b2Contact* contact,
-                                        unsigned long long genA, unsigned long long genB) {
-  PhysicsWorld::Impl::Overlap o;
+using PairChange = PhysicsWorld::Impl::PairChange;
+
+PairChange MakeChange(Collider2D* a, Collider2D* b, bool trigger, float t, b2Contact* contact, PairChange::Kind kind,
+                      uint32_t seq) {
+  unsigned long long genA = PhysicsWorld::Impl::GenOf(a), genB = PhysicsWorld::Impl::GenOf(b);
   if (genA > genB) {
     std::swap(a, b);
     std::swap(genA, genB);
   }
-  o.lo = genA;
-  o.hi = genB;
-  o.a = a;
-  o.b = b;
-  o.trigger = trigger;
-  o.t = t;
-  o.contact = contact;
-  return o;
+  return {genA, genB, a, b, contact, t, trigger, kind, seq};
 }
 
 enum class Kind { Exit, Enter, Stay };
@@ -63,51 +58,221 @@ Behaviour::PhysicsMessage MessageOf(Kind kind, bool trigger) {
   return B::kTriggerStay;
 }
 
+using Overlap = PhysicsWorld::Impl::Overlap;
+using BeginVelocities = std::unordered_map<const b2Contact*, std::pair<b2Vec2, b2Vec2>>;
+
+// Describes a solid pair into `solids` and returns its index there (-1 for a trigger, or a pair
+// one of whose colliders no longer exists).
+int Describe(const Overlap& o, Kind kind, const BeginVelocities& beginVelocities, std::vector<SolidContact>& solids) {
+  if (o.trigger || o.ta.expired() || o.tb.expired()) return -1;
+  SolidContact s;
+  const b2Body* ba = PhysicsWorld::Impl::BodyOf(o.a);
+  const b2Body* bb = PhysicsWorld::Impl::BodyOf(o.b);
+  if (ba) s.velocityA = ba->GetLinearVelocity();
+  if (bb) s.velocityB = bb->GetLinearVelocity();
+  if (o.contact) {
+    bool flipped = ColliderOf(o.contact->GetFixtureA()) != o.a;
+    if (kind == Kind::Enter) {
+      auto it = beginVelocities.find(o.contact);
+      if (it != beginVelocities.end()) {
+        s.velocityA = flipped ? it->second.second : it->second.first;
+        s.velocityB = flipped ? it->second.first : it->second.second;
+      }
+    }
+    b2WorldManifold wm;
+    o.contact->GetWorldManifold(&wm);
+    s.count = o.contact->GetManifold()->pointCount;
+    for (int k = 0; k < s.count; ++k) {
+      s.points[k] = wm.points[k];
+      s.separations[k] = wm.separations[k];
+    }
+    s.normal = flipped ? -wm.normal : wm.normal;
+  }
+  solids.push_back(s);
+  return static_cast<int>(solids.size()) - 1;
+}
+
+// Tells one side of a pair: its object's behaviours and those of the object owning its body.
+void DeliverSide(Kind kind, const Overlap& o, const SolidContact* s, Collider2D* self, Collider2D* other, bool selfIsA) {
+  const Behaviour::PhysicsMessage m = MessageOf(kind, o.trigger);
+  if (PhysicsWorld::Impl::SideDeaf(self, m)) return;
+  GameObject* go = self->gameObject();
+  Collision2D col;
+  if (!o.trigger) {
+    col.collider = other;
+    col.otherCollider = self;
+    col.rigidbody = PhysicsWorld::Impl::OwnerOf(other);
+    col.otherRigidbody = PhysicsWorld::Impl::OwnerOf(self);
+    b2Vec2 rel = selfIsA ? s->velocityB - s->velocityA : s->velocityA - s->velocityB;
+    col.relativeVelocity = FromB2(rel);
+    if (kind != Kind::Exit) {
+      col.contactCount = s->count;
+      for (int k = 0; k < s->count; ++k) {
+        col.contacts[static_cast<size_t>(k)].point = FromB2(s->points[k]);
+        col.contacts[static_cast<size_t>(k)].normal = FromB2(selfIsA ? -s->normal : s->normal);
+        col.contacts[static_cast<size_t>(k)].separation = s->separations[k];
+      }
+    }
+  }
+  auto call = [&](Behaviour* b) {
+    if (o.trigger) {
+      switch (kind) {
+        case Kind::Enter: b->OnTriggerEnter2D(other); break;
+        case Kind::Stay: b->OnTriggerStay2D(other); break;
+        case Kind::Exit: b->OnTriggerExit2D(other); break;
+      }
+    } else {
+      switch (kind) {
+        case Kind::Enter: b->OnCollisionEnter2D(col); break;
+        case Kind::Stay: b->OnCollisionStay2D(col); break;
+        case Kind::Exit: b->OnCollisionExit2D(col); break;
+      }
+    }
+  };
+  CallBehaviours(go, m, call);
+  Rigidbody2D* owner = PhysicsWorld::Impl::OwnerOf(self);
+  if (owner && owner->gameObject() != go) CallBehaviours(owner->gameObject(), m, call);
+}
+
 }  // namespace
 
+void PhysicsWorld::Impl::NoteContact(b2Contact* c, bool touching) {
+  if (rewalk) return;  // every contact is walked at the next step
+  b2Fixture* fa = c->GetFixtureA();
+  b2Fixture* fb = c->GetFixtureB();
+  changes.push_back(MakeChange(ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), 1, c,
+                               touching ? PairChange::kTouch : PairChange::kUntouch,
+                               static_cast<uint32_t>(changes.size())));
+}
+
+void PhysicsWorld::Impl::SensorChanged(Collider2D* c) {
+  // Box2D keeps the contacts of a fixture that becomes (or stops being) a sensor and says nothing
+  // of those that go on touching: they are noted here with their new kind.
+  b2Fixture* f = c->fixture_;
+  for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
+    if ((e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f) && e->contact->IsTouching())
+      NoteContact(e->contact, true);
+}
+
 void PhysicsWorld::Impl::GatherOverlaps() {
-  current.clear();
-  for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext()) {
-    if (!c->IsTouching()) continue;
-    b2Fixture* fa = c->GetFixtureA();
-    b2Fixture* fb = c->GetFixtureB();
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
-    current.push_back(MakeOverlap(a, b, fa->IsSensor() || fb->IsSensor(), 1, c, a->gen_, b->gen_));
+  // Box2D tells when a contact begins or stops touching, so a step starts from the last step's
+  // pairs and changes only those it was told of, and those a sweep finds (or found last time).
+  // When a generation was given anew, every touching contact is walked instead.
+  ended.clear();
+  entered.clear();
+  delta.clear();
+  const bool complete = rewalk;
+  if (complete) {
+    changes.clear();
+    for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext()) {
+      if (!c->IsTouching()) continue;
+      b2Fixture* fa = c->GetFixtureA();
+      b2Fixture* fb = c->GetFixtureB();
+      delta.push_back(MakeChange(ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor(), 1, c,
+                                 PairChange::kTouch, static_cast<uint32_t>(delta.size())));
+    }
+    rewalk = false;
+  } else {
+    delta.swap(changes);
   }
   for (Rigidbody2D* rb : bodies)
     if (rb->moving_ && rb->detection_ == CollisionDetectionMode2D::Continuous) Sweep(rb);
-  // By pair: small keys are sorted, then the overlaps moved into their order once. Box2D keeps its
-  // contacts in a steady order, so a step that finds the very pairs of the last one, in the same
-  // order (a crowd standing together), reuses the last order instead of sorting again.
-  walkKeys.clear();
-  for (size_t i = 0; i < current.size(); ++i)
-    walkKeys.push_back({current[i].lo, current[i].hi, current[i].t, static_cast<uint32_t>(i)});
-  if (walkKeys != lastWalkKeys) {
-    lastWalkKeys.swap(walkKeys);
-    keys = lastWalkKeys;
-    std::sort(keys.begin(), keys.end(), [](const PairKey& x, const PairKey& y) {
-      if (x.lo != y.lo) return x.lo < y.lo;
-      if (x.hi != y.hi) return x.hi < y.hi;
-      if (x.t != y.t) return x.t < y.t;
-      return x.index < y.index;
-    });
-  }
-  sorted.clear();
-  for (const PairKey& k : keys) sorted.push_back(std::move(current[k.index]));
-  current.swap(sorted);
-  sorted.clear();
-  // One entry per pair: the earliest sweep time, and Box2D's contact when there is one.
-  size_t w = 0;
-  for (size_t r = 0; r < current.size(); ++r) {
-    if (w > 0 && current[w - 1].lo == current[r].lo && current[w - 1].hi == current[r].hi) {
-      if (!current[w - 1].contact) current[w - 1].contact = current[r].contact;
+  if (!complete && delta.empty() && sweptOnly == 0) return;  // the very pairs of the last step
+  Merge(complete);
+}
+
+// The last step's overlaps and this step's changes, both by pair, into this step's overlaps: a pair
+// whose changes leave it touching (or that a sweep found) stays, or begins when it is new or its
+// kind (trigger or solid) changed; one left untouched (and not swept) ends. Unless `complete`, a
+// pair without changes is as it was, while one only a sweep had found ends.
+void PhysicsWorld::Impl::Merge(bool complete) {
+  std::sort(delta.begin(), delta.end(), [](const PairChange& x, const PairChange& y) {
+    if (x.lo != y.lo) return x.lo < y.lo;
+    if (x.hi != y.hi) return x.hi < y.hi;
+    return x.seq < y.seq;
+  });
+  current.clear();
+  current.reserve(overlaps.size() + delta.size());
+  sweptOnly = 0;
+  size_t i = 0, d = 0;
+  auto keep = [&](Overlap&& o) {
+    if (!o.touching) ++sweptOnly;
+    current.push_back(std::move(o));
+  };
+  while (i < overlaps.size() || d < delta.size()) {
+    const bool oldFirst =
+        d >= delta.size() || (i < overlaps.size() && (overlaps[i].lo < delta[d].lo ||
+                                                      (overlaps[i].lo == delta[d].lo && overlaps[i].hi < delta[d].hi)));
+    if (oldFirst) {
+      Overlap& o = overlaps[i++];
+      if (!complete && o.touching) {
+        o.t = 1;
+        keep(std::move(o));
+      } else {
+        ended.push_back(std::move(o));
+      }
       continue;
     }
-    if (w != r) current[w] = std::move(current[r]);
-    ++w;
+    size_t e = d;
+    while (e < delta.size() && delta[e].lo == delta[d].lo && delta[e].hi == delta[d].hi) ++e;
+    Overlap* old = i < overlaps.size() && overlaps[i].lo == delta[d].lo && overlaps[i].hi == delta[d].hi ? &overlaps[i] : nullptr;
+    bool touching = old && !complete && old->touching;
+    b2Contact* contact = touching ? old->contact : nullptr;
+    bool trigger = old ? old->trigger : true;
+    bool swept = false;
+    float t = 1;
+    for (size_t k = d; k < e; ++k) {
+      const PairChange& c = delta[k];
+      if (c.kind == PairChange::kTouch) {
+        touching = true;
+        contact = c.contact;
+        trigger = c.trigger;
+      } else if (c.kind == PairChange::kUntouch) {
+        touching = false;
+        contact = nullptr;
+      } else {
+        t = swept ? std::min(t, c.t) : c.t;
+        swept = true;
+      }
+    }
+    const PairChange& last = delta[e - 1];
+    d = e;
+    if (old) ++i;
+    if (!touching && !swept) {
+      if (old) ended.push_back(std::move(*old));
+      continue;
+    }
+    // Sweeps meet only triggers; a pair touching and swept takes the earlier time.
+    if (!touching) trigger = true;
+    if (touching && swept) t = std::min(t, 1.0f);
+    if (!touching && !swept) t = 1;
+    if (old && old->trigger == trigger) {
+      old->touching = touching;
+      old->contact = contact;
+      old->t = t;
+      keep(std::move(*old));
+      continue;
+    }
+    // New, or became (or stopped being) a trigger: one kind of contact ends, the other begins.
+    if (old) ended.push_back(std::move(*old));
+    Overlap o;
+    o.lo = last.lo;
+    o.hi = last.hi;
+    o.a = last.a;
+    o.b = last.b;
+    o.trigger = trigger;
+    o.t = t;
+    o.contact = contact;
+    o.touching = touching;
+    o.ta = o.a->lifeToken();
+    o.tb = o.b->lifeToken();
+    entered.push_back(static_cast<uint32_t>(current.size()));
+    keep(std::move(o));
   }
-  current.resize(w);
+  overlaps.swap(current);
+  current.clear();
+  // An ended pair's contact may be gone: an exit has no contact points.
+  for (Overlap& o : ended) o.contact = nullptr;
 }
 
 void PhysicsWorld::Impl::Sweep(Rigidbody2D* rb) {
@@ -158,143 +323,102 @@ void PhysicsWorld::Impl::Sweep(Rigidbody2D* rb) {
         if (!b2ShapeCast(&out, &in)) continue;
         t = out.lambda;
       }
-      current.push_back(MakeOverlap(cf, cg, true, t, nullptr, cf->gen_, cg->gen_));
+      this->delta.push_back(
+          MakeChange(cf, cg, true, t, nullptr, PairChange::kSwept, static_cast<uint32_t>(this->delta.size())));
     }
   }
 }
 
 void PhysicsWorld::Impl::DeliverEvents() {
-  // Compare with the last step's overlaps. Both lists are sorted by pair.
-  std::vector<Overlap> ended;
-  std::vector<Event> exits, enters, stays;
-  size_t i = 0, j = 0;
-  auto begin = [&](Overlap& o) {
-    o.ta = o.a->lifeToken();
-    o.tb = o.b->lifeToken();
-  };
-  while (i < overlaps.size() || j < current.size()) {
-    bool takePrev = j >= current.size() ||
-                    (i < overlaps.size() && (overlaps[i].lo < current[j].lo ||
-                                             (overlaps[i].lo == current[j].lo && overlaps[i].hi < current[j].hi)));
-    bool same = !takePrev && i < overlaps.size() && overlaps[i].lo == current[j].lo && overlaps[i].hi == current[j].hi;
-    if (takePrev) {
-      ended.push_back(std::move(overlaps[i++]));
-    } else if (same) {
-      if (overlaps[i].trigger == current[j].trigger) {
-        current[j].ta = std::move(overlaps[i].ta);
-        current[j].tb = std::move(overlaps[i].tb);
-        ++i;
-        stays.push_back({Kind::Stay, j});
-      } else {  // became (or stopped being) a trigger: one kind of contact ends, the other begins
-        ended.push_back(std::move(overlaps[i++]));
-        begin(current[j]);
-        enters.push_back({Kind::Enter, j});
-      }
-      ++j;
-    } else {
-      begin(current[j]);
-      enters.push_back({Kind::Enter, j});
-      ++j;
-    }
-  }
-  overlaps.swap(current);
-  current.clear();
-  for (auto* list : {&enters, &stays})
-    for (Event& e : *list) e.o = &overlaps[e.index];
+  // Exits by pair, enters in the order the sweeps met them (then by pair), then the stays by pair.
+  std::vector<Event> exits, enters;
   for (size_t k = 0; k < ended.size(); ++k) exits.push_back({Kind::Exit, k, &ended[k]});
-  if (exits.empty() && enters.empty() && stays.empty()) return;
+  for (uint32_t k : entered) enters.push_back({Kind::Enter, k, &overlaps[k]});
+  if (exits.empty() && enters.empty() && overlaps.empty()) return;
 
   // Solid contacts: points, normals and velocities, read before any handler can change them.
+  // Of the stays, only those that a side takes are described and told (most of a crowd's pairs
+  // are heard by nobody: each side's deafness is remembered on its collider).
   std::vector<SolidContact> solids;
-  auto describe = [&](Event& e) {
-    const Overlap& o = *e.o;
-    if (o.trigger || o.ta.expired() || o.tb.expired()) return;
-    SolidContact s;
-    const b2Body* ba = o.a->fixture_ ? o.a->fixture_->GetBody() : nullptr;
-    const b2Body* bb = o.b->fixture_ ? o.b->fixture_->GetBody() : nullptr;
-    if (ba) s.velocityA = ba->GetLinearVelocity();
-    if (bb) s.velocityB = bb->GetLinearVelocity();
-    if (o.contact) {
-      bool flipped = ColliderOf(o.contact->GetFixtureA()) != o.a;
-      if (e.kind == Kind::Enter) {
-        auto it = beginVelocities.find(o.contact);
-        if (it != beginVelocities.end()) {
-          s.velocityA = flipped ? it->second.second : it->second.first;
-          s.velocityB = flipped ? it->second.first : it->second.second;
-        }
+  for (auto* list : {&exits, &enters})
+    for (Event& e : *list) e.solid = Describe(*e.o, e.kind, beginVelocities, solids);
+  heardStays.clear();
+  {
+    static unsigned long long looks = 0;
+    const unsigned long long look = ++looks;
+    auto hears = [look](Collider2D* c) {
+      if (c->stayLook_ != look) {
+        c->stayLook_ = look;
+        c->staysHeard_ = static_cast<unsigned char>((SideDeaf(c, Behaviour::kTriggerStay) ? 0 : 1) |
+                                                    (SideDeaf(c, Behaviour::kCollisionStay) ? 0 : 2));
       }
-      b2WorldManifold wm;
-      o.contact->GetWorldManifold(&wm);
-      s.count = o.contact->GetManifold()->pointCount;
-      for (int k = 0; k < s.count; ++k) {
-        s.points[k] = wm.points[k];
-        s.separations[k] = wm.separations[k];
-      }
-      s.normal = flipped ? -wm.normal : wm.normal;
-    }
-    e.solid = static_cast<int>(solids.size());
-    solids.push_back(s);
-  };
-  for (auto* list : {&exits, &enters, &stays})
-    for (Event& e : *list) describe(e);
-  for (Overlap& o : overlaps) o.contact = nullptr;
-
-  // Enters in the order the sweeps met them (then by pair); the rest by pair.
-  std::stable_sort(enters.begin(), enters.end(), [](const Event& x, const Event& y) { return x.o->t < y.o->t; });
-
-  auto deliverSide = [&](const Event& e, Collider2D* self, Collider2D* other, bool selfIsA) {
-    if (SideDeaf(self, MessageOf(e.kind, e.o->trigger))) return;
-    GameObject* go = self->gameObject();
-    Collision2D col;
-    if (!e.o->trigger) {
-      const SolidContact& s = solids[static_cast<size_t>(e.solid)];
-      col.collider = other;
-      col.otherCollider = self;
-      col.rigidbody = OwnerOf(other);
-      col.otherRigidbody = OwnerOf(self);
-      b2Vec2 rel = selfIsA ? s.velocityB - s.velocityA : s.velocityA - s.velocityB;
-      col.relativeVelocity = FromB2(rel);
-      if (e.kind != Kind::Exit) {
-        col.contactCount = s.count;
-        for (int k = 0; k < s.count; ++k) {
-          col.contacts[static_cast<size_t>(k)].point = FromB2(s.points[k]);
-          col.contacts[static_cast<size_t>(k)].normal = FromB2(selfIsA ? -s.normal : s.normal);
-          col.contacts[static_cast<size_t>(k)].separation = s.separations[k];
-        }
-      }
-    }
-    auto call = [&](Behaviour* b) {
-      if (e.o->trigger) {
-        switch (e.kind) {
-          case Kind::Enter: b->OnTriggerEnter2D(other); break;
-          case Kind::Stay: b->OnTriggerStay2D(other); break;
-          case Kind::Exit: b->OnTriggerExit2D(other); break;
-        }
-      } else {
-        switch (e.kind) {
-          case Kind::Enter: b->OnCollisionEnter2D(col); break;
-          case Kind::Stay: b->OnCollisionStay2D(col); break;
-          case Kind::Exit: b->OnCollisionExit2D(col); break;
-        }
-      }
+      return c->staysHeard_;
     };
-    const Behaviour::PhysicsMessage m = MessageOf(e.kind, e.o->trigger);
-    CallBehaviours(go, m, call);
-    Rigidbody2D* owner = OwnerOf(self);
-    if (owner && owner->gameObject() != go) CallBehaviours(owner->gameObject(), m, call);
-  };
-
-  for (auto* list : {&exits, &enters, &stays})
-    for (const Event& e : *list) {
-      // A collider that no longer exists can be neither told nor named.
-      if (e.o->ta.expired() || e.o->tb.expired()) continue;
-      deliverSide(e, e.o->a, e.o->b, true);
-      if (e.o->ta.expired() || e.o->tb.expired()) continue;
-      deliverSide(e, e.o->b, e.o->a, false);
+    size_t n = 0;  // into entered
+    for (size_t k = 0; k < overlaps.size(); ++k) {
+      if (n < entered.size() && entered[n] == k) {
+        ++n;
+        continue;
+      }
+      const Overlap& o = overlaps[k];
+      if (!((hears(o.a) | hears(o.b)) & (o.trigger ? 1 : 2))) continue;
+      heardStays.push_back({k, Describe(o, Kind::Stay, beginVelocities, solids)});
     }
+  }
+  const unsigned long long hearing = Behaviour::hearingChanges(), fixtures = fixtureChanges;
+
+  std::stable_sort(enters.begin(), enters.end(), [](const Event& x, const Event& y) { return x.o->t < y.o->t; });
+  auto deliver = [&](Kind kind, const Overlap& o, int solid) {
+    // A collider that no longer exists can be neither told nor named.
+    if (o.ta.expired() || o.tb.expired()) return;
+    const SolidContact* sc = solid >= 0 ? &solids[static_cast<size_t>(solid)] : nullptr;
+    DeliverSide(kind, o, sc, o.a, o.b, true);
+    if (o.ta.expired() || o.tb.expired()) return;
+    DeliverSide(kind, o, sc, o.b, o.a, false);
+  };
+  for (auto* list : {&exits, &enters})
+    for (const Event& e : *list) deliver(e.kind, *e.o, e.solid);
+
+  size_t h = 0, next = 0;  // into heardStays; the next pair
+  while (Behaviour::hearingChanges() == hearing && fixtureChanges == fixtures) {
+    if (h == heardStays.size()) return;
+    const HeardStay& s = heardStays[h++];
+    deliver(Kind::Stay, overlaps[s.index], s.solid);
+    next = s.index + 1;
+  }
+  // A handler gave some object a behaviour (or moved a collider to another body): a side passed
+  // over may hear now, so every pair left is visited.
+  size_t n = static_cast<size_t>(std::lower_bound(entered.begin(), entered.end(), next) - entered.begin());
+  for (size_t k = next; k < overlaps.size(); ++k) {
+    if (n < entered.size() && entered[n] == k) {
+      ++n;
+      continue;
+    }
+    const Overlap& o = overlaps[k];
+    if (h < heardStays.size() && heardStays[h].index == k) {
+      deliver(Kind::Stay, o, heardStays[h++].solid);
+      continue;
+    }
+    if (o.ta.expired() || o.tb.expired()) continue;
+    // Handlers may have destroyed fixtures since the pairs were made: the contact is found again.
+    if (!o.trigger) overlaps[k].contact = LiveContact(o.a, o.b);
+    deliver(Kind::Stay, o, Describe(o, Kind::Stay, beginVelocities, solids));
+  }
 }
 
-bool PhysicsWorld::Impl::SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m) {
+b2Contact* PhysicsWorld::Impl::LiveContact(const Collider2D* a, const Collider2D* b) {
+  b2Fixture* fa = a->fixture_;
+  b2Fixture* fb = b->fixture_;
+  if (!fa || !fb) return nullptr;
+  for (b2ContactEdge* e = fa->GetBody()->GetContactList(); e; e = e->next) {
+    b2Contact* c = e->contact;
+    if ((c->GetFixtureA() == fa && c->GetFixtureB() == fb) || (c->GetFixtureA() == fb && c->GetFixtureB() == fa))
+      return c->IsTouching() ? c : nullptr;
+  }
+  return nullptr;
+}
+
+bool PhysicsWorld::Impl::SideDeafSlow(Collider2D* self, Behaviour::PhysicsMessage m) {
   Rigidbody2D* owner = OwnerOf(self);
   if (self->deafAt_ != Behaviour::hearingChanges() || self->deafOwner_ != owner) {
     self->deafAt_ = Behaviour::hearingChanges();

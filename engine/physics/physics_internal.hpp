@@ -57,7 +57,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::weak_ptr<char> ta, tb;  // life of a and b
     bool trigger = false;
     float t = 1;                 // fraction of the step at which a sweep met it
-    b2Contact* contact = nullptr;  // this step only
+    b2Contact* contact = nullptr;  // Box2D's, while `touching`
+    bool touching = false;         // Box2D's contact touches (else only a sweep found the pair)
   };
   std::vector<Overlap> overlaps;   // after the last step, sorted by (lo, hi)
   std::vector<Overlap> current;    // scratch
@@ -72,9 +73,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
   // b2ContactFilter: the layer collision matrix.
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-  // b2ContactListener: velocities at the start of a solid contact.
+  // b2ContactListener: the pairs that begin and stop touching, and velocities at the start of a
+  // solid contact.
   void BeginContact(b2Contact* c) override;
   void EndContact(b2Contact* c) override;
+  void NoteContact(b2Contact* c, bool touching);
+  void SensorChanged(Collider2D* c);
+  // Box2D's touching contact of two colliders now, if any.
+  static b2Contact* LiveContact(const Collider2D* a, const Collider2D* b);
 
   bool LayersMeet(int a, int b) const;
   // Into `out`, the fixtures in the broad phase of the colliders whose layer is in `mask`; false
@@ -95,6 +101,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   // Colliders.
   Rigidbody2D* NearestBody(const Collider2D* c) const;
   static Rigidbody2D* OwnerOf(const Collider2D* c);  // the body whose object hears its events
+  static unsigned long long GenOf(const Collider2D* c) { return c->gen_; }
+  static const b2Body* BodyOf(const Collider2D* c) { return c->fixture_ ? c->fixture_->GetBody() : nullptr; }
   void Attach(Collider2D* c);   // on enable (a new generation)
   void Detach(Collider2D* c);   // on disable
   void Rebuild(Collider2D* c);  // shape, body or trigger changed: same generation
@@ -112,17 +120,40 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void Sweep(Rigidbody2D* rb);
   void DeliverEvents();
   // True when no behaviour on `self`'s side takes message m (so that telling it would call nothing).
-  static bool SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m);
-  struct PairKey {
+  static bool SideDeaf(Collider2D* self, Behaviour::PhysicsMessage m) {
+    if (self->deafAt_ == Behaviour::hearingChanges() && self->deafOwner_ == OwnerOf(self) && (self->deafSide_ & m))
+      return true;
+    return SideDeafSlow(self, m);
+  }
+  static bool SideDeafSlow(Collider2D* self, Behaviour::PhysicsMessage m);
+  // A change to the pairs, or one pair a sweep found: what Box2D said of a contact as it began or
+  // stopped touching (the listener below), or a continuous body's path meeting a trigger.
+  struct PairChange {
     unsigned long long lo, hi;
+    Collider2D* a;
+    Collider2D* b;
+    b2Contact* contact;
     float t;
-    uint32_t index;
-    bool operator==(const PairKey&) const = default;
+    bool trigger;
+    enum Kind : unsigned char { kUntouch, kTouch, kSwept } kind;
+    uint32_t seq;  // the order they came in
   };
-  std::vector<PairKey> walkKeys;      // the pairs of this step as the walk found them (scratch)
-  std::vector<PairKey> lastWalkKeys;  // ... of the step that was last sorted
-  std::vector<PairKey> keys;          // lastWalkKeys sorted by pair
-  std::vector<Overlap> sorted;      // scratch of the sort by pair
+  // Since the last step's overlaps were made, in the order they came. A generation given anew
+  // (outside Box2D's notice) asks for a walk of every contact instead (`rewalk`).
+  std::vector<PairChange> changes;
+  bool rewalk = true;
+  std::vector<PairChange> delta;        // scratch: this step's changes and sweeps, by pair
+  std::vector<Overlap> ended;           // this step's ended pairs
+  std::vector<uint32_t> entered;        // into overlaps, ascending: this step's new pairs
+  size_t sweptOnly = 0;                 // overlaps that only a sweep found (they end unless found again)
+  // Counts fixtures made and destroyed: a side's owner can change only with one of them.
+  unsigned long long fixtureChanges = 0;
+  void Merge(bool complete);
+  struct HeardStay {
+    size_t index;  // into overlaps
+    int solid;     // its description, -1 for a trigger
+  };
+  std::vector<HeardStay> heardStays;  // scratch: the stays that a side takes
 };
 
 }  // namespace engine

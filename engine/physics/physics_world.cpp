@@ -175,11 +175,15 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* c) {
+  NoteContact(c, true);
   if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) return;
   beginVelocities[c] = {c->GetFixtureA()->GetBody()->GetLinearVelocity(), c->GetFixtureB()->GetBody()->GetLinearVelocity()};
 }
 
-void PhysicsWorld::Impl::EndContact(b2Contact* c) { beginVelocities.erase(c); }
+void PhysicsWorld::Impl::EndContact(b2Contact* c) {
+  NoteContact(c, false);
+  beginVelocities.erase(c);
+}
 
 void PhysicsWorld::Impl::RefilterAll() {
   for (Collider2D* c : colliders)
@@ -245,7 +249,11 @@ void PhysicsWorld::Impl::UpdateEnabled(Rigidbody2D* rb) {
 void PhysicsWorld::Impl::RenewGenerations(Rigidbody2D* rb) {
   // Coming back into the simulation starts every overlap afresh.
   for (Collider2D* c : colliders)
-    if (!c->staticBody_ && c->attached_.get() == rb) c->gen_ = nextGen++;
+    if (!c->staticBody_ && c->attached_.get() == rb) {
+      c->gen_ = nextGen++;
+  rewalk = true;  // its pairs are known by the generation
+      rewalk = true;
+    }
 }
 
 void PhysicsWorld::Impl::ReleaseBody(Rigidbody2D* rb) {
@@ -260,6 +268,7 @@ void PhysicsWorld::Impl::ReleaseBody(Rigidbody2D* rb) {
 
 void PhysicsWorld::Impl::ForgetBody(Rigidbody2D* rb) {
   if (!rb->body_) return;
+  ++fixtureChanges;
   for (size_t i = 0; i < colliders.size();) {
     Collider2D* c = colliders[i];
     if (c->fixture_ && c->fixture_->GetBody() == rb->body_) {
@@ -335,6 +344,7 @@ void PhysicsWorld::Impl::Attach(Collider2D* c) {
   }
   c->physics_ = &owner;
   c->gen_ = nextGen++;
+  rewalk = true;  // its pairs are known by the generation
   BuildFixture(c);
 }
 
@@ -380,6 +390,7 @@ void PhysicsWorld::Impl::Rebuild(Collider2D* c) {
 }
 
 void PhysicsWorld::Impl::DestroyFixture(Collider2D* c) {
+  ++fixtureChanges;
   if (c->fixture_) {
     b2Body* b = c->fixture_->GetBody();
     b->DestroyFixture(c->fixture_);
@@ -395,6 +406,7 @@ void PhysicsWorld::Impl::DestroyFixture(Collider2D* c) {
 }
 
 void PhysicsWorld::Impl::BuildFixture(Collider2D* c) {
+  ++fixtureChanges;
   Transform* ct = c->transform();
   Rigidbody2D* rb = NearestBody(c);
   b2Body* body = nullptr;
