@@ -16,6 +16,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench_save.hpp"
 #include "engine/core/log.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/testing/harness.hpp"
@@ -39,22 +40,14 @@ constexpr int kStageFrames = 60 * 240;
 constexpr int kArrowLevel = 8;
 
 void WriteSave() {
-  DataBaseManager tables;  // a loose manager: the tables only, no object
-  tables.InitializeDB();
-  Data d;
-  BuildNewGame(d, &tables);
-  d.Tutorial_State = 4;
-  d.MainArrowNumber.assign(5, kArrowLevel);
-  d.MainArrow_x = {-200, -50, 100, 230, -200};
-  d.MainArrow_y = {150, 150, 150, 150, 0};
-  d.EquipArrowNumber.clear();
-  d.newArrow.assign(d.newArrow.size(), 0);  // every level known: no discovery notice
-  auto bytes = EncodeData(d);
-  if (!bytes) return;
-  auto path = storage::DataFolder::Path(SaveNLoad::kSaveFile);
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
+  bench::WriteSave([](Data& d) {
+    d.Tutorial_State = 4;
+    d.MainArrowNumber.assign(5, kArrowLevel);
+    d.MainArrow_x = {-200, -50, 100, 230, -200};
+    d.MainArrow_y = {150, 150, 150, 150, 0};
+    d.EquipArrowNumber.clear();
+    d.newArrow.assign(d.newArrow.size(), 0);  // every level known: no discovery notice
+  });
 }
 
 double PeakMegabytes() {

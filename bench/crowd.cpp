@@ -30,6 +30,7 @@
 #define QUIVER_CALLGRIND 1
 #endif
 
+#include "bench_save.hpp"
 #include "engine/core/log.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/testing/harness.hpp"
@@ -38,6 +39,7 @@
 #include "game/battle/archer/assistant.hpp"
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
+#include "game/collections/arrow_manager.hpp"
 #include "game/battle/enemies/enemy_center.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/foundation/data.hpp"
@@ -58,17 +60,7 @@ constexpr int64_t kSturdy = 1000000000;
 const int kCounts[] = {10, 20, 40, 80, 160};
 
 void WriteSave() {
-  DataBaseManager tables;
-  tables.InitializeDB();
-  Data d;
-  BuildNewGame(d, &tables);
-  d.Tutorial_State = 4;
-  auto bytes = EncodeData(d);
-  if (!bytes) return;
-  auto path = storage::DataFolder::Path(SaveNLoad::kSaveFile);
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
+  bench::WriteSave([](Data& d) { d.Tutorial_State = 4; });
 }
 
 BattleState State() { return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready; }
@@ -80,6 +72,9 @@ bool Boot(testkit::Harness& h) {
     if (h.world().activeScene().name == "Main" && SceneMng::instance) {
       h.step(2);
       if (SceneMng::instance->GameWindow) BuildBattleFlowUnder(SceneMng::instance->GameWindow.get());
+      // Five arrows in the equip slots, as a player enters a battle; the archer holds his fire.
+      if (ArrowManager* board = ArrowManager::instance)
+        for (int i = 0; i < 5; ++i) board->Equip_Load(1, i);
       h.step();
       if (DataBaseManager* db = DataBaseManager::instance) db->PlayerHp = kSturdy;
       return true;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_save.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/text_metrics.hpp"
@@ -54,27 +55,19 @@ constexpr double kHeadlessMedianTarget = 0.1, kHeadlessP99Target = 0.5;
 constexpr double kSoftwareMedianTarget = 6, kSoftwareP99Target = 12, kDefaultMedianTarget = 4;
 
 void WriteSave() {
-  DataBaseManager tables;
-  tables.InitializeDB();
-  Data d;
-  BuildNewGame(d, &tables);
-  d.Tutorial_State = kTutorialsDone;  // past the battle tutorial and the lobby tutorial
-  d.MainArrowNumber.clear();
-  d.MainArrow_x.clear();
-  d.MainArrow_y.clear();
-  // A full board of the first capacity: fifteen arrows of mixed levels.
-  for (int i = 0; i < 15; ++i) {
-    d.MainArrowNumber.push_back(1 + i % 7);
-    d.MainArrow_x.push_back(-200.f + 70.f * static_cast<float>(i % 6));
-    d.MainArrow_y.push_back(150.f - 90.f * static_cast<float>(i / 6));
-  }
-  for (size_t i = 0; i < 7 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;
-  auto bytes = EncodeData(d);
-  if (!bytes) return;
-  auto path = storage::DataFolder::Path(SaveNLoad::kSaveFile);
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  bench::WriteSave([](Data& d) {
+    d.Tutorial_State = kTutorialsDone;  // past the battle tutorial and the lobby tutorial
+    d.MainArrowNumber.clear();
+    d.MainArrow_x.clear();
+    d.MainArrow_y.clear();
+    // A full board of the first capacity: fifteen arrows of mixed levels.
+    for (int i = 0; i < 15; ++i) {
+      d.MainArrowNumber.push_back(1 + i % 7);
+      d.MainArrow_x.push_back(-200.f + 70.f * static_cast<float>(i % 6));
+      d.MainArrow_y.push_back(150.f - 90.f * static_cast<float>(i / 6));
+    }
+    for (size_t i = 0; i < 7 && i < d.newArrow.size(); ++i) d.newArrow[i] = 0;
+  });
 }
 
 template <typename StepFn>

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_save.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/physics_2d.hpp"
 #include "engine/render/renderer.hpp"
@@ -66,17 +67,7 @@ constexpr int kCommandEvery = 60 * 12;  // the allies go back for a second, then
 constexpr int kWindowWarmup = 60, kWindowFrames = 600;
 
 void WriteSave() {
-  DataBaseManager tables;
-  tables.InitializeDB();
-  Data d;
-  BuildNewGame(d, &tables);
-  d.Tutorial_State = 4;
-  auto bytes = EncodeData(d);
-  if (!bytes) return;
-  auto path = storage::DataFolder::Path(SaveNLoad::kSaveFile);
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
+  bench::WriteSave([](Data& d) { d.Tutorial_State = 4; });
 }
 
 BattleState State() { return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready; }
