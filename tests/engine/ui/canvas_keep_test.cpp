@@ -10,15 +10,6 @@
 namespace uitest {
 namespace {
 
-// Moves its object every frame, as a fighter or an arrow of the world does.
-class Runner : public Behaviour {
- public:
-  void Update() override {
-    Vec3 p = transform()->localPosition();
-    transform()->SetLocalPosition({p.x + 1, p.y, p.z});
-  }
-};
-
 // Two screen canvases: "Menu" with a button in a grouped panel, a cover that can be laid over it
 // and a masked window; "Other" on the right with a panel of its own. The mouse rests on the button
 // and a world object runs all the time.
@@ -47,7 +38,7 @@ class CanvasKeep : public UiTest {
     otherPanel = Box(otherGo, "OtherPanel", {700, 100, 300, 300});
 
     GameObject* runner = GameObject::Create("Runner");
-    runner->AddComponent<Runner>();
+    runner->AddComponent<Mover>();
 
     h.PointerMove(kOnButton);
     Frames(3);

@@ -11,15 +11,6 @@
 namespace uitest {
 namespace {
 
-// Moves its object's Transform every frame, as an animator or a routine does.
-class Mover : public Behaviour {
- public:
-  void Update() override {
-    Vec3 p = transform()->localPosition();
-    transform()->SetLocalPosition({p.x + 3, p.y, p.z});
-  }
-};
-
 // A screen canvas with a stretched panel, a vertical list that sizes its children, a grid, a text
 // sized by a fitter and a scroll view; and a camera canvas beside it.
 class LayoutSkip : public UiTest {

@@ -56,6 +56,15 @@ class Dragger : public Behaviour,
   }
 };
 
+// Moves its object's Transform every frame, as an animator, a routine or a fighter of the world does.
+class Mover : public Behaviour {
+ public:
+  void Update() override {
+    Vec3 p = transform()->localPosition();
+    transform()->SetLocalPosition({p.x + 3, p.y, p.z});
+  }
+};
+
 class DropTarget : public Behaviour, public IDropHandler {
  public:
   void OnDrop(PointerEventData& e) override {
