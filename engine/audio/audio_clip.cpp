@@ -9,26 +9,22 @@ namespace engine {
 
 AudioClip::AudioClip(std::string n, std::vector<float> samples, int frequency)
     : name(std::move(n)), count_(samples.size()), frequency_(frequency) {
-  if (frequency_ <= 0) {
-    LogWarn("audio: clip '{}' has sample rate {}; made silent", name, frequency_);
-    frequency_ = 22050;
-    samples.clear();
-    count_ = 0;
-  }
-  Finish(std::move(samples));
+  SilenceBadRate();
+  Finish(std::move(samples));  // cut to the count: none when the rate was bad
 }
 
 AudioClip::AudioClip(std::string n, size_t samples, int frequency, std::function<std::vector<float>()> make)
     : name(std::move(n)), count_(samples), frequency_(frequency), make_(std::move(make)) {
-  if (frequency_ <= 0) {
-    LogWarn("audio: clip '{}' has sample rate {}; made silent", name, frequency_);
-    frequency_ = 22050;
-    count_ = 0;
-    make_ = nullptr;
-    Finish({});
-  } else if (!make_) {
-    Finish({});
-  }
+  SilenceBadRate();
+  if (!make_) Finish({});
+}
+
+void AudioClip::SilenceBadRate() {
+  if (frequency_ > 0) return;
+  LogWarn("audio: clip '{}' has sample rate {}; made silent", name, frequency_);
+  frequency_ = 22050;
+  count_ = 0;
+  make_ = nullptr;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int frequency) {

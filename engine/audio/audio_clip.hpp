@@ -25,7 +25,6 @@ class AudioClip {
   AudioClip& operator=(const AudioClip&) = delete;
 
   static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int frequency);
-  static std::shared_ptr<AudioClip> FromInt16(std::string name, const std::vector<int16_t>& samples, int frequency);
   static std::shared_ptr<AudioClip> Deferred(std::string name, size_t samples, int frequency,
                                              std::function<std::vector<float>()> make);
 
@@ -44,6 +43,8 @@ class AudioClip {
 
  private:
   void Finish(std::vector<float> samples) const;  // under mutex_
+  // A rate of 0 or less: logged, and the clip is a silent one of no samples at the default rate.
+  void SilenceBadRate();
 
   size_t count_ = 0;
   int frequency_;

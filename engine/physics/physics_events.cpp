@@ -245,7 +245,6 @@ void PhysicsWorld::Impl::Merge(bool complete) {
     // Sweeps meet only triggers; a pair touching and swept takes the earlier time.
     if (!touching) trigger = true;
     if (touching && swept) t = std::min(t, 1.0f);
-    if (!touching && !swept) t = 1;
     if (old && old->trigger == trigger) {
       old->touching = touching;
       old->contact = contact;

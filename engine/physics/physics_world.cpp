@@ -251,8 +251,7 @@ void PhysicsWorld::Impl::RenewGenerations(Rigidbody2D* rb) {
   for (Collider2D* c : colliders)
     if (!c->staticBody_ && c->attached_.get() == rb) {
       c->gen_ = nextGen++;
-  rewalk = true;  // its pairs are known by the generation
-      rewalk = true;
+      rewalk = true;  // its pairs are known by the generation
     }
 }
 

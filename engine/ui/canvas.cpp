@@ -139,10 +139,8 @@ void Walk(Transform* t, const Affine& parentMap, bool isRoot, WalkState st, Walk
     m = parentMap * Affine::TRS({lp.x, lp.y}, t->localRotation(), {ls.x, ls.y});
   }
 
-  // Objects of the UI keep their parts on their rect transform; a plain one is sorted here.
   std::optional<Parts> scratch;
-  if (!rt) scratch.emplace().Sort(go);
-  const Parts& parts = rt ? rt->parts() : *scratch;
+  const Parts& parts = PartsOf(go, scratch);
   bool clipper = false;
   bool hideOwnGraphic = false;
   for (CanvasGroup* g : parts.canvasGroups) {
@@ -556,9 +554,7 @@ void Canvas::Draw(DrawList& list) {
     p.clip = item.clip;
     p.clipRect = item.clipRect;
     std::optional<ui_detail::Parts> scratch;
-    const RectTransform* rt = ui_detail::FindRect(g->gameObject());
-    if (!rt) scratch.emplace().Sort(g->gameObject());
-    for (Shadow* s : (rt ? rt->parts() : *scratch).shadows) {
+    for (Shadow* s : ui_detail::PartsOf(g->gameObject(), scratch).shadows) {
       if (!s->isActiveAndEnabled()) continue;
       Color ec = s->effectColor;
       ec.a *= s->useGraphicAlpha ? base.a : item.alpha;

@@ -330,11 +330,8 @@ void CollectControllers(Transform* t, std::vector<Controller>& out) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy() || go->destroyRequested()) return;
   // Self-fitters before the group on the same object: the group places children in the new size.
-  // Objects of the UI keep their parts on their rect transform; a plain one is sorted here.
-  RectTransform* rt = ui_detail::FindRect(go);
   std::optional<ui_detail::Parts> scratch;
-  if (!rt) scratch.emplace().Sort(go);
-  const ui_detail::Parts& parts = rt ? rt->parts() : *scratch;
+  const ui_detail::Parts& parts = ui_detail::PartsOf(go, scratch);
   for (ContentSizeFitter* f : parts.fitters)
     if (f->isActiveAndEnabled()) out.push_back({f, nullptr});
   for (LayoutGroup* g : parts.layoutGroups)

@@ -48,7 +48,7 @@ void Selectable::RefreshTint() {
   Graphic* g = targetGraphic.get();
   if (!g) {
     // The graphic may have been added after the widget.
-    ui_detail::Parts scratch;
+    std::optional<ui_detail::Parts> scratch;
     const auto& own = ui_detail::PartsOf(gameObject(), scratch).graphics;
     if (own.empty()) return;
     g = own.front();

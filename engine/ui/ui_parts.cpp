@@ -40,10 +40,10 @@ void Parts::Sort(const GameObject* go) {
   }
 }
 
-const Parts& PartsOf(const GameObject* go, Parts& scratch) {
+const Parts& PartsOf(const GameObject* go, std::optional<Parts>& scratch) {
   if (RectTransform* rt = FindRect(go)) return rt->parts();
-  scratch.Sort(go);
-  return scratch;
+  scratch.emplace().Sort(go);
+  return *scratch;
 }
 
 // RectTransform and Canvas are final, and the engine is linked into one program, where the linker

@@ -2,6 +2,7 @@
 // The UI components of one object, sorted by kind. Each RectTransform keeps these for its object
 // and refreshes them when the object's component list changes, so the per-frame passes (drawing,
 // hit tests, layout) need no type look-ups.
+#include <optional>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -45,8 +46,9 @@ struct Parts {
   void Sort(const GameObject* go);
 };
 
-// The parts of an object: cached on its RectTransform, else sorted into `scratch`.
-const Parts& PartsOf(const GameObject* go, Parts& scratch);
+// The parts of an object: kept on its RectTransform (every object of the UI has one), else sorted
+// into `scratch`, which is made only then.
+const Parts& PartsOf(const GameObject* go, std::optional<Parts>& scratch);
 // The object's RectTransform or Canvas without a dynamic_cast (both classes are final).
 RectTransform* FindRect(const GameObject* go);
 Canvas* FindCanvas(const GameObject* go);
