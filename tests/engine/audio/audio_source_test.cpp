@@ -23,6 +23,14 @@ std::shared_ptr<AudioClip> Clip(const std::string& name, double seconds) {
 
 AudioSource* Source(const std::string& name) { return GameObject::Create(name)->AddComponent<AudioSource>(); }
 
+// The audio on OpenAL Soft's null output (no sound card needed); hasDevice() says whether it opened.
+AudioSystem& InstallNullDevice(testkit::Harness& h, bool keepRecord) {
+  AudioOptions o;
+  o.output = AudioOutput::NullDevice;
+  o.keepRecord = keepRecord;
+  return AudioSystem::Install(h.world(), o);
+}
+
 using K = AudioRecord::Kind;
 
 }  // namespace
@@ -184,10 +192,7 @@ TEST(AudioRecordingSink, DisablingStopsAndEnablingPlaysOnAwake) {
 // The device path, on OpenAL Soft's null output (no sound card needed).
 TEST(AudioDevice, NullOutputPlaysAndStopsVoices) {
   testkit::Harness h;
-  AudioOptions o;
-  o.output = AudioOutput::NullDevice;
-  o.keepRecord = true;
-  AudioSystem& audio = AudioSystem::Install(h.world(), o);
+  AudioSystem& audio = InstallNullDevice(h, true);
   if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output did not open here";
   AudioSource* s = Source("s");
   s->clip = AudioClip::Create("tone", std::vector<float>(22050, 0.1f), 22050);
@@ -207,10 +212,7 @@ TEST(AudioDevice, NullOutputPlaysAndStopsVoices) {
 // output starts it at the point it has reached once the clip is ready.
 TEST(AudioDevice, AClipBeingMadeHoldsNoFrame) {
   testkit::Harness h;
-  AudioOptions o;
-  o.output = AudioOutput::NullDevice;
-  o.keepRecord = true;
-  AudioSystem& audio = AudioSystem::Install(h.world(), o);
+  AudioSystem& audio = InstallNullDevice(h, true);
   if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output did not open here";
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
@@ -250,9 +252,7 @@ TEST(AudioDevice, TheMakerIsJoinedWithTheAudio) {
   std::shared_ptr<AudioClip> first, second;
   {
     testkit::Harness h;
-    AudioOptions o;
-    o.output = AudioOutput::NullDevice;
-    AudioSystem& audio = AudioSystem::Install(h.world(), o);
+    AudioSystem& audio = InstallNullDevice(h, false);
     if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output did not open here";
     auto slow = [] {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -110,11 +110,7 @@ TEST_F(SkillsAllies, AllyShotsAreJudgedOncePerEnemyAndOnTheBase) {
   db->PlayerHp = 1000000;
   db->Ally_CriticalPercent = 0;
   Enter(1);
-  EnemyCenter* base = director->EnemyCenter->GetComponent<EnemyCenter>();
-  base->StopCoroutine(base->makeEnemyCoroutine_Stage);
-  for (auto& e : director->EnemyList)
-    if (e) e->SetActive(false);
-  director->EnemyList.clear();
+  EnemyCenter* base = QuietBase();
   ASSERT_TRUE(SummonUntil(1));
   FSM_Character* ally = Allies().front();
   const int64_t expected = base->WithElement(ally->AttackDmg, db->BowData->elementType);

@@ -50,11 +50,7 @@ class WaveBase : public SkillsAllies {
     db->PlayerHp = 1000000;
     Enter(1);
     archer->AllyNumberMax = 0;
-    base = director->EnemyCenter->GetComponent<EnemyCenter>();
-    base->StopCoroutine(base->makeEnemyCoroutine_Stage);
-    for (auto& e : director->EnemyList)
-      if (e) e->SetActive(false);
-    director->EnemyList.clear();
+    base = QuietBase();
     base->Stat.Hp_max = base->Stat.Hp_cur = 1000000;
   }
   EnemyCenter* base = nullptr;
@@ -191,11 +187,7 @@ TEST_P(SpawnSchedule, RowsComeOnTheirWaits) {
   db->PlayerHp = 1000000000;
   Enter(c.stage);
   archer->AllyNumberMax = 0;
-  base = director->EnemyCenter->GetComponent<EnemyCenter>();
-  base->StopCoroutine(base->makeEnemyCoroutine_Stage);
-  for (auto& e : director->EnemyList)
-    if (e) e->SetActive(false);
-  director->EnemyList.clear();
+  base = QuietBase();
   const auto rows = wave_rows::Rows(*db, c.stage, 1);
   ASSERT_GE(rows.size(), 2u);
 

@@ -72,11 +72,7 @@ TEST_P(SkillOnEnemy, WhatThePressDoesToTheEnemy) {
   Enter(1);
   db->AD_inGameAtk = false;
   archer->AllyNumberMax = 0;  // no ally shoots the enemy
-  EnemyCenter* base = director->EnemyCenter->GetComponent<EnemyCenter>();
-  base->StopCoroutine(base->makeEnemyCoroutine_Stage);
-  for (auto& e : director->EnemyList)
-    if (e) e->SetActive(false);
-  director->EnemyList.clear();
+  EnemyCenter* base = QuietBase();
   base->MakeEnemy(1, EnumValue(ElementType::None));
   ASSERT_EQ(director->EnemyList.size(), 1u);
   GameObject* enemy = director->EnemyList.back().get();
@@ -207,11 +203,7 @@ TEST_P(PoolGrowth, ACopyMadeDuringAWaveActsOnNobody) {
   const int key = GetParam().key;
   Enter(1);
   archer->AllyNumberMax = 0;
-  EnemyCenter* base = director->EnemyCenter->GetComponent<EnemyCenter>();
-  base->StopCoroutine(base->makeEnemyCoroutine_Stage);
-  for (auto& e : director->EnemyList)
-    if (e) e->SetActive(false);
-  director->EnemyList.clear();
+  EnemyCenter* base = QuietBase();
   ObjectPooler_Game* pool = ObjectPooler_Game::current;
   ASSERT_NE(pool, nullptr);
   std::vector<GameObject*> copies;

@@ -76,6 +76,16 @@ class SkillsAllies : public ::testing::Test {
     g.step();
   }
 
+  // The wave base with its spawning stopped and every enemy it made gone: the base stands alone.
+  EnemyCenter* QuietBase() {
+    EnemyCenter* base = director->EnemyCenter->GetComponent<EnemyCenter>();
+    base->StopCoroutine(base->makeEnemyCoroutine_Stage);
+    for (auto& e : director->EnemyList)
+      if (e) e->SetActive(false);
+    director->EnemyList.clear();
+    return base;
+  }
+
   static BattleState State() { return BattleManager::instance ? BattleManager::instance->state : BattleState::Ready; }
   bool Tap(const std::string& control) { return g.Tap(std::string(kUi) + control); }
 

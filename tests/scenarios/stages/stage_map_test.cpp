@@ -78,6 +78,12 @@ class StageMap : public ::testing::Test {
     panel = SelectedStage::instance;
     ASSERT_NE(panel, nullptr);
   }
+  // Starts the selected stage from the panel's button and wins it at once.
+  void StartAndWin() {
+    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
+    ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
+    GameOverManager::instance->victory();
+  }
   // Plays the battle with the campaign bot until it ends.
   bool PlayToEnd() {
     return g->StepUntil(
@@ -117,9 +123,7 @@ TEST_F(StageMap, AWinUnlocksTheNextStageOnlyOnAFirstClearBelowTheLast) {
     OpenMap();
     const int32_t before = stages->StageRecord(c.won)->ClearCount;
     panel->SelectStage(c.won);
-    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
-    ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
-    GameOverManager::instance->victory();
+    ASSERT_NO_FATAL_FAILURE(StartAndWin());
     g->step();
     EXPECT_EQ(stages->StageRecord(c.won)->ClearCount, before + 1);
     EXPECT_EQ(db->MyLastStage, c.lastAfter);
@@ -147,9 +151,7 @@ TEST_F(StageMap, NextAfterAWinFightsTheNextStageButNotPastTheLast) {
     SCOPED_TRACE(stage);
     Boot(RecordAt(stage));
     OpenMap();
-    ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
-    ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
-    GameOverManager::instance->victory();
+    ASSERT_NO_FATAL_FAILURE(StartAndWin());
     g->harness().seconds(1.1);
     ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Next"));
     g->step();
@@ -595,9 +597,7 @@ TEST_F(StageMap, TheNewestStagesMarkerSitsOnItsButtonAndMovesOnAfterAFirstClear)
     OpenMap();
     onButton(last);
   }
-  ASSERT_TRUE(g->Tap(std::string(kPanel) + "/StartButton"));
-  ASSERT_TRUE(g->StepUntil([] { return campaign::State() == BattleState::Battle; }, 120));
-  GameOverManager::instance->victory();
+  ASSERT_NO_FATAL_FAILURE(StartAndWin());
   g->harness().seconds(1.1);
   ASSERT_TRUE(g->Tap("GameWindow/Battlefield/ResultUI/VictoryUI/Return"));
   g->step();
