@@ -18,6 +18,18 @@ using engine::GameObject;
 
 enum class Source { Guard, Earth, Wind };
 
+// One enemy of no element from a quiet base, too tough for any hit of these tests to fell; null
+// unless it is the only one on the field.
+GameObject* ToughEnemy(EnemyCenter* base, EnemyCenterManager* director) {
+  base->MakeEnemy(1, EnumValue(ElementType::None));
+  if (director->EnemyList.size() != 1) return nullptr;
+  GameObject* enemy = director->EnemyList.back().get();
+  auto* unit = enemy->GetComponent<EnemyCharacter>();
+  unit->Stat.Hp_max = unit->Stat.Hp_cur = 1000000000;
+  return enemy;
+}
+
+
 struct EffectCase {
   const char* name;
   Source by;
@@ -73,12 +85,10 @@ TEST_P(SkillOnEnemy, WhatThePressDoesToTheEnemy) {
   db->AD_inGameAtk = false;
   archer->AllyNumberMax = 0;  // no ally shoots the enemy
   EnemyCenter* base = QuietBase();
-  base->MakeEnemy(1, EnumValue(ElementType::None));
-  ASSERT_EQ(director->EnemyList.size(), 1u);
-  GameObject* enemy = director->EnemyList.back().get();
+  GameObject* enemy = ToughEnemy(base, director);
+  ASSERT_NE(enemy, nullptr) << "the base made one enemy";
   auto* unit = enemy->GetComponent<EnemyCharacter>();
   auto* fsm = enemy->GetComponent<FSM_Enemy>();
-  unit->Stat.Hp_max = unit->Stat.Hp_cur = 1000000000;
   if (c.boss) fsm->type = CharacterType::Boss;
   const engine::Vec3 me = archer->transform()->position();
   enemy->transform()->SetPosition({me.x + c.ahead, me.y + 1, enemy->transform()->position().z});
@@ -216,12 +226,10 @@ TEST_P(PoolGrowth, ACopyMadeDuringAWaveActsOnNobody) {
   if (auto* gust = copies.front()->GetComponent<WindSkill>())
     reach = (gust->Tf_1->transform()->position() + gust->Tf_2->transform()->position()) * 0.5f;
 
-  base->MakeEnemy(1, EnumValue(ElementType::None));
-  ASSERT_EQ(director->EnemyList.size(), 1u);
-  GameObject* enemy = director->EnemyList.back().get();
+  GameObject* enemy = ToughEnemy(base, director);
+  ASSERT_NE(enemy, nullptr) << "the base made one enemy";
   auto* unit = enemy->GetComponent<EnemyCharacter>();
   auto* fsm = enemy->GetComponent<FSM_Enemy>();
-  unit->Stat.Hp_max = unit->Stat.Hp_cur = 1000000000;
   enemy->transform()->SetPosition({reach.x, reach.y, enemy->transform()->position().z});
   g.step();
 
