@@ -19,6 +19,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/folder_lock.hpp"
 #include "game/bot/player_bot.hpp"
+#include "game/foundation/game_files.hpp"
 #include "game/scenes/game_scenes.hpp"
 
 namespace {
@@ -60,9 +61,11 @@ int main(int argc, char** argv) {
 
   // One running copy per data folder: two would share the save files and their temporary names.
   // Only a folder that another copy really holds gets the advice to quit it; a folder that cannot be
-  // used at all (not a folder, not writable, a name too long) is named with its reason.
+  // used at all (not a folder, not writable, a name too long) is named with its reason. The lock's
+  // holder clears what killed runs left of the game's own files, and of nothing else in the folder.
   bool inUse = false;
-  auto lock = engine::storage::FolderLock::Acquire(engine::storage::DataFolder::Root(), &inUse);
+  const auto written = game_files::Written();
+  auto lock = engine::storage::FolderLock::Acquire(engine::storage::DataFolder::Root(), &inUse, written);
   if (!lock && inUse) {
     std::fprintf(stderr, "quiver: %s; quit it first, or give this one another folder with --data-dir\n",
                  lock.error().c_str());

@@ -165,7 +165,8 @@ class Behaviour {
   // Physics messages: delivered after each physics step to both sides and to the body's owner.
   // The engine's own are empty and note that they ran, as the frame steps above do: the type does
   // not take that message, and the physics stops calling it (a crowd's pairs would otherwise cost
-  // a call per pair and step to every behaviour on both sides).
+  // a call per pair and step to every behaviour on both sides). An override has nothing to gain from
+  // calling these, and must not: the behaviour would be marked deaf and never hear that message again.
   enum PhysicsMessage : unsigned char {
     kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4, kCollisionEnter = 8, kCollisionStay = 16, kCollisionExit = 32
   };

@@ -15,7 +15,6 @@
 namespace engine {
 namespace {
 
-constexpr const char* kDeviceIdFile = "device_id";
 constexpr size_t kDeviceIdDigits = 32;
 
 // An address fit for a log line: control characters shown as '?', long ones cut.

@@ -44,7 +44,9 @@ std::vector<std::string> BrowserCommand(const std::string& url);
 bool RunDetached(const std::vector<std::string>& argv);
 // RunDetached(BrowserCommand(url)). Does not check the address: OpenURL does.
 bool LaunchBrowser(const std::string& url);
-// The identifier kept in `folder` ("device_id"), made and stored there when missing or damaged.
+// The file in the data folder that keeps the identifier.
+inline constexpr const char* kDeviceIdFile = "device_id";
+// The identifier kept in `folder` (kDeviceIdFile), made and stored there when missing or damaged.
 std::string DeviceIdentifierIn(const std::filesystem::path& folder);
 
 }  // namespace engine

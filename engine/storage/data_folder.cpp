@@ -273,26 +273,31 @@ bool DataFolder::IsTemporaryName(std::string_view name, long* process) {
   return true;
 }
 
-int DataFolder::RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+int DataFolder::RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::span<const WrittenFiles> written) {
   int removed = 0;
-  std::error_code ec;
-  // Links to folders are not followed: only what lies in the data folder itself is looked at.
-  for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    long process = 0;
-    if (!IsTemporaryName(name, &process)) continue;
-    std::error_code typeEc;
-    if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) continue;
-    // A process that still runs may be filling its file (kill with signal 0 only asks whether it exists).
-    if (process > 0 && process != ::getpid() && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM)) {
-      engine::LogWarn("{} belongs to a running process ({}): left alone", it->path().string(), process);
-      continue;
-    }
-    if (::unlink(it->path().c_str()) == 0) {
-      ++removed;
-      engine::LogInfo("removed {}, left by a write that never finished", it->path().string());
-    } else {
-      engine::LogWarn("{}", Fail("cannot remove", it->path(), errno).error());
+  for (const WrittenFiles& files : written) {
+    if (!files.isWritten) continue;
+    const std::filesystem::path dir = files.folder.empty() ? folder : folder / files.folder;
+    std::error_code ec;
+    // One folder, not the folders under it; a link is never followed.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      long process = 0;
+      if (!IsTemporaryName(name, &process)) continue;
+      if (!files.isWritten(std::string_view(name).substr(0, name.rfind(".tmp")))) continue;
+      std::error_code typeEc;
+      if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) continue;
+      // A process that still runs may be filling its file (kill with signal 0 only asks whether it exists).
+      if (process > 0 && process != ::getpid() && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM)) {
+        engine::LogWarn("{} belongs to a running process ({}): left alone", it->path().string(), process);
+        continue;
+      }
+      if (::unlink(it->path().c_str()) == 0) {
+        ++removed;
+        engine::LogInfo("removed {}, left by a write that never finished", it->path().string());
+      } else {
+        engine::LogWarn("{}", Fail("cannot remove", it->path(), errno).error());
+      }
     }
   }
   return removed;

@@ -70,12 +70,21 @@ class DataFolder {
   // fixed "<file>.tmp" that earlier versions wrote through; `process` is set for the former.
   static bool IsTemporaryName(std::string_view name, long* process = nullptr);
 
-  // Removes the temporary files that writes of killed runs left in the folder and in the folders
-  // under it: every old fixed "<file>.tmp", and every "<file>.tmp-<process>-<n>" of a process that is
-  // no longer running (or of this process, which has written nothing yet when it calls this at its
-  // start). A file of a running process, which may be filling it, is left. Only plain files and links
-  // go, never a folder. Returns how many were removed; each is logged.
-  static int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+  // The files a program writes into one folder of the data folder: that folder, relative to the data
+  // folder ("" for the data folder itself), and a test of a file name that is true for its files.
+  struct WrittenFiles {
+    std::filesystem::path folder;
+    std::function<bool(std::string_view name)> isWritten;
+  };
+
+  // Removes the temporary files that writes of killed runs left behind, of the written files only:
+  // in each listed folder (that folder alone, no folder under it), a "<file>.tmp" of earlier versions
+  // or a "<file>.tmp-<process>-<n>" of a process that is no longer running (or of this process, which
+  // has written nothing yet when it calls this at its start), where <file> is one of that folder's
+  // written files. A file of a running process, which may be filling it, is left; so is every other
+  // file, whatever its name, since the data folder may be one the player keeps other things in. Only
+  // plain files and links go, never a folder. Returns how many were removed; each is logged.
+  static int RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::span<const WrittenFiles> written);
 
   // Tests only: the system refuses the files under `folder` as it refuses them in a folder that
   // cannot be searched (every look, read, write and rename under it fails with "Permission denied")

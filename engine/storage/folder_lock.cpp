@@ -28,7 +28,8 @@ std::string HolderOf(int fd) {
 }
 }  // namespace
 
-Result<std::unique_ptr<FolderLock>> FolderLock::Acquire(const std::filesystem::path& folder, bool* inUse) {
+Result<std::unique_ptr<FolderLock>> FolderLock::Acquire(const std::filesystem::path& folder, bool* inUse,
+                                                         std::span<const DataFolder::WrittenFiles> written) {
   using Out = Result<std::unique_ptr<FolderLock>>;
   if (inUse) *inUse = false;
   if (Status made = DataFolder::EnsureDir(folder); !made) return Out(made);
@@ -71,8 +72,8 @@ Result<std::unique_ptr<FolderLock>> FolderLock::Acquire(const std::filesystem::p
     [[maybe_unused]] const ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
   }
   // The holder is the one writer of the folder from now on: the temporary files that writes of killed
-  // runs left behind go (a file of a process that still runs is left to it).
-  DataFolder::RemoveLeftoverTemporaries(folder);
+  // runs left behind go (a file of a process that still runs is left to it), of the files it writes only.
+  DataFolder::RemoveLeftoverTemporaries(folder, written);
   return std::unique_ptr<FolderLock>(new FolderLock(folder, fd));
 }
 

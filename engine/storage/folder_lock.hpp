@@ -8,7 +8,9 @@
 //   if (!lock) { print(lock.error()); exit; }   // names the folder, and the process holding it when inUse
 #include <filesystem>
 #include <memory>
+#include <span>
 
+#include "engine/storage/data_folder.hpp"
 #include "engine/storage/result.hpp"
 
 namespace engine::storage {
@@ -23,8 +25,10 @@ class FolderLock {
   // folder and cannot be made one, no file can be made in it, or the lock file is not a plain file (a
   // link, which is never followed, a folder, a pipe). `inUse`, when given, tells the two apart: true
   // only when the lock is really held by someone else. Once the lock is taken, the temporary files
-  // that killed runs left in the folder are removed (DataFolder::RemoveLeftoverTemporaries).
-  static Result<std::unique_ptr<FolderLock>> Acquire(const std::filesystem::path& folder, bool* inUse = nullptr);
+  // that killed runs left of the `written` files are removed (DataFolder::RemoveLeftoverTemporaries);
+  // nothing else in the folder is touched.
+  static Result<std::unique_ptr<FolderLock>> Acquire(const std::filesystem::path& folder, bool* inUse = nullptr,
+                                                     std::span<const DataFolder::WrittenFiles> written = {});
 
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

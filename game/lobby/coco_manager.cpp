@@ -93,6 +93,9 @@ void CocoManager::cocosubmit() {
         AlarmManager::Replacing inPlace;
         loaded = SaveNLoad::instance->CallLoad5m();
       }
+      // With no 5-minute backup there is nothing to restore: "no savefile" says so, the coupon is not
+      // spent and "Main" is not loaded again, so the player keeps the code for when a backup exists
+      // and the lobby does not rebuild itself for a restore that never happened.
       if (!loaded) return;
       std::vector<int32_t>* restored = Marks();  // the now current record's
       if (restored) (*restored)[1] += 1;

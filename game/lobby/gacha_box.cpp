@@ -125,5 +125,8 @@ void GachaBox::RewardBox_VIDEO_WATCHED_stone() {
   }
   StopAndGoIE(Which::Stone);
   CountAdvert();
+  // Written at once, as the crafting window's stone advert writes it: the player watched a whole
+  // advert for these stones, and no save point of the box page may come before the game is closed
+  // or killed, which would take them back while the advert's cooldown had already run.
   if (SaveNLoad::instance) SaveNLoad::instance->CallSave();
 }

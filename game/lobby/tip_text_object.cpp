@@ -62,5 +62,7 @@ void TipTextObject::ShutOff() {
 void TipTextObject::ShutOn() {
   StopCoroutine(tipIE_);
   tipIE_ = StartCoroutine(TipIE());
-  if (tipBox) tipBox->SetActive(true);
+  // While the battle tutorial is pending the box stays hidden, "tips on" or not: the routine shows
+  // it once the state moves on, and a box shown before that would stand there with no tip in it.
+  if (tipBox && DataBaseManager::instance && DataBaseManager::instance->Tutorial_State > 0) tipBox->SetActive(true);
 }

@@ -535,8 +535,9 @@ engine::Routine Tutorial_Main::ArrowPetBtnOpen() {
   co_await engine::WaitUntil([] { return DataBaseManager::instance && DataBaseManager::instance->BestArrowLevel_UserInfo > 6; });
   co_await engine::WaitForSeconds(1);
   DataBaseManager* db = DataBaseManager::instance;
-  // Each prompt once per launch: the lobby loads again after every battle, and asking again on each
-  // return while the best arrow is 7-8 (or 10-11) would nag a player through a whole evening.
+  // Each prompt once per launch, not on every load of "Main": the lobby is built again after a
+  // language switch or a restore, and asking again each time while the best arrow is 7-8 (or 10-11)
+  // would nag a player who has already answered.
   if (db && db->BestArrowLevel_UserInfo <= 8 && !Marks().review[0] && AlarmManager::instance) {
     Marks().review[0] = true;
     AlarmManager::instance->PopupReview();

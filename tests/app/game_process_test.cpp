@@ -5,6 +5,7 @@
 // installed copy plays a first launch on its own data.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <string>
 
 #include "engine/storage/folder_lock.hpp"
 #include "engine/testing/harness.hpp"
@@ -128,6 +130,59 @@ TEST(DataFolderLock, ASecondCopyOnTheSameFolderSaysSoAndLeaves) {
   Process third(quiver_test::QuiverBinary(), {"--headless", "--frames", "5", "--data-dir", dir.path().string()},
                 dir.path() / "third.txt");
   EXPECT_EQ(third.Wait(60), std::optional<int>(0)) << third.Output();
+}
+
+// The data folder may be one the player keeps other things in (home, Documents, a synced folder):
+// a start removes what killed runs left of the game's own writes, where the game writes them, and
+// leaves every other file, whatever its name and depth.
+TEST(DataFolderLock, AStartRemovesOnlyTheLeftoversOfTheGamesOwnFiles) {
+  engine::testkit::TempDir dir;
+  const fs::path d = dir.path();
+  WriteRecord(d, Played());
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string tmp = ".tmp-" + std::to_string(dead) + "-0";
+  const fs::path removed[] = {
+      d / "savefolder" / "SaveData.dat.tmp",
+      d / "savefolder" / ("SaveData.dat" + tmp),
+      d / "savefolder" / ("SaveData.dat.restored" + tmp),
+      d / "savefolder" / ("SaveData.dat.damaged-20240501-210733" + tmp),
+      d / "savefolder5m" / ("SaveData.dat" + tmp),
+      d / "savefolder5m" / ("SaveData.dat.ahead-20240501-210733-2" + tmp),
+      d / "savefolder30m" / ("SaveData.dat.behind-20240501-210733" + tmp),
+      d / "gameservices" / ("leaderboards.txt" + tmp),
+      d / ("device_id" + tmp),
+  };
+  const fs::path kept[] = {
+      d / "notes" / "report.tmp",
+      d / "notes" / "deep" / "backup.tmp",
+      d / "holiday.tmp-2024-07",
+      d / "report.tmp",
+      d / ("letter.odt" + tmp),
+      d / ("SaveData.dat" + tmp),                                     // not the save folder
+      d / "notes" / ("SaveData.dat" + tmp),
+      d / "savefolder" / "old" / ("SaveData.dat" + tmp),              // a folder under the save folder
+      d / "savefolder" / ("SaveData.dat.old" + tmp),                  // not a name the game writes
+      d / "savefolder" / ("SaveData.dat.damaged-yesterday" + tmp),
+      d / "savefolder5m" / ("SaveData.dat.restored" + tmp),           // restored records wait in savefolder only
+      d / "gameservices" / ("scores.txt" + tmp),
+  };
+  auto put = [](const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "someone's bytes";
+  };
+  for (const auto& p : removed) put(p);
+  for (const auto& p : kept) put(p);
+
+  Process run(quiver_test::QuiverBinary(), {"--headless", "--frames", "2", "--data-dir", d.string()}, d / "run.txt");
+  ASSERT_EQ(run.Wait(60), std::optional<int>(0)) << run.Output();
+  for (const auto& p : removed) EXPECT_FALSE(fs::exists(fs::symlink_status(p))) << p;
+  for (const auto& p : kept) {
+    EXPECT_TRUE(fs::exists(p)) << p;
+    std::ifstream in(p);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone's bytes") << p;
+  }
 }
 
 // A folder that cannot be used is not a folder in use: exit 1 with the real reason and no advice to

@@ -70,6 +70,8 @@ bool PlayerManager::CreatAlly() {
   ObjectPooler_Game* pool = ObjectPooler_Game::current;
   engine::GameObject* go = pool ? pool->GetPooledObject(kAllyKey) : nullptr;
   if (!go) return false;
+  // The 0.5 s sweep of the Allies button starts only once the pool has given an ally: with none to
+  // give, no ally comes, and a sweep would show a summon cooldown for a summon that never happened.
   StartCoroutine(AllyMakeCoolTime(kAllySweepSeconds));
   go->SetActive(true);
   AllyList.emplace_back(go);

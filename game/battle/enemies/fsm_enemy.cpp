@@ -283,6 +283,9 @@ void FSM_Enemy::StrikeArcher() {
   TargetCharacter = archer;
   if (!archer) return;
   if (archer->Undead) {
+    // The notice is text 10134 ("Invincible" / "무적") in the player's language rather than a fixed
+    // Korean word: every text a player reads goes through the text table, and an English player
+    // would not read "무적".
     const std::string notice =
         theDatabase ? theDatabase->TranslateFunc(PlayerManager::kText_Invincible) : std::string();
     archer->FloatText_String(notice, kInvincibleColor, kInvincibleOutline);

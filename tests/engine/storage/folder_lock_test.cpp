@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/storage/folder_lock.hpp"
 #include "engine/testing/harness.hpp"
@@ -83,26 +84,37 @@ TEST(FolderLock, OnlyALockHeldBySomeoneElseIsInUse) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "someone else's file");
 }
 
-// At start, holding the lock, the temporary files of writes that killed runs never finished go: the
-// fixed "<file>.tmp" of earlier versions and the own names of processes that no longer run, in the
-// folder and in the save folders under it. A file of a running process, which may be filling it, and
-// anything else stay.
+// At start, holding the lock, the temporary files that killed runs left of the files the program
+// writes go: the fixed "<file>.tmp" of earlier versions and the own names of processes that no longer
+// run, each in the folder where that file is written. A file of a running process, which may be
+// filling it, stays; so does everything else, at any depth: the folder may be one the player keeps
+// other things in, and a name that looks like a temporary one is not the program's unless it is the
+// program's file in the program's folder.
 TEST(FolderLock, TheHolderRemovesTheTemporaryFilesOfKilledRuns) {
   engine::testkit::TempDir dir;
   const auto folder = dir.path() / "data";
-  std::filesystem::create_directories(folder / "savefolder");
-  std::filesystem::create_directories(folder / "savefolder5m" / "kept.tmp");  // a folder: never removed
+  std::filesystem::create_directories(folder / "savefolder" / "deep");
+  std::filesystem::create_directories(folder / "savefolder5m" / "SaveData.dat.tmp");  // a folder: never removed
+  std::filesystem::create_directories(folder / "notes" / "deep");
   const pid_t dead = ::fork();
   if (dead == 0) ::_exit(0);
   ::waitpid(dead, nullptr, 0);
   const std::string gone = std::to_string(dead);
   const std::string running = std::to_string(::getppid());
   auto put = [](const std::filesystem::path& p) { std::ofstream(p) << "half a record"; };
+  auto named = [](std::string file) {
+    return [file](std::string_view name) { return name == file; };
+  };
+  const engine::storage::DataFolder::WrittenFiles written[] = {
+      {"savefolder", named("SaveData.dat")},
+      {"savefolder5m", named("SaveData.dat")},
+      {"", named("device_id")},
+  };
   const std::filesystem::path removed[] = {
       folder / "savefolder" / "SaveData.dat.tmp",
       folder / "savefolder" / ("SaveData.dat.tmp-" + gone + "-0"),
       folder / "savefolder5m" / ("SaveData.dat.tmp-" + gone + "-17"),
-      folder / ("achievements.txt.tmp-" + gone + "-3"),
+      folder / ("device_id.tmp-" + gone + "-3"),
   };
   const std::filesystem::path kept[] = {
       folder / "savefolder" / "SaveData.dat",
@@ -110,16 +122,40 @@ TEST(FolderLock, TheHolderRemovesTheTemporaryFilesOfKilledRuns) {
       folder / "savefolder" / "SaveData.dat.damaged-20240501-210733",
       folder / "savefolder" / "notes.tmp.txt",
       folder / "savefolder" / "SaveData.dat.tmp-x-1",
+      // Temporary names of files the program does not write, or not in that folder.
+      folder / ("achievements.txt.tmp-" + gone + "-3"),
+      folder / "savefolder" / ("Other.dat.tmp-" + gone + "-2"),
+      folder / ("SaveData.dat.tmp-" + gone + "-6"),
+      folder / "savefolder" / "deep" / ("SaveData.dat.tmp-" + gone + "-5"),
+      // The player's own files, at every depth.
+      folder / "report.tmp",
+      folder / "holiday.tmp-2024-07",
+      folder / ("photos.tmp-" + gone + "-1"),
+      folder / "notes" / "report.tmp",
+      folder / "notes" / ("draft.txt.tmp-" + gone + "-9"),
+      folder / "notes" / ("SaveData.dat.tmp-" + gone + "-8"),
+      folder / "notes" / "deep" / "backup.tmp",
   };
   for (const auto& p : removed) put(p);
   for (const auto& p : kept) put(p);
-  std::filesystem::create_symlink(folder / "savefolder" / "SaveData.dat", folder / "savefolder" / ("Link.dat.tmp-" + gone + "-1"));
+  const auto link = folder / "savefolder" / ("SaveData.dat.tmp-" + gone + "-1");
+  const auto otherLink = folder / "savefolder" / ("Link.dat.tmp-" + gone + "-1");
+  std::filesystem::create_symlink(folder / "savefolder" / "SaveData.dat", link);
+  std::filesystem::create_symlink(folder / "savefolder" / "SaveData.dat", otherLink);
 
-  auto lock = FolderLock::Acquire(folder);
+  auto lock = FolderLock::Acquire(folder, nullptr, written);
   ASSERT_TRUE(lock) << lock.error();
   for (const auto& p : removed) EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(p))) << p;
   for (const auto& p : kept) EXPECT_TRUE(std::filesystem::exists(p)) << p;
-  EXPECT_FALSE(std::filesystem::is_symlink(folder / "savefolder" / ("Link.dat.tmp-" + gone + "-1")));
+  EXPECT_FALSE(std::filesystem::is_symlink(link)) << "a link of the program's own name goes";
+  EXPECT_TRUE(std::filesystem::is_symlink(otherLink)) << "a link of another name stays";
   EXPECT_TRUE(std::filesystem::exists(folder / "savefolder" / "SaveData.dat")) << "a link's target stays";
-  EXPECT_TRUE(std::filesystem::is_directory(folder / "savefolder5m" / "kept.tmp"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "savefolder5m" / "SaveData.dat.tmp"));
+
+  // A holder told of no written files removes nothing at all.
+  lock.value().reset();
+  put(folder / "savefolder" / "SaveData.dat.tmp");
+  auto plain = FolderLock::Acquire(folder);
+  ASSERT_TRUE(plain) << plain.error();
+  EXPECT_TRUE(std::filesystem::exists(folder / "savefolder" / "SaveData.dat.tmp"));
 }

@@ -82,6 +82,28 @@ TEST_F(TipBox, StaysHiddenWhileTheTutorialStateIsZero) {
   EXPECT_EQ(Line(), "Tip: headshots deal triple damage.");
 }
 
+// "Tips on" while the state is still zero keeps to that: the box itself stays hidden (not merely
+// faded out) until the state moves on.
+TEST_F(TipBox, TipsOnBeforeTheTutorialIsOverLeavesTheBoxHidden) {
+  Launch();
+  DataBaseManager::instance->MyLangauage = GameLanguage::English;
+  Reload(0, 0);
+  TapLobby("TopBar/SettingButton");
+  g->step();
+  ASSERT_TRUE(g->Tap("MainUI/SettingCanvas/SettingPanel/Window/TipsOffButton"));
+  ASSERT_TRUE(g->Tap("AlarmManager/AlarmCanvas/PopupAlarm/Window/Close"));
+  ASSERT_TRUE(g->Tap("MainUI/SettingCanvas/SettingPanel/Window/TipsOnButton"));
+  g->harness().seconds(5);
+  engine::Transform* found = g->Find(kTips)->transform()->Find("TipBox");  // inactive: not found by path
+  ASSERT_NE(found, nullptr);
+  engine::GameObject* box = found->gameObject();
+  EXPECT_FALSE(box->activeSelf());
+  DataBaseManager::instance->Tutorial_State = 1;
+  g->step(2);
+  EXPECT_TRUE(box->activeSelf());
+  EXPECT_FALSE(Line().empty());
+}
+
 // The settings' "tips off" tells the player, in their language, and the box stays hidden; "tips
 // on" brings it back.
 TEST_F(TipBox, TheSettingsSwitchItOffWithANoticeAndOnAgain) {

@@ -125,19 +125,32 @@ TEST_F(WaveBase, TheBowsArrowsAreJudgedAsKillshotsUntilItFalls) {
   EXPECT_EQ(db->KillShotCount, killshots);
 }
 
-// The fire projectile crosses the base once: its damage with the fire rule (doubled on Wood, the
-// weak factor on Wind), through the base's shield.
+// The fire projectile crosses the base once: a Normal bow's fire is 4 x 1.5 x (attack 100 + bow 20
+// + best arrow 30) = 900, doubled on Wood, times the weak factor (0.4 up to stage 20) on Wind, and it
+// goes through the base's shield.
 TEST_F(WaveBase, TheFireSkillStrikesItOnce) {
-  Ready(ElementType::Fire);
-  const int64_t hp = base->Stat.Hp_cur;
-  ASSERT_TRUE(Tap("SkillButton"));
-  g.harness().seconds(2.3);
-  int64_t d = archer->FireDmgSetting();
-  if (base->CenterElementType == ElementType::Wood) d *= 2;
-  if (base->CenterElementType == ElementType::Wind)
-    d = static_cast<int64_t>(static_cast<float>(d) * db->Inferior_Value());
-  EXPECT_EQ(hp - base->Stat.Hp_cur, d);
-  EXPECT_TRUE(base->GuardParent->activeSelf()) << "the shield does not stop the fire";
+  struct Case {
+    ElementType base;
+    int64_t taken;
+  } const cases[] = {{ElementType::Earth, 900}, {ElementType::Wood, 1800}, {ElementType::Wind, 360}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumValue(c.base));
+    Ready(ElementType::Fire);
+    base->CenterElementType = c.base;
+    db->Atk = 100;
+    db->BowDmg = 20;
+    for (Arrow* a : db->ArrowData)
+      if (a) a->ArrowAtk = 30;
+    db->Skin_TotalWraithPower = 0;
+    db->AD_inGameAtk = false;
+    const int64_t hp = base->Stat.Hp_cur;
+    ASSERT_TRUE(Tap("SkillButton"));
+    g.harness().seconds(2.3);
+    EXPECT_EQ(hp - base->Stat.Hp_cur, c.taken);
+    EXPECT_TRUE(base->GuardParent->activeSelf()) << "the shield does not stop the fire";
+    SceneMng::instance->MainMenu();
+    g.step(2);
+  }
 }
 
 // A pet arrow between the shield and the base: its damage with the element rule (no x3), and it

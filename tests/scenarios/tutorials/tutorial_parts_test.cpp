@@ -71,6 +71,38 @@ TEST(TutorialParts, ReviewPromptsAndTheUnlockFollowTheBestArrowLevel) {
   EXPECT_FALSE(ReviewShown());
 }
 
+// A prompt a player has answered is not asked again in the same launch: not when the lobby comes
+// back after a battle, twice, and not when "Main" loads again (a language switch), though the best
+// arrow is still in the prompt's window.
+TEST(TutorialParts, TheReviewPromptComesOncePerLaunch) {
+  auto g = LobbyAt(4, 7);
+  int prompts = 0;
+  auto hold = [&](double seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      g->step();
+      if (ReviewShown()) {
+        ++prompts;
+        ASSERT_TRUE(g->Tap("AlarmManager/AlarmCanvas/ReviewObj/Window/Later"));
+      }
+    }
+  };
+  hold(2);
+  ASSERT_EQ(prompts, 1);
+  for (int battle = 0; battle < 2; ++battle) {
+    SCOPED_TRACE(battle);
+    ASSERT_TRUE(campaign::StartStage(1));
+    g->step(120);
+    ASSERT_TRUE(g->Find("GameWindow")->activeInHierarchy());
+    SceneMng::instance->MainMenu();
+    hold(3);
+  }
+  ASSERT_TRUE(g->world().LoadScene("Main"));
+  ASSERT_TRUE(g->StepUntilScene("Main"));
+  DataBaseManager::instance->BestArrowLevel_UserInfo = 7;
+  hold(3);
+  EXPECT_EQ(prompts, 1);
+}
+
 TEST(TutorialParts, TheHandTurnsAndMirrorsByItsDirection) {
   auto g = LobbyAt(4, 12);
   Tutorial_Main* t = Lobby();
