@@ -817,7 +817,7 @@ void SaveNLoad::TrimBehindCopies(const Data& loaded) {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(mainPath.parent_path(), ec)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind(prefix, 0) != 0 || DataFolder::IsTemporaryName(name)) continue;
+    if (name.rfind(prefix, 0) != 0) continue;
     auto bytes = DataFolder::ReadAll(e.path(), kMaxSaveFileBytes);
     if (!bytes) continue;
     std::vector<std::string> missing;
