@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <ctime>
 #include <limits>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "game/foundation/notices.hpp"
 #include "game/foundation/play_time.hpp"
 #include "game/foundation/progress_records.hpp"
+#include "game/foundation/scene_mng.hpp"
 #include "game/foundation/texts.hpp"
 #include "game/foundation/time_manager.hpp"
 
@@ -194,14 +196,12 @@ bool IsAsideCopyOf(const std::filesystem::path& file, const std::string& name) {
   return false;
 }
 
-// The copy of the file already set aside beside it that holds the same record in everything but its
-// first-launch and end dates (FirstDate, EndDate, which differ between two new games and between two
-// saves of one game), or the same bytes when the file does not decode; empty when there is none. A
-// player who starts again and again from a missing save file would otherwise pile up one copy of the
-// same backup for each start.
-std::filesystem::path AlreadyAside(const std::filesystem::path& file) {
-  auto bytes = DataFolder::ReadAll(file, kMaxSaveFileBytes);
-  if (!bytes) return {};
+// The copy set aside beside `file` that holds the same record as `bytes` (the file's own, or a record
+// about to be kept under its name) in everything but the first-launch and end dates (FirstDate, EndDate,
+// which differ between two new games and between two saves of one game), or the same bytes when they do
+// not decode; empty when there is none. A player who starts again and again from a missing save file
+// would otherwise pile up one copy of the same backup for each start.
+std::filesystem::path AlreadyAside(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   auto undated = [](std::span<const uint8_t> b) -> std::optional<Data> {
     auto d = DecodeData(b, Data{});
     if (!d) return std::nullopt;
@@ -209,18 +209,24 @@ std::filesystem::path AlreadyAside(const std::filesystem::path& file) {
     d->EndDate.clear();
     return std::move(*d);
   };
-  const std::optional<Data> mine = undated(*bytes);
+  const std::optional<Data> mine = undated(bytes);
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(file.parent_path(), ec)) {
     if (!IsAsideCopyOf(file, e.path().filename().string())) continue;
     auto other = DataFolder::ReadAll(e.path(), kMaxSaveFileBytes);
     if (!other) continue;
-    if (*other == *bytes) return e.path();
+    if (std::equal(other->begin(), other->end(), bytes.begin(), bytes.end())) return e.path();
     if (mine) {
       if (std::optional<Data> theirs = undated(*other); theirs && *theirs == *mine) return e.path();
     }
   }
   return {};
+}
+
+std::filesystem::path AlreadyAside(const std::filesystem::path& file) {
+  auto bytes = DataFolder::ReadAll(file, kMaxSaveFileBytes);
+  if (!bytes) return {};
+  return AlreadyAside(file, *bytes);
 }
 
 // Renames a save file aside (see AsideName) with a tag that says why ("damaged": it cannot be used;
@@ -460,6 +466,57 @@ std::string MoreProgress(const Data& backup, const Data& record) {
   return Join(more);
 }
 
+std::string GrownBeyond(const Data& copy, const Data& record) {
+  std::vector<std::string> more;
+  auto compare = [&](const char* what, int64_t held, int64_t loaded) {
+    if (held > loaded) more.push_back(fmt::format("{} {} against {}", what, held, loaded));
+  };
+  // Element by element: a copy that has a stage open, or an upgrade level, that the record lacks holds
+  // more, whatever the totals. An element the record has no room for counts as closed, or level 0.
+  auto opened = [&](const char* what, const std::vector<int32_t>& held, const std::vector<int32_t>& loaded) {
+    for (size_t i = 0; i < held.size(); ++i)
+      if (held[i] == 0 && !(i < loaded.size() && loaded[i] == 0)) {
+        more.push_back(fmt::format("{} {} open", what, i + 1));
+        return;
+      }
+  };
+  auto levels = [&](const char* what, const std::vector<int32_t>& held, const std::vector<int32_t>& loaded) {
+    for (size_t i = 0; i < held.size(); ++i) {
+      const int32_t other = i < loaded.size() ? loaded[i] : 0;
+      if (held[i] > other) {
+        more.push_back(fmt::format("{} {}: {} against {}", what, i + 1, held[i], other));
+        return;
+      }
+    }
+  };
+  compare("TimeCount", copy.TimeCount, record.TimeCount);
+  compare("tutorial state", copy.Tutorial_State, record.Tutorial_State);
+  opened("stage", copy.StageLock, record.StageLock);
+  compare("MyLastStage", copy.MyLastStage, record.MyLastStage);
+  compare("best arrow level", copy.ArrowBestLevel, record.ArrowBestLevel);
+  opened("bow", copy.bowLock, record.bowLock);
+  levels("archer upgrade", copy.SlotLevel_Fight, record.SlotLevel_Fight);
+  levels("item upgrade", copy.SlotLevel_Item, record.SlotLevel_Item);
+  levels("ally upgrade", copy.SlotLevel_Wraith, record.SlotLevel_Wraith);
+  // The missions' levels and the counters they read; a mission's own counter is left out, since a
+  // claim takes the target off it.
+  levels("mission level", copy.CurrentProgress, record.CurrentProgress);
+  compare("MergeCount", copy.MergeCount, record.MergeCount);
+  compare("GhostKillCount", copy.GhostKillCount, record.GhostKillCount);
+  compare("MonsterKillCount", copy.MonsterKillCount, record.MonsterKillCount);
+  compare("KillShotCount", copy.KillShotCount, record.KillShotCount);
+  compare("CombinationCount", copy.CombinationCount, record.CombinationCount);
+  // The play counters.
+  levels("stage clears", copy.ClearCount, record.ClearCount);
+  compare("DeadCount", copy.DeadCount, record.DeadCount);
+  compare("DefeatCount", copy.DefeatCount, record.DefeatCount);
+  compare("boss best level", copy.LastStage_7, record.LastStage_7);
+  compare("Gacha_Count", copy.Gacha_Count, record.Gacha_Count);
+  compare("AD_Use_Count", copy.AD_Use_Count, record.AD_Use_Count);
+  compare("CombinationStone_Use_Count", copy.CombinationStone_Use_Count, record.CombinationStone_Use_Count);
+  return Join(more);
+}
+
 std::string PlayedLonger(const Data& backup, const Data& record) {
   if (backup.TimeCount <= record.TimeCount) return "";
   return fmt::format("TimeCount {} against {}", backup.TimeCount, record.TimeCount);
@@ -696,6 +753,7 @@ void SaveNLoad::CallLoad() {
 
   if (theDatabase) FitToTables(myData, *theDatabase);
   CheckTables();
+  TrimBehindCopies(myData);
   gathering_ = false;
   // The notice window holds one text: the first is shown now, each other once the one before is closed.
   if (!gathered_.empty()) {
@@ -716,6 +774,74 @@ engine::Routine SaveNLoad::LaterNotices() {
     gathered_.erase(gathered_.begin());
     engine::LogInfo("the next notice of the start: {}", text.substr(0, text.find('.')));
     Notices::Popup(text);
+  }
+}
+
+void SaveNLoad::NoticeInLobby(const std::string& text) {
+  if (std::find(lobbyNotices_.begin(), lobbyNotices_.end(), text) != lobbyNotices_.end()) return;
+  lobbyNotices_.push_back(text);
+  if (lobbyNoticesRunning_) return;
+  lobbyNoticesRunning_ = true;
+  StartCoroutine(LobbyNotices());
+}
+
+engine::Routine SaveNLoad::LobbyNotices() {
+  // A pop-up in the middle of a battle would cover the fight; the lobby has time for it.
+  static constexpr auto inLobby = [] {
+    const SceneMng* scene = SceneMng::instance;
+    const engine::GameObject* lobby = scene ? scene->MainUI.get() : nullptr;
+    const engine::GameObject* battle = scene ? scene->GameWindow.get() : nullptr;
+    return lobby && lobby->activeInHierarchy() && !(battle && battle->activeInHierarchy());
+  };
+  while (!lobbyNotices_.empty()) {
+    co_await engine::WaitUntil(inLobby);
+    const std::string text = lobbyNotices_.front();
+    lobbyNotices_.erase(lobbyNotices_.begin());
+    Notices::Popup(text);
+  }
+  lobbyNoticesRunning_ = false;
+}
+
+void SaveNLoad::TrimBehindCopies(const Data& loaded) {
+  // Every start after a kill that followed a backup sets one more stale save file aside; most of them are
+  // earlier states of the record loaded. Such a copy goes once the record holds all it held, past the
+  // few of it that have played longest. A copy of another game, one that holds more of anything that
+  // only grows with play, or one that cannot be read whole stays.
+  const auto mainPath = DataFolder::Path(kSaveFile);
+  const std::string prefix = mainPath.filename().string() + ".behind-";
+  struct Covered {
+    std::filesystem::path path;
+    int32_t timeCount;
+  };
+  std::vector<Covered> covered;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(mainPath.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    auto bytes = DataFolder::ReadAll(e.path(), kMaxSaveFileBytes);
+    if (!bytes) continue;
+    std::vector<std::string> missing;
+    auto copy = DecodeData(*bytes, Data{}, &missing);
+    if (!copy || !missing.empty() || copy->FirstDate != loaded.FirstDate) continue;
+    if (std::string more = GrownBeyond(*copy, loaded); !more.empty()) {
+      engine::LogDebug("the older save file {} is kept: it holds more than the record loaded ({})", e.path().string(),
+                       more);
+      continue;
+    }
+    covered.push_back({e.path(), copy->TimeCount});
+  }
+  if (covered.size() <= kBehindCopiesKept) return;
+  std::sort(covered.begin(), covered.end(), [](const Covered& a, const Covered& b) {
+    return a.timeCount != b.timeCount ? a.timeCount > b.timeCount : a.path.filename() > b.path.filename();
+  });
+  for (size_t i = kBehindCopiesKept; i < covered.size(); ++i) {
+    if (::unlink(covered[i].path.c_str()) != 0) {
+      engine::LogWarn("the older save file {} could not be removed: {}", covered[i].path.string(), std::strerror(errno));
+      continue;
+    }
+    engine::LogInfo("the older save file {} (TimeCount {}) is removed: the record loaded holds all it held, and {} "
+                    "later copies of it are kept",
+                    covered[i].path.string(), covered[i].timeCount, kBehindCopiesKept);
   }
 }
 
@@ -851,7 +977,7 @@ bool SaveNLoad::CallSave() {
   return Write(kSaveFile);
 }
 
-bool SaveNLoad::KeepBackupAside(std::string_view file, const Data& record) {
+bool SaveNLoad::KeepBackupAside(std::string_view file, const Data& record, bool restoring) {
   const auto path = DataFolder::Path(file);
   ReadOutcome held = ReadFile(file, false);
   if (held.state != ReadOutcome::Whole && held.state != ReadOutcome::InPart) return true;
@@ -862,20 +988,74 @@ bool SaveNLoad::KeepBackupAside(std::string_view file, const Data& record) {
   if (std::string m = PlayedLonger(held.data, record); !m.empty()) more.push_back(std::move(m));
   if (more.empty()) return true;
   const std::string why = Join(more);
+  const char* than = restoring ? "the restored record" : "the record being written";
   if (const auto kept = AlreadyAside(path); !kept.empty()) {
-    engine::LogWarn("the backup {} holds more progress than the record being written ({}); it is kept already as {}",
-                    path.string(), why, kept.string());
+    if (!restoring) {
+      engine::LogWarn("the backup {} holds more progress than {} ({}); it is kept already as {}", path.string(), than,
+                      why, kept.string());
+      return true;
+    }
+    // Nothing overwrites it after a restore: left in its place, it would be taken at the next start over
+    // the record restored on purpose.
+    if (::unlink(path.c_str()) != 0) {
+      engine::LogError("the backup {} holds more progress than {} ({}) and is kept already as {}, but cannot leave "
+                       "its place: {}",
+                       path.string(), than, why, kept.string(), std::strerror(errno));
+      return false;
+    }
+    engine::LogWarn("the backup {} holds more progress than {} ({}); it is kept already as {} and leaves its place",
+                    path.string(), than, why, kept.string());
     return true;
   }
   const auto target = AsideName(path, "ahead");
   if (auto s = DataFolder::Rename(path, target); !s) {
-    engine::LogError("the backup {} holds more progress than the record ({}) and cannot be moved aside: {}; it "
-                     "is not replaced",
-                     path.string(), why, s.error());
+    engine::LogError("the backup {} holds more progress than {} ({}) and cannot be moved aside: {}; it is not replaced",
+                     path.string(), than, why, s.error());
     return false;
   }
-  engine::LogWarn("the backup {} holds more progress than the record being written ({}): it is kept as {}",
-                  path.string(), why, target.string());
+  engine::LogWarn("the backup {} holds more progress than {} ({}): it is kept as {}", path.string(), than, why,
+                  target.string());
+  const bool dated = std::find(held.missing.begin(), held.missing.end(), "FirstDate") == held.missing.end();
+  if (!restoring && dated && held.data.FirstDate != record.FirstDate) {
+    // Another game's (a save copied in, or one that replaced the old game): the player may want it back,
+    // and nothing else says where it went.
+    std::string text = Text(kTextOtherGameKept);
+    auto fill = [&](std::string_view key, const std::string& value) {
+      if (size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
+    };
+    fill("{folder}", path.parent_path().filename().string());
+    fill("{file}", target.filename().string());
+    NoticeInLobby(text);
+  }
+  return true;
+}
+
+bool SaveNLoad::KeepReplacedAside(const Data& replaced, const Data& restored) {
+  std::vector<std::string> more;
+  if (std::string m = MoreProgress(replaced, restored); !m.empty()) more.push_back(std::move(m));
+  if (std::string m = PlayedLonger(replaced, restored); !m.empty()) more.push_back(std::move(m));
+  if (more.empty()) return true;
+  const std::string why = Join(more);
+  // The record in memory, not the save file: the file may be older than the play it is replaced in.
+  const auto mainPath = DataFolder::Path(kSaveFile);
+  auto bytes = EncodeData(replaced);
+  engine::storage::Status s = bytes ? DataFolder::EnsureDir(mainPath.parent_path()) : bytes.status();
+  if (s) {
+    if (const auto kept = AlreadyAside(mainPath, *bytes); !kept.empty()) {
+      engine::LogWarn("the record the restore replaces holds more than the restored one ({}); it is kept already as {}",
+                      why, kept.string());
+      return true;
+    }
+  }
+  const auto target = AsideName(mainPath, "ahead");
+  if (s) s = DataFolder::WriteAtomic(target, *bytes);
+  if (!s) {
+    engine::LogError("the record the restore replaces holds more than the restored one ({}) and cannot be kept: {}",
+                     why, s.error());
+    return false;
+  }
+  engine::LogWarn("the record the restore replaces holds more than the restored one ({}): it is kept as {}", why,
+                  target.string());
   return true;
 }
 
@@ -913,13 +1093,27 @@ bool SaveNLoad::RestoreBackup(std::string_view file, bool popupWhenLoaded) {
   // player has sat through since the backup was written (played or closed). TimeCount stays the
   // backup's, so that the restored record is the one that has played longest from now on.
   if (PlayTime* clock = PlayTime::instance) clock->SaveTime();
-  const Data before = std::move(myData);
-  myData = std::move(backup.data);
-  myData.Dummy_1 = before.Dummy_1;
-  myData.AdTime_BowBox = before.AdTime_BowBox;
-  myData.LastStage_8 = before.LastStage_8;
-  myData.AdTime_PerentUp = before.AdTime_PerentUp;
-  if (theDatabase) FitToTables(myData, *theDatabase);
+  // The record replaced, as the next save would write it.
+  Data replaced = RecordToWrite();
+  replaced.EndDate = TimeManager::NowDateTime();
+  Data restored = std::move(backup.data);
+  restored.Dummy_1 = myData.Dummy_1;
+  restored.AdTime_BowBox = myData.AdTime_BowBox;
+  restored.LastStage_8 = myData.LastStage_8;
+  restored.AdTime_PerentUp = myData.AdTime_PerentUp;
+  if (theDatabase) FitToTables(restored, *theDatabase);
+  // Nothing the restore replaces is lost: the record of before (of this game or another) and the backups
+  // that have played longer than the restored record (which the next start would take in its place) go
+  // aside first. When one of them cannot, nothing is restored: the player keeps what they have and is
+  // told, rather than a restore that loses progress or that the next start undoes.
+  bool kept = KeepReplacedAside(replaced, restored);
+  for (std::string_view other : {kBackup5mFile, kBackup30mFile}) kept = kept && KeepBackupAside(other, restored, true);
+  if (!kept) {
+    engine::LogError("the backup {} is not restored: a record that holds more could not be kept aside", path.string());
+    Notices::Popup(Text(kTextRestoreStopped));
+    return false;
+  }
+  myData = std::move(restored);
   CheckTables();
   // Everyone who copied values from the old record reads the new one, so that the restored values
   // are the ones saved next.
@@ -930,9 +1124,7 @@ bool SaveNLoad::RestoreBackup(std::string_view file, bool popupWhenLoaded) {
   if (CoinManager::instance) CoinManager::instance->LoadCoin();
   if (PlayTime::instance) PlayTime::instance->LoadTime();
   if (TimeManager::instance) TimeManager::instance->LoadTime();
-  // The restore stays after a relaunch: the backups that have played longer than the restored record
-  // (which would be taken at the next start in its place) go aside, and the save file holds it now.
-  for (std::string_view other : {kBackup5mFile, kBackup30mFile}) KeepBackupAside(other, RecordToWrite());
+  // The restore stays after a relaunch: the save file holds it now.
   CallSave();
   if (popupWhenLoaded) Notices::Popup(std::string(kText_Loaded));
   return true;

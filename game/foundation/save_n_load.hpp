@@ -35,14 +35,20 @@
 // Every backup is written on its own period, but a backup that holds more progress than the record
 // being written (more open stages, a later MyLastStage, a higher best arrow level, more bows owned, a
 // later tutorial state) or has played longer is first renamed aside beside itself
-// ("SaveData.dat.ahead-20240501-210733"), never deleted, and the log says so. A coupon restore, which
-// loads an older backup on purpose, does the same with both backups and writes the save file, so that
-// it stays restored after a relaunch; the boss waits and the advert cooldowns run on from where they
-// were, TimeCount is the backup's.
+// ("SaveData.dat.ahead-20240501-210733"), never deleted, and the log says so; when it is another game's
+// (another FirstDate), the player is told where it went, once the lobby shows. A coupon restore, which
+// loads an older backup on purpose, first keeps the record it replaces (as it would be written) aside
+// beside the save file when that holds more progress or has played longer, of whatever game, and
+// moves aside the backups that do, removing from its place one whose copy is aside already; then it
+// writes the save file, so that it stays restored after a relaunch. When one of them cannot be kept,
+// nothing is restored and a notice says so. The boss waits and the advert cooldowns run on from where
+// they were, TimeCount is the backup's.
 //
 // No copy is set aside whose record equals one already aside in everything but FirstDate and EndDate
 // (or, for a file that does not decode, whose bytes do): a file to be moved aside then leaves its
-// place, as that copy keeps it. Nothing set aside is ever deleted.
+// place, as that copy keeps it. Nothing set aside is deleted, but for the "behind" copies of the save
+// file: at start, of the copies of the loaded game that the loaded record holds in full (GrownBeyond),
+// the three that have played longest are kept and the others removed.
 //
 // A save that fails (a full disk, a folder that cannot be written) leaves the old files as they were,
 // and the player is told that the progress could not be saved (once, until a save succeeds again).
@@ -92,6 +98,11 @@ class SaveNLoad : public engine::Behaviour {
   static constexpr int32_t kTextRestored30mInPart = 16007;
   static constexpr int32_t kTextTakenTooLong = 16008;
   static constexpr int32_t kTextNewerBackup = 16009;
+  static constexpr int32_t kTextOtherGameKept = 16010;  // "{folder}" and "{file}" are filled in
+  static constexpr int32_t kTextRestoreStopped = 16011;
+  // The copies of the save file kept aside as "behind" that the start keeps of one game, among those
+  // that the loaded record holds in full (see TrimBehindCopies).
+  static constexpr size_t kBehindCopiesKept = 3;
 
   // Where the record of this run came from.
   enum class Origin { NewGame, SaveFile, SaveFileInPart, Backup5m, Backup30m, Backup5mInPart, Backup30mInPart };
@@ -169,7 +180,18 @@ class SaveNLoad : public engine::Behaviour {
   bool TakeNewerBackup(const Data& main);
   // Moves a backup aside when it holds more than the record (more progress, or longer play); false
   // when it should be but cannot be.
-  bool KeepBackupAside(std::string_view file, const Data& record);
+  // In a write the backup is overwritten next; in a restore (`restoring`) it stays where the next start
+  // reads it, so one whose copy is aside already is removed from its place.
+  bool KeepBackupAside(std::string_view file, const Data& record, bool restoring = false);
+  // Keeps the record a restore replaces (as it would be written) aside beside the save file when it
+  // holds more than the restored one; false when it should be but cannot be.
+  bool KeepReplacedAside(const Data& replaced, const Data& restored);
+  // At start: removes the "behind" copies of the save file that the loaded record holds in full (see
+  // GrownBeyond), of its own game, beyond the kBehindCopiesKept of them that have played longest.
+  void TrimBehindCopies(const Data& loaded);
+  // A notice for the player once the lobby shows, never in the middle of a battle.
+  void NoticeInLobby(const std::string& text);
+  engine::Routine LobbyNotices();
   void CheckTables();
   // A pop-up; during CallLoad, one of the notices of what the start found.
   void Notice(const std::string& text);
@@ -184,6 +206,8 @@ class SaveNLoad : public engine::Behaviour {
   bool failureShown_ = false;
   bool gathering_ = false;
   std::vector<std::string> gathered_;  // the notices of the start not shown yet
+  std::vector<std::string> lobbyNotices_;  // the notices waiting for the lobby
+  bool lobbyNoticesRunning_ = false;
   mutable std::vector<int32_t> missingTextIds_;
 };
 
@@ -222,6 +246,13 @@ std::string PlayedLonger(const Data& backup, const Data& record);
 // What a backup holds beyond the record (more open stages, a later MyLastStage, a higher best arrow
 // level, more bows owned, a later tutorial state), described; empty when it holds nothing more.
 std::string MoreProgress(const Data& backup, const Data& record);
+
+// What a copy of the record holds beyond it in the values that only grow with play: TimeCount, the
+// tutorial state, an open stage, MyLastStage, the best arrow level, a bow owned, an upgrade level, a
+// mission level and the counters the missions read, the stage clears, deaths, defeats, the boss best
+// level and the counts of boxes, adverts and combination stones; described, empty when it holds nothing
+// more. A copy that holds nothing more is an earlier state of the record.
+std::string GrownBeyond(const Data& copy, const Data& record);
 
 // The newest open stage (the highest stage number whose saved lock is open), or 0 when none is.
 int32_t NewestOpenStage(const Data& data, const DataBaseManager& tables);

@@ -53,10 +53,11 @@ void Row(Rows<T>& list, A&&... args) {
 }
 
 // The save notices of the small tables: "text 16000" (Korean "글 16000"); the broken-table notice
-// also shows its file and reason.
+// also shows its file and reason, the notice of another game's backup kept aside where it went.
 inline std::string TextOf(int32_t id, bool korean = false) {
   std::string t = (korean ? "글 " : "text ") + std::to_string(id);
   if (id == SaveNLoad::kTextTablesBroken) t += " {file} / {why}";
+  if (id == SaveNLoad::kTextOtherGameKept) t += " {folder}/{file}";
   return t;
 }
 
@@ -109,7 +110,7 @@ inline void FillSmallTables(DataBaseManager& db) {
   Row(db.GameLanguageList, 10116, "다이아가 부족합니다", "Not enough diamonds");
   Row(db.GameLanguageList, 10120, "소울이 부족합니다", "Not enough soul stones");
   Row(db.GameLanguageList, 10121, "골드가 부족합니다", "Not enough gold");
-  for (int32_t id = 16000; id <= 16009; ++id) Row(db.GameLanguageList, id, TextOf(id, true), TextOf(id));
+  for (int32_t id = 16000; id <= 16011; ++id) Row(db.GameLanguageList, id, TextOf(id, true), TextOf(id));
   db.EnemyInfoList.clear();
 }
 

@@ -889,6 +889,12 @@ std::vector<fs::path> Aside(std::string_view folder, std::string_view tag) {
   return out;
 }
 
+Data RecordAt(const fs::path& p) {
+  auto d = DecodeData(ReadBytes(p), Data{});
+  EXPECT_TRUE(d) << p.string() << ": " << d.error();
+  return d ? *d : Data{};
+}
+
 // A run whose save file cannot be written (its folder cannot be searched, or is read-only) goes on
 // with its backups. At the next start, with the folder usable again, the backup that has played longer
 // than the stale save file is the record: the play of that run is not lost, the stale save file is
@@ -1006,7 +1012,7 @@ TEST_F(SaveTest, ABackupThatHasPlayedLongerGoesAsideBeforeTheWrite) {
 }
 
 // A coupon restore loads an older backup on purpose: it stays restored after a relaunch, though the
-// other backup and the save file of before have played longer; nothing of them is lost. The cooldowns
+// other backup and the record of before have played longer; both are kept aside. The cooldowns
 // (the twenty boss waits, the three advert cooldowns) run on from where they were just before the
 // restore, not from the backup's values; TimeCount is the backup's.
 TEST(SaveLongestPlayed, ACouponRestoreStaysRestoredAndKeepsTheRunningCooldowns) {
@@ -1053,6 +1059,10 @@ TEST(SaveLongestPlayed, ACouponRestoreStaysRestoredAndKeepsTheRunningCooldowns) 
     const std::vector<fs::path> ahead = Aside("/savefolder30m", "ahead");
     ASSERT_EQ(ahead.size(), 1u) << "the 30-minute backup, which has played longer, is kept aside";
     EXPECT_EQ(ReadBytes(ahead[0]), thirtyBytes);
+    const std::vector<fs::path> replaced = Aside("/savefolder", "ahead");
+    ASSERT_EQ(replaced.size(), 1u) << "the record of before, which has played longer, is kept aside";
+    EXPECT_GE(RecordAt(replaced[0]).TimeCount, 7001);
+    EXPECT_EQ(ReadRecord(SaveNLoad::kSaveFile).TimeCount, 6000);
     // Killed before any other save.
   }
   Notices::Reset();
@@ -1068,7 +1078,7 @@ TEST(SaveLongestPlayed, ACouponRestoreStaysRestoredAndKeepsTheRunningCooldowns) 
 
 // Starting again and again from a missing save file, each run playing the same way, sets aside one
 // copy of each distinct record the backups held, never a pile of copies that differ only in their
-// first-launch and end dates; nothing set aside is deleted.
+// first-launch and end dates; the copies of the backups set aside ("ahead") are never deleted.
 TEST(SaveLongestPlayed, RelaunchesWithoutASaveFileSetAsideOneCopyPerDistinctRecord) {
   ManualClock clock;
   engine::testkit::TempDir folder;
@@ -1094,6 +1104,224 @@ TEST(SaveLongestPlayed, RelaunchesWithoutASaveFileSetAsideOneCopyPerDistinctReco
     EXPECT_EQ(ahead.size(), 1u) << "one record, set aside once";
     ASSERT_EQ(firstAside.size(), 1u);
     EXPECT_EQ(ahead, firstAside) << "the first copy set aside is still there";
+  }
+}
+
+// Every start after a kill that followed a backup sets the stale save file aside as "behind". Of the
+// copies of the loaded game that the loaded record holds in full, the three that have played longest
+// stay and the others go; a copy of another game, one that holds more of anything that only grows
+// with play and one that cannot be read stay, however many there are.
+TEST(SaveLongestPlayed, StaleSaveFilesSetAsideAreTrimmedToTheThreeLongestPlayed) {
+  struct Case {
+    const char* name;
+    std::function<void(Data&)> more;
+  };
+  const Case kept[] = {
+      {"another game", [](Data& d) { d.FirstDate = "2021/05/06 07:08:09"; }},
+      {"a stage more", [](Data& d) { d.StageLock[1] = 0; }},
+      {"a later last stage", [](Data& d) { d.MyLastStage = 3; }},
+      {"a better arrow", [](Data& d) { d.ArrowBestLevel = 9; }},
+      {"a bow more", [](Data& d) { d.bowLock[2] = 0; }},
+      {"a later tutorial step", [](Data& d) { d.Tutorial_State = 4; }},
+      {"an archer upgrade", [](Data& d) { d.SlotLevel_Fight[1] += 1; }},
+      {"an item upgrade", [](Data& d) { d.SlotLevel_Item[0] += 1; }},
+      {"an ally upgrade", [](Data& d) { d.SlotLevel_Wraith[1] += 1; }},
+      {"a mission level", [](Data& d) { d.CurrentProgress[2] += 1; }},
+      {"a merge", [](Data& d) { d.MergeCount += 1; }},
+      {"a ghost", [](Data& d) { d.GhostKillCount += 1; }},
+      {"a monster", [](Data& d) { d.MonsterKillCount += 1; }},
+      {"a killshot", [](Data& d) { d.KillShotCount += 1; }},
+      {"a craft", [](Data& d) { d.CombinationCount += 1; }},
+      {"a clear", [](Data& d) { d.ClearCount[0] += 1; }},
+      {"a death", [](Data& d) { d.DeadCount += 1; }},
+      {"a defeat", [](Data& d) { d.DefeatCount += 1; }},
+      {"a boss level", [](Data& d) { d.LastStage_7 += 1; }},
+      {"a box", [](Data& d) { d.Gacha_Count += 1; }},
+      {"an advert", [](Data& d) { d.AD_Use_Count += 1; }},
+      {"a combination stone", [](Data& d) { d.CombinationStone_Use_Count += 1; }},
+      {"longer play", [](Data& d) { d.TimeCount = 900000; }},
+  };
+  ManualClock clock;
+  engine::testkit::TempDir folder;
+  auto game = [](int32_t timeCount) {
+    Data d = PlayedRecord(1);
+    d.Tutorial_State = 3;
+    d.TimeCount = timeCount;
+    return d;
+  };
+  {
+    engine::testkit::Harness h;
+    engine::storage::DataFolder::SetRoot(folder.path());
+    int n = 0;
+    for (const Case& c : kept) {
+      Data d = game(5000);  // earlier than every stale save file of the dozen starts
+      c.more(d);
+      WriteRecord("/savefolder/SaveData.dat.behind-20240101-0000" + std::to_string(10 + n++), d);
+    }
+    WriteBytes(SavePath("/savefolder/SaveData.dat.behind-20240101-000099"), {1, 2, 3});  // cannot be read
+  }
+  const size_t planted = std::size(kept) + 1;
+  int32_t played = 6000;
+  std::vector<int32_t> staleTimes;
+  for (int start = 0; start < 12; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start + 1));
+    Notices::Reset();
+    engine::testkit::Harness run;
+    engine::storage::DataFolder::SetRoot(folder.path());
+    WriteRecord(SaveNLoad::kSaveFile, game(played));  // the save file, stale after a kill
+    WriteRecord(SaveNLoad::kBackup5mFile, game(played + 300));
+    staleTimes.push_back(played);
+    Managers m = CreateManagers();
+    ASSERT_EQ(m.save->origin(), Origin::Backup5m);
+    EXPECT_LE(Aside("/savefolder", "behind").size(), planted + 3);
+    played += 600;
+    clock.Advance(600);
+  }
+  engine::testkit::Harness after;
+  engine::storage::DataFolder::SetRoot(folder.path());
+  std::vector<int32_t> staleLeft;
+  size_t plantedLeft = 0;
+  for (const fs::path& p : Aside("/savefolder", "behind")) {
+    auto d = DecodeData(ReadBytes(p), Data{});
+    if (!d || d->TimeCount == 5000 || d->TimeCount == 900000 || d->FirstDate != "2023/01/02 03:04:05") {
+      ++plantedLeft;
+    } else {
+      staleLeft.push_back(d->TimeCount);
+    }
+  }
+  EXPECT_EQ(plantedLeft, planted) << "every copy that holds more, of another game or unreadable stays";
+  std::sort(staleLeft.begin(), staleLeft.end());
+  EXPECT_EQ(staleLeft, std::vector<int32_t>(staleTimes.end() - 3, staleTimes.end())) << "the three played longest";
+}
+
+// A coupon restore replaces the record of the running game by the backup's. The record replaced, as the
+// game would have written it (with the play since the save file was written), is kept aside when it
+// holds more or has played longer, whatever game it is; one that holds nothing more than the restored
+// record is not.
+TEST(SaveLongestPlayed, ACouponRestoreKeepsTheRecordItReplacesWhenThatHoldsMore) {
+  struct Case {
+    const char* name;
+    std::function<void(Data& running)> shape;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"another game, played longer", [](Data& d) { d.FirstDate = "2021/05/06 07:08:09"; }, true},
+      {"another game, a stage more, played less",
+       [](Data& d) {
+         d.FirstDate = "2021/05/06 07:08:09";
+         d.TimeCount = 100;
+         d.StageLock[1] = 0;
+       },
+       true},
+      {"the same game, played longer", [](Data&) {}, true},
+      {"the same game, no further on", [](Data& d) { d.TimeCount = 6000; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock;
+    engine::testkit::TempDir folder;
+    Notices::Reset();
+    int64_t coins = 0;
+    {
+      engine::testkit::Harness first;
+      engine::storage::DataFolder::SetRoot(folder.path());
+      Data running = PlayedRecord(1);  // TimeCount 7001
+      c.shape(running);
+      WriteRecord(SaveNLoad::kSaveFile, running);
+      Data backup = PlayedRecord(5);
+      backup.TimeCount = 6000;
+      WriteRecord(SaveNLoad::kBackup5mFile, backup);
+      Managers m = CreateManagers();
+      first.step(1);
+      m.coin->ChargeCoin(123);  // since the save file was written
+      coins = m.coin->TotalCoin;
+      ASSERT_TRUE(m.save->CallLoad5m());
+      EXPECT_EQ(m.coin->TotalCoin, 1005);
+      const std::vector<fs::path> aside = Aside("/savefolder", "ahead");
+      ASSERT_EQ(aside.size(), c.kept ? 1u : 0u);
+      if (c.kept) {
+        const Data kept = RecordAt(aside[0]);
+        EXPECT_EQ(kept.TotalCoin, coins) << "the running record, not the older file";
+        EXPECT_EQ(kept.FirstDate, running.FirstDate);
+        EXPECT_TRUE(first.log().Contains("the record the restore replaces holds more than the restored one"));
+      }
+    }
+    // The restore is what the next start loads; the copy kept aside takes nothing from it.
+    engine::testkit::Harness second;
+    engine::storage::DataFolder::SetRoot(folder.path());
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->origin(), Origin::SaveFile);
+    EXPECT_EQ(m.coin->TotalCoin, 1005);
+    EXPECT_EQ(m.play->TimeCount, 6000);
+  }
+}
+
+// A restore passes over the backups that have played longer than the restored record: the next start
+// would take them in its place. One already kept aside leaves its place, its copy staying; one that
+// can be neither moved nor removed, or a record replaced that cannot be kept, stops the restore with a
+// notice, and the game goes on as it was.
+TEST(SaveLongestPlayed, ARestoreLeavesNoLongerBackupInPlaceOrDoesNotHappen) {
+  using engine::storage::DataFolder;
+  enum Trouble { None, ThirtyFolderReadOnly, SaveFolderReadOnly };
+  struct Case {
+    const char* name;
+    bool copyAside;
+    Trouble trouble;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"a copy of the longer backup kept aside already", true, None, true},
+      {"the longer backup cannot be moved aside", false, ThirtyFolderReadOnly, false},
+      {"the record replaced cannot be kept", false, SaveFolderReadOnly, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock;
+    engine::testkit::TempDir folder;
+    Notices::Reset();
+    Data older = PlayedRecord(5);
+    older.TimeCount = 6000;
+    Data thirty = PlayedRecord(30);
+    thirty.TimeCount = 6500;
+    std::vector<uint8_t> thirtyBytes;
+    {
+      engine::testkit::Harness first;
+      DataFolder::SetRoot(folder.path());
+      WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));  // TimeCount 7001
+      WriteRecord(SaveNLoad::kBackup5mFile, older);
+      WriteRecord(SaveNLoad::kBackup30mFile, thirty);
+      thirtyBytes = ReadBytes(SavePath(SaveNLoad::kBackup30mFile));
+      if (c.copyAside) WriteBytes(SavePath("/savefolder30m/SaveData.dat.ahead-20240101-000000"), thirtyBytes);
+      Managers m = CreateManagers();
+      first.step(1);
+      ASSERT_EQ(m.save->origin(), Origin::SaveFile);
+      const Data before = m.save->myData;
+      if (c.trouble == ThirtyFolderReadOnly) DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::ReadOnly);
+      if (c.trouble == SaveFolderReadOnly) DataFolder::SetRefusalForTests(SavePath("/savefolder"), DataFolder::Refusal::ReadOnly);
+      EXPECT_EQ(m.save->CallLoad5m(), c.restored);
+      DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::None);
+      DataFolder::SetRefusalForTests(SavePath("/savefolder"), DataFolder::Refusal::None);
+      if (c.restored) {
+        EXPECT_EQ(Notices::LastPopup(), SaveNLoad::kText_Loaded);
+        EXPECT_FALSE(fs::exists(SavePath(SaveNLoad::kBackup30mFile))) << "the longer backup has left its place";
+        const std::vector<fs::path> ahead = Aside("/savefolder30m", "ahead");
+        ASSERT_EQ(ahead.size(), 1u);
+        EXPECT_EQ(ReadBytes(ahead[0]), thirtyBytes) << "its copy stays";
+      } else {
+        EXPECT_EQ(Notices::LastPopup(), TextOf(SaveNLoad::kTextRestoreStopped));
+        EXPECT_TRUE(first.log().Contains("is not restored: a record that holds more could not be kept aside"));
+        EXPECT_EQ(m.save->myData, before) << "nothing changes";
+        EXPECT_EQ(m.coin->TotalCoin, before.TotalCoin);
+        EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kBackup30mFile)), thirtyBytes);
+      }
+    }
+    Notices::Reset();
+    engine::testkit::Harness second;
+    DataFolder::SetRoot(folder.path());
+    Managers m = CreateManagers();
+    EXPECT_EQ(m.save->origin(), Origin::SaveFile);
+    EXPECT_EQ(m.coin->TotalCoin, c.restored ? 1005 : 1001) << "the restore, or the game as it was";
+    EXPECT_TRUE(Notices::PendingPopups().empty());
   }
 }
 
