@@ -421,7 +421,7 @@ const Stacked kStacked[] = {
      kRewardArrows, kMap},
 };
 
-// What the player holds: the record, the wallet, the cards and the arrows' powers.
+// What the player holds: the record, the wallet, the cards, the arrows' powers and the arrows themselves.
 std::vector<double> Holdings() {
   std::vector<double> h;
   if (SaveNLoad* save = SaveNLoad::instance) {
