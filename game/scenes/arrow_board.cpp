@@ -158,7 +158,9 @@ ArrowBoardObjects BuildArrowBoard(Transform* lobbyRoot) {
   caption->fontSize = 18;
   caption->alignment = TextAnchor::UpperCenter;
   mng->AutoOnOff_Text = ui_parts::AddLabel(ui_parts::Box(mergeButton, "OnOff", {140, 28}, {0, -10}), "", 22);
-  GameObject* bar = ui_parts::Box(panel, "AutoMergeBar", kBarSize, FromCentre(kAutoMergeBar));
+  // The bar is the button's child, so that it shows and hides with the button (the lobby tutorial
+  // hides the button until its last steps, and an empty bar alone would stay on the screen).
+  GameObject* bar = ui_parts::Box(mergeButton, "AutoMergeBar", kBarSize, kAutoMergeBar - kAutoMergeButton);
   ui_parts::AddImage(bar, kBarBackColor, false);
   Image* fill = ui_parts::AddImage(ui_parts::Fill(bar, "Fill"), kBarFillColor, false);
   fill->type = Image::Type::Filled;

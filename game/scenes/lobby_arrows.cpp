@@ -351,7 +351,9 @@ void BuildBoardControls(const ArrowBoardObjects& board, LobbyArrowsObjects& out)
   auto* maker = make->gameObject()->AddComponent<ArrowMake>();
   maker->ArrowCountText = ui_parts::AddLabel(ui_parts::Box(make->gameObject(), "Count", {140, 28}, {0, -10}), "", 22);
   make->onClick.AddListener([maker] { maker->MakeArrowBtn(); });
-  MakeBar(panel, "MakeBar", kBarSize, FromCentre(kMakeBar), kBarFill, maker->MakeBar);
+  // Each bar is its button's child: it shows and hides with the button, as the lobby tutorial hides
+  // the button until its last steps.
+  MakeBar(make->gameObject(), "MakeBar", kBarSize, kMakeBar - kMakeButton, kBarFill, maker->MakeBar);
   out.maker = maker;
   out.makeButton = make->gameObject();
 
@@ -363,7 +365,7 @@ void BuildBoardControls(const ArrowBoardObjects& board, LobbyArrowsObjects& out)
   cap->fontSize = 16;
   cap->alignment = TextAnchor::UpperCenter;
   mng->AutomakeOnOff_Text = ui_parts::AddLabel(ui_parts::Box(automake->gameObject(), "OnOff", {140, 28}, {0, -10}), "OFF", 22);
-  MakeBar(panel, "AutoMakeBar", kBarSize, FromCentre(kAutomakeBar), kBarFill, mng->AutomakeBar);
+  MakeBar(automake->gameObject(), "AutoMakeBar", kBarSize, kAutomakeBar - kAutomakeButton, kBarFill, mng->AutomakeBar);
   out.automakeButton = automake->gameObject();
 
   // The slide of the panel and its toggle. The board is in view, except in the first part of the

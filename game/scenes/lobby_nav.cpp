@@ -126,6 +126,17 @@ void Closable(GameObject* panel, int32_t layer, Toggle* tab = nullptr) {
   if (tab) panel->AddComponent<UI_WD_toggleOff>()->myToggle = tab;
 }
 
+// The arrow board's pop-ups (a new arrow found, arrows given) open over the lobby, the stage map or
+// a box window, so no fixed layer fits: each takes the layer above the window open when it opens,
+// and closing it gives that layer back.
+class LayerOverTheOpenWindow : public UI_ClosingLayer {
+ public:
+  void OnEnable() override {
+    if (UsefulManager::instance) UI_LayerNumber = UsefulManager::instance->Opened_UI_layerNumber + 1;
+    UI_ClosingLayer::OnEnable();
+  }
+};
+
 void Backdrop(GameObject* mainUI) {
   GameObject* go = GameObject::Create("Backdrop", mainUI->transform());
   go->transform()->SetLocalPosition({0, 0, 20});
@@ -353,6 +364,10 @@ MainUIsManager* BuildLobbyNav(GameObject* mainUI, GameObject* lobbyCanvas, const
   over(mainUI, "BoxCanvas/SelectBowUI");        // over the stage map
   over(mainUI, "RewardPopupCanvas/RewardUI");   // over the stage map or the missions
   over(p.map, "StagePanel/AD_UI");
+  for (const char* path : {"ArrowBoardPopups/NewArrowUI", "ArrowBoardPopups/RewardArrowUI"}) {
+    if (Transform* t = mainUI->transform()->Find(path)) t->gameObject()->AddComponent<LayerOverTheOpenWindow>();
+    else LogError("the lobby has no window {} to close on the back key", path);
+  }
 
   // The panels opened by buttons of their own: the missions (the archer goes back to its small
   // size when they close, by the back key too), the coupon and the leaderboards.

@@ -18,6 +18,8 @@
 #include "bench/campaign_bot.hpp"
 #include "engine/input/input.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
+#include "game/collections/arrow_info.hpp"
+#include "game/collections/arrow_manager.hpp"
 #include "game/collections/bow_inventory.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
@@ -291,8 +293,11 @@ struct Stacked {
   const char* name;
   Step open;          // the taps that bring the window up over the one under it
   const char* window;  // the window on top, which one press of the back key closes
-  const char* under;   // the panel (or the stage map) it opened over, which stays
+  const char* under;   // the panel (or the stage map) it opened over, which stays; kLobby for none
 };
+
+// A window opened over the lobby itself: nothing under it for the next press to close.
+constexpr const char* kLobby = "MainUI/LobbyCanvas";
 
 // A failing case names itself.
 void PrintTo(const Stacked& s, std::ostream* os) { *os << s.name; }
@@ -307,6 +312,38 @@ Step OpensAs(const char* screen) {
 constexpr const char* kBowPanel = "MainUI/BowCanvas/BowPanel";
 constexpr const char* kShopPanel = "MainUI/ShopCanvas/ShopPanel";
 constexpr const char* kPowers = "MainUI/SpecialPowerCanvas";
+constexpr const char* kNewArrow = "MainUI/ArrowBoardPopups/NewArrowUI";
+constexpr const char* kRewardArrows = "MainUI/ArrowBoardPopups/RewardArrowUI";
+
+// The arrows on the board and in the slots, by level.
+int Arrows(int level) {
+  int n = 0;
+  if (ArrowManager* board = ArrowManager::instance)
+    for (const auto* list : {&board->MainArrowList, &board->EquipArrowList})
+      for (const auto& a : *list)
+        if (const ArrowInfo* info = ArrowManager::Info(a); info && info->ArrowNumber == level) ++n;
+  return n;
+}
+
+// Two arrows of the best level found (12) on the board and the fastest merger the upgrades give
+// switched on: the merger comes to that pair after the board's level-1 arrows, and the merge finds
+// level 13, which opens the new arrow's pop-up.
+void MergerOnTowardANewLevel(Player& s) {
+  ArrowManager* board = ArrowManager::instance;
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->MakeArrow_Reward(12) && board->MakeArrow_Reward(12));
+  DataBaseManager::instance->AutoMergeTime = 1.0f;
+  const std::optional<engine::Vec2> button = game_test::ScreenCentreOf(s.game().world(), s.game().Find("MainUI/ArrowBoard/AutoMergeBtn"));
+  ASSERT_TRUE(button);
+  s.game().harness().Tap(*button);  // a camera canvas: its objects stand in the world, not on the screen
+  s.game().step(2);
+  ASSERT_TRUE(board->AutoMergeOnOff);
+}
+void UntilTheNewArrow(Player& s) {
+  ASSERT_TRUE(s.game().StepUntil([&s] { return s.game().Shows(kNewArrow); }, 1500)) << "the merger found no new level";
+  s.game().step(2);
+  ASSERT_EQ(Arrows(13), 1) << "the merge's arrow is on the board";
+}
 
 const Stacked kStacked[] = {
     {"BowDetail", OpensAs("BowDetail"), "MainUI/BowCanvas/BowPanel/SelectUI", kBowPanel},
@@ -349,9 +386,42 @@ const Stacked kStacked[] = {
      },
      "MainUI/BoxCanvas/BoxUI", kMap},
     {"StageBowPick", OpensAs("StageBowPick"), "MainUI/BoxCanvas/SelectBowUI", kMap},
+    // ---- the arrow board's pop-ups open over whatever is open: the lobby, the stage map or a box window
+    {"NewArrowOverTheLobby",
+     [](Player& s) {
+       MergerOnTowardANewLevel(s);
+       if (!::testing::Test::HasFatalFailure()) UntilTheNewArrow(s);
+     },
+     kNewArrow, kLobby},
+    {"NewArrowOverTheStageMap",
+     [](Player& s) {
+       MergerOnTowardANewLevel(s);
+       if (::testing::Test::HasFatalFailure()) return;
+       s.Map();
+       ASSERT_FALSE(s.game().Shows(kNewArrow)) << "the merger found the new level before the map opened";
+       UntilTheNewArrow(s);
+     },
+     kNewArrow, kMap},
+    {"NewArrowOverTheBoxWindow",
+     [](Player& s) {
+       MergerOnTowardANewLevel(s);
+       if (::testing::Test::HasFatalFailure()) return;
+       OpensAs("BoxWindow")(s);
+       ASSERT_FALSE(s.game().Shows(kNewArrow)) << "the merger found the new level before the box opened";
+       UntilTheNewArrow(s);
+     },
+     kNewArrow, "MainUI/BoxCanvas/BoxUI"},
+    {"RewardArrowsOverTheStageMap",
+     [](Player& s) {
+       s.Map();
+       const int before = Arrows(1);
+       s.Tap(std::string(kStageList) + "/Content/Stage3/RewardAcceptBtn");  // "Lv.1 Arrow x 2"
+       ASSERT_EQ(Arrows(1), before + 2) << "the reward's arrows are on the board";
+     },
+     kRewardArrows, kMap},
 };
 
-// What the player holds: the record, the wallet, the cards and the arrows' powers.
+// What the player holds: the record, the wallet, the cards, the arrows' powers and the arrows themselves.
 std::vector<double> Holdings() {
   std::vector<double> h;
   if (SaveNLoad* save = SaveNLoad::instance) {
@@ -373,6 +443,20 @@ std::vector<double> Holdings() {
     }
     for (const auto& st : db->StageList) h.push_back(st->StageRewardAccept);
   }
+  // The arrows: the board's and the slots' levels, and the levels found.
+  if (ArrowManager* board = ArrowManager::instance)
+    for (const auto* list : {&board->MainArrowList, &board->EquipArrowList}) {
+      for (const auto& a : *list)
+        if (const ArrowInfo* info = ArrowManager::Info(a)) h.push_back(info->ArrowNumber);
+      h.push_back(-1);
+    }
+  if (SaveNLoad* save = SaveNLoad::instance) {
+    const Data& d = save->myData;
+    for (const std::vector<int32_t>* v : {&d.MainArrowNumber, &d.EquipArrowNumber, &d.newArrow}) {
+      h.insert(h.end(), v->begin(), v->end());
+      h.push_back(-1);
+    }
+  }
   return h;
 }
 
@@ -393,6 +477,7 @@ TEST_P(BackKey, OnePressClosesOnlyTheWindowOnTop) {
   EXPECT_TRUE(g->Shows(c.under)) << c.name << ": the back key closed " << c.under << " as well";
   EXPECT_EQ(Holdings(), before) << c.name << ": hiding the window changed what the player holds";
   // The next press closes the window that was under it.
+  if (std::string(c.under) == kLobby) return;
   Back();
   EXPECT_FALSE(g->Shows(c.under)) << c.name << ": a second press left " << c.under << " open";
 }

@@ -182,6 +182,9 @@ void PlayTheBowAndTheShop(GameHarness& g, bool crafted = false, bool stopAfterCr
   ASSERT_TRUE(g.StepUntil([&] { return g.Shows("PopupAlarm"); }, 30));
   EXPECT_TRUE(g.Shows("MainUI/LobbyCanvas/BossButton"));
   EXPECT_TRUE(g.Shows("MainUI/ArrowBoard/MakeArrowBtn"));
+  for (const Gage* bar : {&ArrowManager::instance->AutoMergeBar, &ArrowManager::instance->AutomakeBar,
+                          &engine::FindObjectOfType<ArrowMake>(true)->MakeBar})
+    EXPECT_TRUE(bar->Bar_object->activeInHierarchy()) << "the board's bars come back with their buttons";
   ClosePopups(g);  // the first tap
   TapAfter(g, 1, 1);
   EXPECT_EQ(State(), 3);
