@@ -299,7 +299,7 @@ TEXTS = [
     (12000, "Welcome to the lobby, archer!", "로비에 오신 것을 환영합니다, 궁수님!"),
     (12001, "Ghosts drift over the lobby. Every ghost you hit becomes an arrow.",
      "로비에는 유령이 떠다닙니다. 맞힌 유령은 화살이 됩니다."),
-    (12002, "The arrow by the archer keeps turning. Press SHOOT when it points at a ghost to fire a wisp arrow.",
+    (12002, "The arrow by the archer keeps turning. Press SHOOT to fire a wisp when it points at a ghost.",
      "궁수 옆의 화살표는 계속 돌아갑니다. 화살표가 유령을 가리킬 때 발사를 눌러 위습 화살을 쏘세요."),
     (12003, "Shoot three ghosts! Fire when the arrow points at one.",
      "유령을 세 마리 맞혀 보세요! 화살표가 유령을 가리킬 때 쏘세요."),

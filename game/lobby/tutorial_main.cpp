@@ -101,6 +101,9 @@ engine::Routine Tutorial_Main::DelayStart() {
         if (engine::RectTransform* r = engine::RectTransform::Of(box->gameObject())) {
           r->SetSizeDelta(kTextBoxSize);
           r->SetAnchoredPosition(kTextBoxAt);
+          // The text stretches over the box: its size is what it lacks of the box's.
+          if (engine::RectTransform* t = engine::RectTransform::Of(Tut_Text->gameObject()); t && t != r)
+            t->SetSizeDelta(kTextMargin * -2);
         }
     tutorial_controls::ReportMissing(*this);
     ActiveFalse_Deactives();

@@ -48,6 +48,8 @@ class Tutorial_Main : public engine::Behaviour {
   // tip box (which ends at the screen's middle) and above the bow button and the board's controls,
   // none of which it may cover.
   static constexpr engine::Vec2 kTextBoxAt{320, 282}, kTextBoxSize{600, 120};
+  // The text keeps this far from the box's sides and from its top and bottom.
+  static constexpr engine::Vec2 kTextMargin{18, 6};
 
   DataBaseManager* theDB = nullptr;
   std::vector<engine::Handle<engine::Image>> Blacks;
