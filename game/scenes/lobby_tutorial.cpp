@@ -134,9 +134,8 @@ void BuildLobbyTutorial(GameObject* mainUI, GameObject* gameWindow) {
   // tip lies near there: the picture is turned to point straight up with its tip just above the
   // turning point, and each direction then only says on which side of the control the hand lies
   // (dir8 lower left, dir5 lower right, dir11 upper left, btm upper right), its tip always on the
-  // control.
-  // A dark copy of the picture, a little larger, lies under it: the hand reads over the light and
-  // orange buttons it points at as well as over the dimming.
+  // control. A dark copy of the picture, a little larger, lies under it: the hand reads over the
+  // light and orange buttons it points at as well as over the dimming.
   GameObject* handRoot = ui_kit::Rect(frame, "ClickMotion", kHandSize, {0, 0});
   const Vec2 handAt{0, kHandTipPast - kHandTip * kHandSize.y};
   GameObject* shadow = ui_kit::Rect(handRoot, "HandShadow", kHandSize * kHandShadowScale, handAt);
