@@ -101,6 +101,9 @@ engine::Routine Tutorial_Main::DelayStart() {
         if (engine::RectTransform* r = engine::RectTransform::Of(box->gameObject())) {
           r->SetSizeDelta(kTextBoxSize);
           r->SetAnchoredPosition(kTextBoxAt);
+          // The text is stretched over the box: a size below the box's keeps it inside the margin.
+          if (engine::RectTransform* t = engine::RectTransform::Of(Tut_Text->gameObject()); t && t != r)
+            t->SetSizeDelta(kTextMargin * -2);
         }
     tutorial_controls::ReportMissing(*this);
     ActiveFalse_Deactives();

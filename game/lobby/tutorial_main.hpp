@@ -45,8 +45,11 @@ class Tutorial_Main : public engine::Behaviour {
   // The equipped bow that the crafting part makes.
   static constexpr int32_t kCraftedBow = 7;
   // The text box's place while the lobby tutorial runs: the top right of the lobby, right of the
-  // title and above the bow button and the board's controls, which it must not cover.
-  static constexpr engine::Vec2 kTextBoxAt{240, 285}, kTextBoxSize{760, 110};
+  // tip box (which ends at the screen's middle) and above the bow button and the board's controls,
+  // none of which it may cover.
+  static constexpr engine::Vec2 kTextBoxAt{320, 282}, kTextBoxSize{600, 120};
+  // The text keeps this far from the box's sides and from its top and bottom.
+  static constexpr engine::Vec2 kTextMargin{18, 6};
 
   DataBaseManager* theDB = nullptr;
   std::vector<engine::Handle<engine::Image>> Blacks;

@@ -98,6 +98,18 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
   return t;
 }
 
+// The start banner's plate is drawn only under a text: the battle tutorial shows the banner at its
+// start like every battle, but nothing gives it a text there, and an empty plate would lie across
+// the middle of the screen.
+class PlateUnderText : public Behaviour {
+ public:
+  Handle<Image> plate;
+  Handle<Text> text;
+  void LateUpdate() override {
+    if (plate && text && plate->enabled() == text->text.empty()) plate->SetEnabled(!text->text.empty());
+  }
+};
+
 GameObject* OverlayCanvas(Transform* field, const char* name, int order) {
   GameObject* canvas = ui_kit::Canvas(name, order);
   canvas->transform()->SetParent(field, false);
@@ -294,8 +306,9 @@ void BuildBattleLabels(GameObject* canvas, BattleManager* bm, GameOverManager* g
   using namespace battle_hud;
   // The start banner (its text is the stage's kind), on a plate.
   GameObject* bannerPlate = At(canvas, "StartText", kBanner);
-  ui_kit::Fill(bannerPlate, kPlate);
-  Label(bannerPlate, "Text", "", 64, kBanner.size, {0, 0}, kBannerColor);
+  auto* underText = bannerPlate->AddComponent<PlateUnderText>();
+  underText->plate = ui_kit::Fill(bannerPlate, kPlate);
+  underText->text = Label(bannerPlate, "Text", "", 64, kBanner.size, {0, 0}, kBannerColor);
   bannerPlate->SetActive(false);
   bm->StartText = bannerPlate;
 

@@ -19,7 +19,15 @@ constexpr int kOverlayOrder = 90;
 constexpr float kReach = 4000;
 constexpr Color kFrameColor{1, 0.85f, 0.2f, 1};
 constexpr float kFrameLine = 6;
-constexpr Vec2 kHandSize{80, 80};
+constexpr Vec2 kHandSize{64, 64};
+// The pointer picture (Battle/GuideArrow) runs along its diagonal; its tip lies this far from the
+// picture's middle along that line, in picture heights once the picture is turned upright.
+constexpr float kHandTip = 58.0f / 128.0f;
+// The tip lies this far past the middle of the control, away from the hand: a hand below a tab at
+// the screen's bottom edge then stays whole on the screen.
+constexpr float kHandTipPast = 18;
+constexpr float kHandShadowScale = 1.3f;
+constexpr Color kHandShadow{0, 0, 0, 0.7f};
 
 // Lays the four dimming images around the frame's rectangle every frame: the frame's inside stays
 // clear (a click there reaches the control under it), everything else is dimmed and takes the
@@ -122,13 +130,22 @@ void BuildLobbyTutorial(GameObject* mainUI, GameObject* gameWindow) {
     r->SetAnchoredPosition({0, 0});
     ui_kit::Fill(e, kFrameColor);
   }
-  // The hand at the frame's lower right corner, pointing at its middle.
+  // The hand turns and mirrors about the middle of the frame (the tutorial's directions), so its
+  // tip lies near there: the picture is turned to point straight up with its tip just above the
+  // turning point, and each direction then only says on which side of the control the hand lies
+  // (dir8 lower left, dir5 lower right, dir11 upper left, btm upper right), its tip always on the
+  // control. A dark copy of the picture, a little larger, lies under it: the hand reads over the
+  // light and orange buttons it points at as well as over the dimming.
   GameObject* handRoot = ui_kit::Rect(frame, "ClickMotion", kHandSize, {0, 0});
-  GameObject* hand = ui_kit::Rect(handRoot, "Hand", kHandSize, {kHandSize.x * 0.9f, -kHandSize.y * 0.9f});
-  Image* img = ui_kit::Fill(hand, kFrameColor);
-  img->sprite = Sprites()->Load("Battle", "GuideArrow");
-  img->preserveAspect = true;
-  hand->transform()->SetLocalRotation(135);
+  const Vec2 handAt{0, kHandTipPast - kHandTip * kHandSize.y};
+  GameObject* shadow = ui_kit::Rect(handRoot, "HandShadow", kHandSize * kHandShadowScale, handAt);
+  GameObject* hand = ui_kit::Rect(handRoot, "Hand", kHandSize, handAt);
+  for (GameObject* go : {shadow, hand}) {
+    Image* img = ui_kit::Fill(go, go == hand ? kFrameColor : kHandShadow);
+    img->sprite = Sprites()->Load("Battle", "GuideArrow");
+    img->preserveAspect = true;
+    go->transform()->SetLocalRotation(45);
+  }
   tut->TutTargeting = frame;
   tut->clickMotion = handRoot;
   frame->SetActive(false);

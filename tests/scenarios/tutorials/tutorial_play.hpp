@@ -45,11 +45,12 @@ inline engine::Vec2 ScreenOf(engine::GameObject* go) {
 // The record as the save file holds it (nullopt without a file).
 inline std::optional<Data> Saved() { return game_test::SavedRecord(); }
 
-// From the first start to the "Tutorial" scene: English, the story skipped, the start button.
-inline void ToBattleTutorial(game_test::GameHarness& g) {
+// From the first start to the "Tutorial" scene: the language (0 English, 1 Korean), the story
+// skipped, the start button.
+inline void ToBattleTutorial(game_test::GameHarness& g, int32_t language = 0) {
   ASSERT_TRUE(g.StepUntilScene("PreloadScene"));
   g.step();
-  ASSERT_TRUE(g.Tap("PreloadScene/SelectLanguage/EnglishButton"));
+  ASSERT_TRUE(g.Tap(language == 1 ? "PreloadScene/SelectLanguage/KoreanButton" : "PreloadScene/SelectLanguage/EnglishButton"));
   ASSERT_TRUE(g.Tap("PreloadScene/StoryAnimation/SkipButton"));
   ASSERT_TRUE(g.Tap("PreloadScene/PreloaderCanvas/StartButton"));
   ASSERT_TRUE(g.StepUntilScene("Tutorial"));
@@ -214,6 +215,13 @@ inline engine::Vec2 OnScreen(engine::GameObject* go) {
   return s;
 }
 
+// Called by TapPointed with the control's path once the frame lies over it, before the tap (a
+// test that looks at each framed control sets it).
+inline std::function<void(const std::string& path)>& OnPointed() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 // Waits until the tutorial frames `path` (the frame shown over it), then taps it as a player does.
 inline ::testing::AssertionResult TapPointed(game_test::GameHarness& g, const std::string& path) {
   engine::GameObject* target = nullptr;
@@ -236,6 +244,7 @@ inline ::testing::AssertionResult TapPointed(game_test::GameHarness& g, const st
     }
     return r;
   }
+  if (OnPointed()) OnPointed()(path);
   g.harness().Tap(OnScreen(target));
   g.step();
   return ::testing::AssertionSuccess();
@@ -245,8 +254,8 @@ inline ::testing::AssertionResult TapPointed(game_test::GameHarness& g, const st
 
 namespace tutorial_play {
 // The battle tutorial played through to the first frames of "Main".
-inline void PlayBattleTutorial(game_test::GameHarness& g) {
-  ToBattleTutorial(g);
+inline void PlayBattleTutorial(game_test::GameHarness& g, int32_t language = 0) {
+  ToBattleTutorial(g, language);
   ASSERT_TRUE(g.StepUntil([] { return Manager()->movingPoint->activeSelf(); }, 60 * 7));
   ASSERT_TRUE(WalkToGoal(g));
   for (int core = 0; core < 3; ++core) {
