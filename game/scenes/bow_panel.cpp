@@ -114,8 +114,8 @@ void BuildGrid(GameObject* panel, BowInventory* inv) {
     });
     // The name takes the card's top (two lines for the longer names), the picture the band below it,
     // so that neither lies over the other.
-    slot->BowName = ui_kit::Label(inner, "Name", "", 11, {100, 28}, {0, 24});
-    slot->BowImg = Picture(inner, "Icon", {30, 30}, {0, -5});
+    slot->BowName = ui_kit::Label(inner, "Name", "", 11, {100, 28}, {0, 25});
+    slot->BowImg = Picture(inner, "Icon", {34, 34}, {0, -6});
     slot->AttributeImg = Picture(inner, "Element", {22, 22}, {36, -28});
     slot->bowCardCount_Text = ui_kit::Label(inner, "Count", "", 15, {70, 20}, {-10, -30});
     GameObject* equip = ui_kit::Panel(inner, "Equipped", {26, 20}, {-36, -4}, kEquipBadge);
