@@ -25,7 +25,9 @@ constexpr Vec2 kPanelSize{600, 680};
 constexpr Color kModalPanel{0.13f, 0.16f, 0.24f, 1};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kRowColor{0.20f, 0.24f, 0.34f, 1};
-constexpr Color kLockCover{0.05f, 0.06f, 0.09f, 0.86f};
+// Opaque: the clock writes its ready text on every row, locked or not, and a see-through cover let
+// it read through the lock label.
+constexpr Color kLockCover{0.09f, 0.10f, 0.14f, 1};
 constexpr Color kRewardColor{1, 0.93f, 0.70f, 1};
 constexpr Color kClockColor{0.70f, 0.95f, 1, 1};
 // Rows of 72 pixels, 78 apart, below the title: seven rows fill the panel.
@@ -64,7 +66,7 @@ void BuildRow(GameObject* slots, int i) {
 
   GameObject* lock = ui_kit::Rect(row, "Locked", kRowSize, {0, 0});
   ui_kit::Fill(lock, kLockCover, true);  // it takes the pointer: a locked row cannot be pressed
-  ui_kit::Label(lock, "Text", Tr(kText_Locked), 26, {300, 40}, {120, 0}, {0.85f, 0.85f, 0.9f, 1});
+  ui_kit::Label(lock, "Text", Tr(kText_Locked), 26, {300, 40}, {0, 0}, {0.85f, 0.85f, 0.9f, 1});
   slot->LockedObject = lock;
 }
 

@@ -112,8 +112,10 @@ void BuildGrid(GameObject* panel, BowInventory* inv) {
       PlayOn();
       slot->ClickBow();
     });
-    slot->BowName = ui_kit::Label(inner, "Name", "", 11, {100, 28}, {0, 29});
-    slot->BowImg = Picture(inner, "Icon", {44, 44}, {0, -2});
+    // The name takes the card's top (two lines for the longer names), the picture the band below it,
+    // so that neither lies over the other.
+    slot->BowName = ui_kit::Label(inner, "Name", "", 11, {100, 28}, {0, 25});
+    slot->BowImg = Picture(inner, "Icon", {34, 34}, {0, -6});
     slot->AttributeImg = Picture(inner, "Element", {22, 22}, {36, -28});
     slot->bowCardCount_Text = ui_kit::Label(inner, "Count", "", 15, {70, 20}, {-10, -30});
     GameObject* equip = ui_kit::Panel(inner, "Equipped", {26, 20}, {-36, -4}, kEquipBadge);

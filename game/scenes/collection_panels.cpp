@@ -11,9 +11,11 @@
 #include "game/collections/pet_inventory.hpp"
 #include "game/collections/skin_inventory.hpp"
 #include "game/collections/upgrade_slot.hpp"
+#include "game/foundation/counting_update.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
+#include "game/scenes/missions_panel.hpp"
 #include "game/scenes/templates/costume_doll.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -40,6 +42,14 @@ constexpr Color kFlash{1, 1, 0.6f, 0.35f};
 constexpr Color kLockShade{0, 0, 0, 0.72f};
 constexpr Color kSelectedRim{1, 0.85f, 0.3f, 1};
 constexpr float kFlashSeconds = 0.25f;
+// The panel's own gold and diamond counters, drawn as the top bar's: the panel covers the top bar,
+// and the player must see what is left while paying.
+constexpr Color kPlate{0.05f, 0.06f, 0.10f, 0.88f};
+constexpr Color kPlateRim{0.85f, 0.68f, 0.30f, 1};
+constexpr float kWalletY = 320;
+constexpr float kWalletX[2] = {240, 450};  // gold, diamonds: left of the close button
+// The title keeps to the middle of the top row, clear of the counters.
+constexpr Vec2 kTitleSize{260, 60};
 // The lobby avatar: the 4-unit doll at this many pixels per unit.
 constexpr float kAvatarPixelsPerUnit = 78;
 
@@ -70,10 +80,29 @@ Image* Picture(GameObject* parent, const std::string& name, Vec2 size, Vec2 offs
 GameObject* Window(GameObject* canvas, const std::string& name, const std::string& title) {
   GameObject* panel = ui_kit::Rect(canvas, name, kPanelSize, {0, 0});
   Fill(panel, kPanelColor, true);  // keeps the lobby under it from being pressed
-  Label(panel, "Title", title, 40, {600, 60}, {0, 310});
+  Label(panel, "Title", title, 40, kTitleSize, {0, 310});
   ui_kit::Button(panel, "Close", "X", {64, 64}, {598, 320}, [panel] { Close(panel); }, kButtonQuiet, kLabel);
   panel->SetActive(false);
   return panel;
+}
+
+// Gold and diamonds at the panel's top right, each counting toward the wallet as the top bar does.
+void Wallet(GameObject* panel) {
+  using namespace lobby_top_bar;
+  const CoinType types[2] = {CoinType::gold, CoinType::dia};
+  const char* names[2] = {"GoldCounter", "DiaCounter"};
+  const char* icons[2] = {"Coin", "Dia"};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* rim = Panel(panel, names[i], kCounterSize, {kWalletX[i], kWalletY}, kPlateRim);
+    Panel(rim, "Plate", {kCounterSize.x - 4, kCounterSize.y - 4}, {0, 0}, kPlate);
+    Image* icon = Picture(rim, "Icon", {38, 38}, kCounterIcon, Sprites()->Load("Icon", icons[i]));
+    icon->raycastTarget = false;
+    Text* number = Label(rim, "Count", "0", 26, {140, 40}, {22, 0});
+    number->alignment = TextAnchor::MiddleRight;
+    auto* counter = rim->AddComponent<A_CountingUpdate>();
+    counter->numberOfCount = number;
+    counter->coinType = types[i];
+  }
 }
 
 // ---------------------------------------------------------------- pets
@@ -160,6 +189,7 @@ GameObject* SlotGrid(GameObject* page, int first, int last) {
 
 void BuildUpgradePanel(GameObject* canvas, GameObject* models) {
   GameObject* panel = Window(canvas, "UpgradePanel", T(kT_Upgrades));
+  Wallet(panel);
 
   GameObject* pages[3];
   const int32_t names[3] = {kT_Archer, kT_Allies, kT_Items};
@@ -280,6 +310,7 @@ GameObject* Confirm(GameObject* panel, const std::string& name, Handle<Text>* qu
 
 void BuildSkinPanel(GameObject* canvas, GameObject* models) {
   GameObject* panel = Window(canvas, "SkinPanel", T(kT_Skins));
+  Wallet(panel);
   auto* inv = models->AddComponent<SkinInventory>();
   Avatar(panel, inv);
   Label(panel, "TotalAttackTitle", T(kT_TotalAttack), 22, {300, 32}, {-470, 250});

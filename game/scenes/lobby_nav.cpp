@@ -21,6 +21,7 @@
 #include "game/lobby/main_uis_manager.hpp"
 #include "game/lobby/tip_text_object.hpp"
 #include "game/lobby/ui_closing_layer.hpp"
+#include "game/scenes/language_mark.hpp"
 #include "game/scenes/templates/anim_poses.hpp"
 #include "game/scenes/templates/my_info_panel.hpp"
 #include "game/scenes/ui_kit.hpp"
@@ -178,8 +179,9 @@ GameObject* SettingsPanel(GameObject* mainUI, MainUIsManager* nav, TipTextObject
   row("MusicTitle", kT_Music, 90);
   soundSwitch("MusicButton", 90, false);
   row("LanguageTitle", kT_Language, 20);
-  IdButton(win, "EnglishButton", kT_English, {160, 52}, {-40, 20}, [nav] { nav->SwitchLanguage(0); });
-  IdButton(win, "KoreanButton", kT_Korean, {160, 52}, {140, 20}, [nav] { nav->SwitchLanguage(1); });
+  auto* mark = panel->AddComponent<LanguageMark>();  // the language in use stands out
+  mark->english = IdButton(win, "EnglishButton", kT_English, {160, 52}, {-40, 20}, [nav] { nav->SwitchLanguage(0); });
+  mark->korean = IdButton(win, "KoreanButton", kT_Korean, {160, 52}, {140, 20}, [nav] { nav->SwitchLanguage(1); });
   row("TipsTitle", kT_Tips, -50);
   IdButton(win, "TipsOnButton", kT_ShowTips, {160, 52}, {-40, -50}, [tips] { tips->ShutOn(); });
   IdButton(win, "TipsOffButton", kT_HideTips, {160, 52}, {140, -50}, [tips] { tips->ShutOff(); },

@@ -41,7 +41,37 @@ constexpr Vec2 kListAt{-320, -40};
 constexpr Vec2 kPanelSize{600, 600};
 constexpr Vec2 kPanelAt{320, -40};
 
+// The reward label: its largest size, and the smallest it may shrink to so that it stays on one line.
+constexpr int kRewardFontSize = 15, kRewardFontMin = 10;
+constexpr Vec2 kRewardLabelSize{kSlotSize.x - 8, 22};
+
 std::string T(int32_t id) { return GameText(id); }
+
+// Keeps a label on one line: each time its text changes it takes the largest size, from the one it
+// was built with down to `minSize`, at which the text fits the label's width.
+class OneLineFit : public Behaviour {
+ public:
+  int minSize = 10;
+  void Awake() override {
+    if (Text* t = GetComponent<Text>()) maxSize_ = t->fontSize;
+  }
+  void LateUpdate() override {
+    Text* t = GetComponent<Text>();
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!t || !rt || t->text == fitted_) return;
+    fitted_ = t->text;
+    const std::string plain = Text::StripTags(t->text);
+    const float width = rt->size().x;
+    const bool bold = t->fontStyle == FontStyle::Bold || t->fontStyle == FontStyle::BoldAndItalic;
+    int size = maxSize_;
+    while (size > minSize && Text::Measure(plain, static_cast<float>(size), bold, 0).x > width) --size;
+    t->fontSize = size;
+  }
+
+ private:
+  int maxSize_ = 15;
+  std::string fitted_;
+};
 
 const Sprite* Pic(const char* folder, const std::string& name) { return Sprites()->Load(folder, name); }
 
@@ -69,9 +99,13 @@ void StageButton(GameObject* content, int index) {
 
   GameObject* marker = ui_kit::Rect(go, "MarkerAnchor", {kSlotSize.x, kSlotSize.y}, {0, 0});
   (void)marker;
-  slot->StageText = ui_kit::Label(go, "Number", "", 30, {120, 40}, {0, 40});
-  slot->RewardImg = Picture(go, "RewardImg", {34, 34}, {-46, 4});
-  Text* des = ui_kit::Label(go, "RewardDes", "", 15, {96, 40}, {16, 4}, kSubtle);
+  // The number with the reward's picture beside it, and the reward's label on one line of its own
+  // across the button: the longer English labels ("Combination Stone x 1") broke inside their phrase
+  // when they shared the line with the picture.
+  slot->StageText = ui_kit::Label(go, "Number", "", 30, {70, 40}, {0, 40});
+  slot->RewardImg = Picture(go, "RewardImg", {30, 30}, {-50, 40});
+  Text* des = ui_kit::Label(go, "RewardDes", "", kRewardFontSize, kRewardLabelSize, {0, 4}, kSubtle);
+  des->gameObject()->AddComponent<OneLineFit>()->minSize = kRewardFontMin;
   slot->RewardDes = des;
 
   engine::Button* claim = ui_kit::Button(go, "RewardAcceptBtn", "", {120, 36}, {0, -42},

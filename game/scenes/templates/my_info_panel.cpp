@@ -11,7 +11,8 @@ using namespace ui_parts;
 GameObject* MyInfoPanel() {
   BuildScope scope;
   GameObject* panel = Box(nullptr, "MyInfo", {1000, 560});
-  AddImage(panel, {0.16f, 0.18f, 0.24f, 0.97f});
+  // Opaque: the lobby's texts behind it would read through between its rows.
+  AddImage(panel, {0.16f, 0.18f, 0.24f, 1});
   Text* left = AddLabel(Box(panel, "LeftSideInfo", {460, 420}, {-240, 30}), "", 22, TextAnchor::UpperLeft);
   Text* right = AddLabel(Box(panel, "RightSideInfo", {460, 420}, {240, 30}), "", 22, TextAnchor::UpperLeft);
   Text* bottom = AddLabel(Box(panel, "btmText", {900, 40}, {0, -220}), "", 16);
