@@ -41,6 +41,7 @@ struct Run {
   std::vector<double> winSeconds = std::vector<double>(kLastStage + 1, 0);
   long long frames = 0;
   int atkLevel = 0, hpLevel = 0;
+  int bow = 0;  // the bow worn at the end
 };
 
 bool verbose = false;
@@ -90,6 +91,7 @@ Run Play(uint64_t seed, bool upgrade) {
   if (DataBaseManager* db = DataBaseManager::instance) {
     run.atkLevel = upgrades::LevelOf(*db, upgrades::Kind::Fight, 0);
     run.hpLevel = upgrades::LevelOf(*db, upgrades::Kind::Fight, 1);
+    run.bow = db->BowData ? db->BowData->Index : 0;
   }
   return run;
 }
@@ -116,8 +118,9 @@ int main(int argc, char** argv) {
   for (int s = 1; s <= kLastStage; ++s)
     std::printf("%5d   %3s  %6.1f s     %3s  %6.1f s\n", s, Cell(plain, s).c_str(), plain.winSeconds[s],
                 Cell(up, s).c_str(), up.winSeconds[s]);
-  std::printf("frames: plain %lld, upgrading %lld; upgrading bot's levels at the end: Attack %d, HP %d\n",
-              plain.frames, up.frames, up.atkLevel, up.hpLevel);
+  std::printf("frames: plain %lld, upgrading %lld; at the end: plain bot Attack %d, HP %d, bow %d; upgrading bot "
+              "Attack %d, HP %d, bow %d\n",
+              plain.frames, up.frames, plain.atkLevel, plain.hpLevel, plain.bow, up.atkLevel, up.hpLevel, up.bow);
 
   bool upOk = up.won[7] && up.tries[7] <= 2;
   bool plainHard = false;
