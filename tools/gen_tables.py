@@ -66,8 +66,8 @@ def stage_strength(stage):
 
 # Per wave: HP and attack factors on the stage strength. Wave 5 holds the stage boss of every
 # seventh stage, which multiplies its kind's percentages by 25: 0.3 x 25 = seven and a half waves'
-# enemies, and a blow of 0.1 x 25 = 2.5 waves' blows (stage 7's boss hits an archer of HP level 6
-# five times before he falls, where at 0.25 two blows killed him within seconds of its arrival).
+# enemies, and a blow of 0.1 x 25 = 2.5 waves' blows: stage 7's boss needs five blows to fell an
+# archer of HP level 6 (at 0.25 it needed two, a few seconds after it reached him).
 WAVE_HP = {1: 1.0, 2: 1.1, 3: 1.2, 4: 1.3, 5: 0.3}
 WAVE_ATK = {1: 1.0, 2: 1.05, 3: 1.1, 4: 1.15, 5: 0.1}
 ENEMY_ATK_SHARE = 0.12  # one blow of an enemy = 12 % of its HP value
