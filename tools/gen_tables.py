@@ -53,19 +53,23 @@ GRADES = 6  # Normal .. Mythic; bows come six per grade, one per element
 # A new game starts with level-1 arrows (8), archer attack 10 and five cards of bow 1 (2 each),
 # i.e. about 28 per arrow. Stage 1 enemies have 40 HP (two body hits), its wave bases 120 HP
 # (every arrow hits a base for three times its damage): winnable with the starting gear. The
-# enemy strength S(stage) below grows about 18,000-fold up to stage 150, far beyond the starting
-# damage, so later stages need merged arrows, crafted bows and upgrades.
+# enemy strength S(stage) below grows about 13,000-fold up to stage 150, far beyond the starting
+# damage, so later stages need merged arrows, crafted bows and upgrades. Its early slope is set so
+# that a new player who spends the gold of each battle on Attack and HP wins every stage up to 14
+# within three tries, while one who never upgrades is stopped somewhere (bench_stage_tries).
 
 
 def stage_strength(stage):
     """Reference HP of a stage's wave-1 enemy (before the kind's HP percentage)."""
-    return 40.0 * (1.0 + 0.35 * (stage - 1)) * 1.04 ** (stage - 1)
+    return 40.0 * (1.0 + 0.25 * (stage - 1)) * 1.04 ** (stage - 1)
 
 
 # Per wave: HP and attack factors on the stage strength. Wave 5 holds the stage boss of every
-# seventh stage, which multiplies its kind's percentages by 25: 0.4 x 25 = ten waves' enemies.
-WAVE_HP = {1: 1.0, 2: 1.1, 3: 1.2, 4: 1.3, 5: 0.4}
-WAVE_ATK = {1: 1.0, 2: 1.05, 3: 1.1, 4: 1.15, 5: 0.25}
+# seventh stage, which multiplies its kind's percentages by 25: 0.3 x 25 = seven and a half waves'
+# enemies, and a blow of 0.1 x 25 = 2.5 waves' blows: stage 7's boss needs five blows to fell an
+# archer of HP level 6 (at 0.25 it needed two, a few seconds after it reached him).
+WAVE_HP = {1: 1.0, 2: 1.1, 3: 1.2, 4: 1.3, 5: 0.3}
+WAVE_ATK = {1: 1.0, 2: 1.05, 3: 1.1, 4: 1.15, 5: 0.1}
 ENEMY_ATK_SHARE = 0.12  # one blow of an enemy = 12 % of its HP value
 WAVE_COINS = {1: 1.0, 2: 1.1, 3: 1.2, 4: 1.3, 5: 1.0}  # the stage boss pays x10 in code
 

@@ -1,8 +1,14 @@
 #include "game/bot/lobby_steps.hpp"
 
+#include <optional>
+#include <string>
+
 #include "game/collections/arrow_manager.hpp"
 #include "game/collections/bow_inventory.hpp"
 #include "game/collections/bow_slots.hpp"
+#include "game/collections/upgrade_model.hpp"
+#include "game/foundation/coin_manager.hpp"
+#include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/content_records.hpp"
 #include "game/foundation/scene_mng.hpp"
 #include "game/lobby/main_uis_manager.hpp"
@@ -111,7 +117,91 @@ bool EnterStage(BotView& v) {
   return v.Tap("MainUI/LobbyCanvas/StageButton");
 }
 
+// ---- the upgrading player's own steps
+
+// The stage map covers the lobby's tab bar: a player closes it to reach a tab.
+constexpr const char* kMapClose = "MainUI/StageMapCanvas/MapObj/Close";
+
+// The arrow board's pop-ups where they stand, under the lobby's root. (The plain list's step above
+// looks for them at the top of the scene, where they never are, so the plain bot leaves them open
+// over the lobby; it is kept as it is so that a seeded plain run plays the game it always played.)
+bool CloseArrowPopups(BotView& v) {
+  for (const char* path : {"MainUI/ArrowBoardPopups/NewArrowUI/Close", "MainUI/ArrowBoardPopups/RewardArrowUI/Close"})
+    if (v.Tap(path)) return true;
+  return false;
+}
+
+// Attack and HP of the archer panel: the slot to buy next (the cheaper; Attack on a tie) and its
+// price, or nothing when neither can go up.
+struct Purchase {
+  int32_t slot = 0;
+  int64_t price = 0;
+};
+std::optional<Purchase> NextPurchase() {
+  DataBaseManager* db = DataBaseManager::instance;
+  if (!db) return std::nullopt;
+  std::optional<Purchase> best;
+  for (size_t i = 0; i < upgrades::CatalogueSize(*db, upgrades::Kind::Fight); ++i) {
+    const int32_t slot = upgrades::SlotNumberOf(*db, upgrades::Kind::Fight, i);
+    if (slot != 1 && slot != 2) continue;  // 1 Attack, 2 HP
+    const upgrades::SlotRows rows = upgrades::FindRows(*db, upgrades::Kind::Fight, slot, upgrades::LevelOf(*db, upgrades::Kind::Fight, i));
+    if (!rows.upgradable()) continue;
+    if (!best || rows.current->price < best->price || (rows.current->price == best->price && slot < best->slot))
+      best = Purchase{slot, rows.current->price};
+  }
+  return best;
+}
+
+// Gold enough for the cheaper of Attack and HP: the upgrade tab, then that slot's button, until
+// the gold is gone (the unused-panels step then closes the panel).
+bool BuyUpgrades(BotView& v) {
+  const std::optional<Purchase> next = NextPurchase();
+  if (!next || !CoinManager::instance || CoinManager::instance->TotalCoin < next->price) return false;
+  if (!v.Shown("MainUI/CollectionCanvas/UpgradePanel"))
+    return v.Tap(kMapClose) || v.Tap("MainUI/TabCanvas/UpgradeButton");
+  if (!v.Shown("MainUI/CollectionCanvas/UpgradePanel/ArcherPage"))
+    return v.Tap("MainUI/CollectionCanvas/UpgradePanel/ArcherPageTab");
+  return v.Tap("MainUI/CollectionCanvas/UpgradePanel/ArcherPage/Slots/Slot" + std::to_string(next->slot) +
+               "/UpgradeButton");
+}
+
+// The owned bow that hits hardest, when it hits harder than the one worn (a bow card of a boss, a
+// stage's bow pick): the bow tab, its card in the grid, Equip; then the detail window and the
+// panel are closed.
+bool EquipBestBow(BotView& v) {
+  DataBaseManager* db = DataBaseManager::instance;
+  BowInventory* inv = BowInventory::instance;
+  if (!db || !inv) return false;
+  const int64_t worn = db->BowData && db->BowData->bowCardCount > 0 ? bow_view::EquippedDamage(*db->BowData) : 0;
+  BowSlot* best = nullptr;
+  int64_t bestDamage = worn;
+  for (BowSlot* s : inv->slots)
+    if (s && s->BowInfo && s->BowInfo->bowCardCount > 0 && bow_view::EquippedDamage(*s->BowInfo) > bestDamage) {
+      best = s;
+      bestDamage = bow_view::EquippedDamage(*s->BowInfo);
+    }
+  engine::GameObject* detail = v.Shown("MainUI/BowCanvas/BowPanel/SelectUI");
+  if (detail) {
+    if (best && inv->SelectedBowInfo == best->BowInfo) return v.Tap(BotView::ShownChild(detail, "BowCombinationSlot/Equip"));
+    return v.Tap(BotView::ShownChild(detail, "Back"));
+  }
+  if (!best) return false;  // the panel, if open, is closed by the unused-panels step
+  if (!v.Shown("MainUI/BowCanvas/BowPanel")) return v.Tap(kMapClose) || v.Tap("MainUI/TabCanvas/BowButton");
+  return v.Tap(best->gameObject());
+}
+
 }  // namespace
+
+const std::vector<LobbyStep>& UpgradingLobbySteps() {
+  static const std::vector<LobbyStep> steps = [] {
+    std::vector<LobbyStep> v = LobbySteps();
+    // Before the unused panels are closed: these open the panels they use.
+    v.insert(v.begin() + 2, {{"buy upgrades", BuyUpgrades}, {"equip bows", EquipBestBow}});
+    v.insert(v.begin(), {"arrow pop-ups", CloseArrowPopups, true});
+    return v;
+  }();
+  return steps;
+}
 
 const std::vector<LobbyStep>& LobbySteps() {
   static const std::vector<LobbyStep> steps = {

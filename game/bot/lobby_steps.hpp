@@ -16,3 +16,8 @@ struct LobbyStep {
 };
 
 const std::vector<LobbyStep>& LobbySteps();
+
+// The upgrading player's list (PlayerBotOptions::upgrade): the same steps, and before the panels
+// are closed, the cheaper of Attack and HP bought while the gold lasts, and the hardest-hitting
+// bow owned equipped.
+const std::vector<LobbyStep>& UpgradingLobbySteps();

@@ -166,7 +166,7 @@ bool PlayerBot::StartScreens() {
 
 void PlayerBot::Lobby() {
   if (!SceneMng::instance || !ArrowManager::instance) return;  // the lobby is still starting
-  for (const LobbyStep& step : LobbySteps()) {
+  for (const LobbyStep& step : options_.upgrade ? UpgradingLobbySteps() : LobbySteps()) {
     if (step.act(view_)) {
       hand_.Wait(options_.thinkFrames);
       return;
@@ -408,9 +408,10 @@ bool PlayerBot::Results() {
   bool tapped = false;
   if (engine::GameObject* win = BotView::ShownChild(over->VictoryUI.get(), "")) {
     const bool last = db && db->StageNumber >= 150;
-    tapped = (!last && view_.Tap(BotView::ShownChild(win, "Next"))) || view_.Tap(BotView::ShownChild(win, "Return"));
+    tapped = (!last && !options_.upgrade && view_.Tap(BotView::ShownChild(win, "Next"))) ||
+             view_.Tap(BotView::ShownChild(win, "Return"));
   } else if (engine::GameObject* lose = BotView::ShownChild(over->GameOverUI.get(), "")) {
-    if (defeatsInRow_ <= options_.retries) tapped = view_.Tap(BotView::ShownChild(lose, "Retry"));
+    if (defeatsInRow_ <= options_.retries && !options_.upgrade) tapped = view_.Tap(BotView::ShownChild(lose, "Retry"));
     if (!tapped) {
       tapped = view_.Tap(BotView::ShownChild(lose, "Return"));
       if (tapped) defeatsInRow_ = 0;

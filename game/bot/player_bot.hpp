@@ -12,6 +12,8 @@
 //   lobby           the steps of lobby_steps.cpp (equip arrows, the stage panel, closing panels)
 //   battle          aimed shots by drags on the battlefield (battle_aim.hpp)
 //   results         Next after a victory, Retry after a defeat (twice), then the lobby
+//   upgrading       (options.upgrade) the lobby after every battle, which spends the gold on Attack
+//                   and HP and equips the best bow owned
 // Notices that stop play (pop-ups, a stray exit dialog) are closed with their buttons.
 // One line per battle; with a frame budget it quits through the exit dialog at the budget's end. A
 // minute with nothing to tap or shoot (or a lobby tutorial that stands still) gets a "bot: stuck"
@@ -54,6 +56,10 @@ struct PlayerBotOptions {
   int idleFrames = 60 * 60;
   // Defeats in a row on one stage before the bot goes back to the lobby.
   int retries = 2;
+  // The upgrading player: back to the lobby after every battle (Return, never Next or Retry), where
+  // the gold buys the cheaper of Attack and HP until it is gone and the hardest-hitting bow owned is
+  // equipped (UpgradingLobbySteps, lobby_steps.hpp). Off: the plain run above.
+  bool upgrade = false;
 };
 
 struct BotBattle {

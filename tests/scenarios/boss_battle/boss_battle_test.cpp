@@ -49,7 +49,7 @@ TEST_F(BossBattle, TheFirstBossIsFoughtFromTheListWonAndCoolsDownWhileTheSecondO
   std::vector<EnemyCharacter*> bosses = Bosses();
   ASSERT_EQ(bosses.size(), 1u);
   EXPECT_EQ(bosses[0]->GetComponent<PoolingNumber>()->number, 50);
-  EXPECT_EQ(bosses[0]->Stat.Hp_max, 3584);
+  EXPECT_EQ(bosses[0]->Stat.Hp_max, 2771);
   EXPECT_EQ(bosses[0]->Stat.RewardCount, 0) << "a boss pays no coins";
   // The bot brings it down with its arrows (level 6 arrows, as after a few merges).
   ASSERT_TRUE(Play(kBattleFrames));
@@ -63,7 +63,9 @@ TEST_F(BossBattle, TheFirstBossIsFoughtFromTheListWonAndCoolsDownWhileTheSecondO
   EXPECT_GE(wallet().TotalCommbiStone - stones, 2);
   EXPECT_LE(wallet().TotalCommbiStone - stones, 4);
   EXPECT_EQ(wallet().TotalCoin, coins) << "the run's coins are not paid in a boss battle";
-  EXPECT_EQ(clock().BossWaitTime[0], 600);
+  // 600 s from the victory; the clock's once-a-second step may have come in the 1.1 s since.
+  EXPECT_GE(clock().BossWaitTime[0], 599);
+  EXPECT_LE(clock().BossWaitTime[0], 600);
   EXPECT_EQ(db->BossBestLevel, 2);
   EXPECT_EQ(db->BossMonsterList[1]->Lock, 0);
   // Saved at once: a crash now loses nothing.
@@ -150,7 +152,9 @@ TEST_F(BossBattle, ReplayingAnEarlierBossOnlyStartsItsCooldownAndTheBestLevelFol
   db->BossNumber = 0;
   list->BossClear();
   EXPECT_EQ(db->BossBestLevel, 3) << "an earlier boss opens nothing new";
-  EXPECT_EQ(clock().BossWaitTime[0], 600);
+  // 600 s from the victory; the clock's once-a-second step may have come in the 1.1 s since.
+  EXPECT_GE(clock().BossWaitTime[0], 599);
+  EXPECT_LE(clock().BossWaitTime[0], 600);
   EXPECT_EQ(clock().BossWaitTime[1], 900);
   EXPECT_EQ(SaveNLoad::instance->myData.LastStage_7, 3);
   EXPECT_EQ(BossSlotManager::ClockText(3725), "02 : 05");

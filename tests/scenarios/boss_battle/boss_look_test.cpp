@@ -91,15 +91,17 @@ TEST_F(BossLook, TheStageBossWearsItsElementAndShowsItsBarWhenStruck) {
       EXPECT_NEAR(s->color.b, want.b, 0.01f);
     }
   }
-  // The last one walks in unhurt, without a bar, until an arrow strikes it.
+  // The last one walks in unhurt, without a bar, until an arrow strikes it: once it has passed
+  // the wave base, whose body would take the arrows aimed at the boss behind it (and fall).
   auto* boss = director->theBoss->GetComponent<EnemyCharacter>();
   ASSERT_NE(boss, nullptr);
   const float archerX = PlayerManager::instance->transform()->position().x;
+  const float baseX = director->EnemyCenter->transform()->position().x;
   ASSERT_TRUE(g.StepUntil(
       [&] {
         EXPECT_FALSE(Bar(boss)->activeInHierarchy());
         PlayerManager::instance->Undead = true;  // the wave's enemies do not end the battle first
-        return boss->transform()->position().x - archerX < 34;
+        return boss->transform()->position().x - archerX < 34 && boss->transform()->position().x < baseX - 2;
       },
       60 * 60));
   ASSERT_TRUE(HitByArrow(g, boss));

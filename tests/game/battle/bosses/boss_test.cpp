@@ -106,14 +106,14 @@ TEST_F(Bosses, EachBossNumberSpawnsItsSetWithTheStatsOfItsOwnRow) {
     EXPECT_EQ(boss->GetComponent<PoolingNumber>()->number, 53 + i);
     EXPECT_NEAR(boss->transform()->position().x, xs[i], 0.05f);
     auto* unit = boss->GetComponent<EnemyCharacter>();
-    EXPECT_EQ(unit->Stat.Hp_max, 19844) << "every rabbit has boss row 2's HP";
-    EXPECT_EQ(unit->Stat.AttackDmg, 2381);
+    EXPECT_EQ(unit->Stat.Hp_max, 14487) << "every rabbit has boss row 2's HP";
+    EXPECT_EQ(unit->Stat.AttackDmg, 1738);
     EXPECT_EQ(unit->Stat.elementType, ElementType::None);
     EXPECT_EQ(Fsm(boss)->type, CharacterType::Boss);
     EXPECT_NE(boss->GetComponent<Boss_Rabit>(), nullptr);
   }
   EXPECT_TRUE(mng->warningAttack);
-  EXPECT_EQ(mng->warningshotDmg, 238) << "a tenth of the row's attack, truncated";
+  EXPECT_EQ(mng->warningshotDmg, 173) << "a tenth of the row's attack, truncated";
   EXPECT_EQ(b.director->EnemyList.size(), 3u);
 }
 
@@ -130,7 +130,7 @@ TEST_F(Bosses, TheWarnedDropsFallWhereTheArcherStoodWhenTheirMarkerShowed) {
   ASSERT_TRUE(mng->FirstEnemyShot);
   EXPECT_NEAR(mng->FirstEnemyShot->transform()->position().x, kArcherAt, 1e-4) << "where he stood";
   EXPECT_GT(mng->FirstEnemyShot->transform()->position().y, 14);
-  EXPECT_EQ(mng->FirstEnemyShot->GetComponent<EnemyShot>()->Dmg, 14) << "a tenth of boss 0's attack of 143";
+  EXPECT_EQ(mng->FirstEnemyShot->GetComponent<EnemyShot>()->Dmg, 11) << "a tenth of boss 0's attack of 111";
   EXPECT_NEAR(Until([&] { return m0->activeSelf(); }), BossManager::kFirstDropWait, 0.05) << "every 6.5 s";
   EXPECT_NEAR(m0->transform()->position().x, kArcherAt + 6, 1e-4);
   EXPECT_FALSE(m1->activeSelf());
@@ -348,7 +348,7 @@ TEST_F(Bosses, ARabbitInReachAttacksEverySecondAndLobsItsShotUpAndLeft) {
   auto* r = rabbit->GetComponent<Boss_Rabit>();
   r->DistanceShot();
   ASSERT_TRUE(r->CenterShot);
-  EXPECT_EQ(r->CenterShot->GetComponent<EnemyShot>()->Dmg, 2381 / 3);
+  EXPECT_EQ(r->CenterShot->GetComponent<EnemyShot>()->Dmg, 1738 / 3);
   b.h.step();
   const Vec2 v = r->CenterShot->GetComponent<engine::Rigidbody2D>()->velocity();
   const float speed = Boss_Rabit::kLobForce * Boss_Rabit::kLobForceScale * kBattlePhysicsStep / Boss_Rabit::kLobMass;
