@@ -6,6 +6,7 @@
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/foundation/widgets/one_line_fit.hpp"
 #include "game/lobby/stage_manager.hpp"
 
 namespace {
@@ -110,6 +111,8 @@ void StageSlot::RewardSetting() {
     img->gameObject()->SetActive(icon != nullptr);
   }
   SetText(RewardDes, RewardLabel(stageReward, StageData->RewardCount));
+  if (engine::Text* des = RewardDes.get())
+    if (auto* fit = des->GetComponent<OneLineFit>()) fit->Fit();
 }
 
 void StageSlot::RewardAcceptCheck() {

@@ -11,6 +11,7 @@
 #include "game/foundation/content_records.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/foundation/widgets/one_line_fit.hpp"
 #include "game/lobby/selected_stage.hpp"
 #include "game/lobby/stage_manager.hpp"
 #include "game/lobby/stage_slot.hpp"
@@ -47,31 +48,6 @@ constexpr Vec2 kRewardLabelSize{kSlotSize.x - 8, 22};
 
 std::string T(int32_t id) { return GameText(id); }
 
-// Keeps a label on one line: each time its text changes it takes the largest size, from the one it
-// was built with down to `minSize`, at which the text fits the label's width.
-class OneLineFit : public Behaviour {
- public:
-  int minSize = 10;
-  void Awake() override {
-    if (Text* t = GetComponent<Text>()) maxSize_ = t->fontSize;
-  }
-  void LateUpdate() override {
-    Text* t = GetComponent<Text>();
-    RectTransform* rt = GetComponent<RectTransform>();
-    if (!t || !rt || t->text == fitted_) return;
-    fitted_ = t->text;
-    const std::string plain = Text::StripTags(t->text);
-    const float width = rt->size().x;
-    const bool bold = t->fontStyle == FontStyle::Bold || t->fontStyle == FontStyle::BoldAndItalic;
-    int size = maxSize_;
-    while (size > minSize && Text::Measure(plain, static_cast<float>(size), bold, 0).x > width) --size;
-    t->fontSize = size;
-  }
-
- private:
-  int maxSize_ = 15;
-  std::string fitted_;
-};
 
 const Sprite* Pic(const char* folder, const std::string& name) { return Sprites()->Load(folder, name); }
 
@@ -105,7 +81,9 @@ void StageButton(GameObject* content, int index) {
   slot->StageText = ui_kit::Label(go, "Number", "", 30, {70, 40}, {0, 40});
   slot->RewardImg = Picture(go, "RewardImg", {30, 30}, {-50, 40});
   Text* des = ui_kit::Label(go, "RewardDes", "", kRewardFontSize, kRewardLabelSize, {0, 4}, kSubtle);
-  des->gameObject()->AddComponent<OneLineFit>()->minSize = kRewardFontMin;
+  auto* fit = des->gameObject()->AddComponent<OneLineFit>();
+  fit->maxSize = kRewardFontSize;
+  fit->minSize = kRewardFontMin;
   slot->RewardDes = des;
 
   engine::Button* claim = ui_kit::Button(go, "RewardAcceptBtn", "", {120, 36}, {0, -42},

@@ -19,6 +19,18 @@ std::unique_ptr<GameHarness> LobbyAt(int state, int bestLevel) {
   return g;
 }
 bool ReviewShown() { return AlarmManager::instance->ReviewObj && AlarmManager::instance->ReviewObj->activeSelf(); }
+// Plays on for `seconds`, answering "Later" to every review prompt; how many came.
+int AnswerPrompts(GameHarness& g, double seconds) {
+  int prompts = 0;
+  for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+    g.step();
+    if (ReviewShown()) {
+      ++prompts;
+      EXPECT_TRUE(g.Tap("AlarmManager/AlarmCanvas/ReviewObj/Window/Later"));
+    }
+  }
+  return prompts;
+}
 }  // namespace
 
 // After the tutorial the pet and arrow-forging buttons stay covered until the best arrow level
@@ -43,15 +55,7 @@ TEST(TutorialParts, ReviewPromptsAndTheUnlockFollowTheBestArrowLevel) {
     EXPECT_TRUE(g->Shows("MainUI/TabCanvas/PetButtonCover"));
     EXPECT_TRUE(g->Shows("MainUI/TabCanvas/SpecialPowerButtonCover"));
     int prompts = 0;
-    auto hold = [&](double seconds) {
-      for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-        g->step();
-        if (ReviewShown()) {
-          ++prompts;
-          ASSERT_TRUE(g->Tap("AlarmManager/AlarmCanvas/ReviewObj/Window/Later"));
-        }
-      }
-    };
+    auto hold = [&](double seconds) { prompts += AnswerPrompts(*g, seconds); };
     hold(2);
     for (int level : c.rises) {
       DataBaseManager::instance->BestArrowLevel_UserInfo = level;
@@ -77,15 +81,7 @@ TEST(TutorialParts, ReviewPromptsAndTheUnlockFollowTheBestArrowLevel) {
 TEST(TutorialParts, TheReviewPromptComesOncePerLaunch) {
   auto g = LobbyAt(4, 7);
   int prompts = 0;
-  auto hold = [&](double seconds) {
-    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-      g->step();
-      if (ReviewShown()) {
-        ++prompts;
-        ASSERT_TRUE(g->Tap("AlarmManager/AlarmCanvas/ReviewObj/Window/Later"));
-      }
-    }
-  };
+  auto hold = [&](double seconds) { prompts += AnswerPrompts(*g, seconds); };
   hold(2);
   ASSERT_EQ(prompts, 1);
   for (int battle = 0; battle < 2; ++battle) {

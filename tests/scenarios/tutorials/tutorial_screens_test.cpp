@@ -149,15 +149,24 @@ TEST_P(TutorialScreens, TheBattleTutorialShowsNoEmptyBannerPlate) {
   ASSERT_TRUE(g.StepUntil([bm] { return !bm->StartText->activeInHierarchy(); }, 60 * 3)) << "the banner is hidden again";
 }
 
+namespace {
+// The battle tutorial played, and the lobby after it watched on every frame; null when no lobby came.
+std::shared_ptr<LobbyWatch> ToWatchedLobby(GameHarness& g, int32_t language) {
+  PlayBattleTutorial(g, language);
+  if (!Lobby()) return nullptr;
+  auto watch = std::make_shared<LobbyWatch>();
+  Lobby()->gameObject()->AddComponent<LobbyWatcher>()->watch = watch;
+  return watch;
+}
+}  // namespace
+
 TEST_P(TutorialScreens, TheFirstLobbyStepSaysToFireWhenTheArrowPointsAtAGhost) {
   const int32_t language = GetParam();
   GameHarness g;
   game_test::Shots shots(g.world(), game_test::ShotName("tutorial_lobby", language));
   ASSERT_TRUE(shots.ok());
-  PlayBattleTutorial(g, language);
-  auto watch = std::make_shared<LobbyWatch>();
-  ASSERT_NE(Lobby(), nullptr);
-  Lobby()->gameObject()->AddComponent<LobbyWatcher>()->watch = watch;
+  auto watch = ToWatchedLobby(g, language);
+  ASSERT_NE(watch, nullptr);
   const std::string box = "AlarmManager/AlarmCanvas/TutorialBox";
 
   // The first step: the texts that say when to fire, beside the tip box.
@@ -185,10 +194,8 @@ TEST_P(TutorialScreens, TheLobbyTutorialPointsAtEachFramedControlAndItsTextsStay
   GameHarness g;
   game_test::Shots shots(g.world(), game_test::ShotName("tutorial_lobby", language));
   ASSERT_TRUE(shots.ok());
-  PlayBattleTutorial(g, language);
-  auto watch = std::make_shared<LobbyWatch>();
-  ASSERT_NE(Lobby(), nullptr);
-  Lobby()->gameObject()->AddComponent<LobbyWatcher>()->watch = watch;
+  auto watch = ToWatchedLobby(g, language);
+  ASSERT_NE(watch, nullptr);
 
   // Every control the tutorial points at: a picture, and the hand's tip drawn on the control.
   struct Unhook {

@@ -1,0 +1,12 @@
+#pragma once
+// Keeps a label on one line: Fit() gives its text the largest size, from maxSize down to minSize, at
+// which the text fits the label's width. Whoever sets the label's text calls it, so a label costs
+// nothing on the frames in between.
+#include "engine/core/object.hpp"
+
+class OneLineFit : public engine::Behaviour {
+ public:
+  int maxSize = 15;
+  int minSize = 10;
+  void Fit();
+};
