@@ -23,6 +23,7 @@
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/foundation/game_files.hpp"
 #include "game/foundation/notices.hpp"
 #include "game/foundation/play_time.hpp"
 #include "game/foundation/progress_records.hpp"
@@ -186,14 +187,10 @@ std::filesystem::path AsideName(const std::filesystem::path& file, std::string_v
   return target;
 }
 
-// Whether a name in a save folder is a copy of `file` set aside ("SaveData.dat.damaged-...").
+// Whether a name in a save folder is a copy of `file` set aside, named as AsideName names it
+// ("SaveData.dat.damaged-20240501-210733").
 bool IsAsideCopyOf(const std::filesystem::path& file, const std::string& name) {
-  const std::string base = file.filename().string();
-  for (std::string_view tag : {".damaged-", ".ahead-", ".behind-"})
-    if (name.size() > base.size() + tag.size() && name.compare(0, base.size(), base) == 0 &&
-        name.compare(base.size(), tag.size(), tag) == 0)
-      return true;
-  return false;
+  return game_files::IsAsideCopyName(file.filename().string(), name);
 }
 
 // The copy set aside beside `file` that holds the same record as `bytes` (the file's own, or a record
@@ -522,6 +519,14 @@ std::string PlayedLonger(const Data& backup, const Data& record) {
   return fmt::format("TimeCount {} against {}", backup.TimeCount, record.TimeCount);
 }
 
+// What `held` has beyond `record` that must not be lost (more progress, longer play); "" for nothing.
+std::string HoldsMore(const Data& held, const Data& record) {
+  std::vector<std::string> more;
+  if (std::string m = MoreProgress(held, record); !m.empty()) more.push_back(std::move(m));
+  if (std::string m = PlayedLonger(held, record); !m.empty()) more.push_back(std::move(m));
+  return Join(more);
+}
+
 int32_t NewestOpenStage(const Data& d, const DataBaseManager& db) {
   int32_t newest = 0;
   const size_t n = std::min(db.StageList.size(), d.StageLock.size());
@@ -817,7 +822,7 @@ void SaveNLoad::TrimBehindCopies(const Data& loaded) {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(mainPath.parent_path(), ec)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
+    if (name.rfind(prefix, 0) != 0 || !IsAsideCopyOf(mainPath, name)) continue;
     auto bytes = DataFolder::ReadAll(e.path(), kMaxSaveFileBytes);
     if (!bytes) continue;
     std::vector<std::string> missing;
@@ -983,11 +988,8 @@ bool SaveNLoad::KeepBackupAside(std::string_view file, const Data& record, bool 
   if (held.state != ReadOutcome::Whole && held.state != ReadOutcome::InPart) return true;
   // Perhaps the only copy of the player's progress left (or of the play since the save file's writes
   // failed): it goes aside, never away.
-  std::vector<std::string> more;
-  if (std::string m = MoreProgress(held.data, record); !m.empty()) more.push_back(std::move(m));
-  if (std::string m = PlayedLonger(held.data, record); !m.empty()) more.push_back(std::move(m));
-  if (more.empty()) return true;
-  const std::string why = Join(more);
+  const std::string why = HoldsMore(held.data, record);
+  if (why.empty()) return true;
   const char* than = restoring ? "the restored record" : "the record being written";
   if (const auto kept = AlreadyAside(path); !kept.empty()) {
     if (!restoring) {
@@ -1031,11 +1033,8 @@ bool SaveNLoad::KeepBackupAside(std::string_view file, const Data& record, bool 
 }
 
 bool SaveNLoad::KeepReplacedAside(const Data& replaced, const Data& restored) {
-  std::vector<std::string> more;
-  if (std::string m = MoreProgress(replaced, restored); !m.empty()) more.push_back(std::move(m));
-  if (std::string m = PlayedLonger(replaced, restored); !m.empty()) more.push_back(std::move(m));
-  if (more.empty()) return true;
-  const std::string why = Join(more);
+  const std::string why = HoldsMore(replaced, restored);
+  if (why.empty()) return true;
   // The record in memory, not the save file: the file may be older than the play it is replaced in.
   const auto mainPath = DataFolder::Path(kSaveFile);
   auto bytes = EncodeData(replaced);

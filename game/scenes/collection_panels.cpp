@@ -11,7 +11,6 @@
 #include "game/collections/pet_inventory.hpp"
 #include "game/collections/skin_inventory.hpp"
 #include "game/collections/upgrade_slot.hpp"
-#include "game/foundation/counting_update.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
@@ -44,8 +43,6 @@ constexpr Color kSelectedRim{1, 0.85f, 0.3f, 1};
 constexpr float kFlashSeconds = 0.25f;
 // The panel's own gold and diamond counters, drawn as the top bar's: the panel covers the top bar,
 // and the player must see what is left while paying.
-constexpr Color kPlate{0.05f, 0.06f, 0.10f, 0.88f};
-constexpr Color kPlateRim{0.85f, 0.68f, 0.30f, 1};
 constexpr float kWalletY = 320;
 constexpr float kWalletX[2] = {240, 450};  // gold, diamonds: left of the close button
 // The title keeps to the middle of the top row, clear of the counters.
@@ -88,21 +85,8 @@ GameObject* Window(GameObject* canvas, const std::string& name, const std::strin
 
 // Gold and diamonds at the panel's top right, each counting toward the wallet as the top bar does.
 void Wallet(GameObject* panel) {
-  using namespace lobby_top_bar;
-  const CoinType types[2] = {CoinType::gold, CoinType::dia};
-  const char* names[2] = {"GoldCounter", "DiaCounter"};
-  const char* icons[2] = {"Coin", "Dia"};
-  for (int i = 0; i < 2; ++i) {
-    GameObject* rim = Panel(panel, names[i], kCounterSize, {kWalletX[i], kWalletY}, kPlateRim);
-    Panel(rim, "Plate", {kCounterSize.x - 4, kCounterSize.y - 4}, {0, 0}, kPlate);
-    Image* icon = Picture(rim, "Icon", {38, 38}, kCounterIcon, Sprites()->Load("Icon", icons[i]));
-    icon->raycastTarget = false;
-    Text* number = Label(rim, "Count", "0", 26, {140, 40}, {22, 0});
-    number->alignment = TextAnchor::MiddleRight;
-    auto* counter = rim->AddComponent<A_CountingUpdate>();
-    counter->numberOfCount = number;
-    counter->coinType = types[i];
-  }
+  lobby_top_bar::Counter(panel, "GoldCounter", CoinType::gold, "Coin", {kWalletX[0], kWalletY});
+  lobby_top_bar::Counter(panel, "DiaCounter", CoinType::dia, "Dia", {kWalletX[1], kWalletY});
 }
 
 // ---------------------------------------------------------------- pets

@@ -178,20 +178,23 @@ void BuildRow(GameObject* list, int index, AchievementManager* mgr) {
 
 }  // namespace
 
+GameObject* lobby_top_bar::Counter(GameObject* parent, const char* name, CoinType type, const char* icon, Vec2 at) {
+  GameObject* rim = ui_kit::Panel(parent, name, kCounterSize, at, kPlateRim);
+  ui_kit::Panel(rim, "Plate", {kCounterSize.x - 4, kCounterSize.y - 4}, {0, 0}, kPlate);
+  Picture(rim, "Icon", {38, 38}, kCounterIcon, IconSprite(icon))->raycastTarget = false;
+  Text* number = ui_kit::Label(rim, "Count", "0", 26, {140, 40}, {22, 0});
+  number->alignment = TextAnchor::MiddleRight;
+  auto* counter = rim->AddComponent<A_CountingUpdate>();
+  counter->numberOfCount = number;
+  counter->coinType = type;
+  return rim;
+}
+
 void BuildLobbyTopBar(GameObject* lobbyRoot) {
   GameObject* canvas = ui_kit::Canvas("TopBarCanvas", kTopBarOrder);
   canvas->transform()->SetParent(lobbyRoot->transform(), false);
   GameObject* bar = ui_kit::Stretch(canvas, "TopBar");
-  for (int i = 0; i < 4; ++i) {
-    GameObject* rim = ui_kit::Panel(bar, kCounterNames[i], kCounterSize, {kCounterX[i], kCounterY}, kPlateRim);
-    ui_kit::Panel(rim, "Plate", {kCounterSize.x - 4, kCounterSize.y - 4}, {0, 0}, kPlate);
-    Picture(rim, "Icon", {38, 38}, kCounterIcon, IconSprite(kCounterIcons[i]))->raycastTarget = false;
-    Text* number = ui_kit::Label(rim, "Count", "0", 26, {140, 40}, {22, 0});
-    number->alignment = TextAnchor::MiddleRight;
-    auto* counter = rim->AddComponent<A_CountingUpdate>();
-    counter->numberOfCount = number;
-    counter->coinType = kCounterTypes[i];
-  }
+  for (int i = 0; i < 4; ++i) Counter(bar, kCounterNames[i], kCounterTypes[i], kCounterIcons[i], {kCounterX[i], kCounterY});
 
   GameObject* fly = ui_kit::Canvas("RewardFlyCanvas", kFlyOrder);
   fly->transform()->SetParent(lobbyRoot->transform(), false);

@@ -8,6 +8,7 @@
 //   reward pop-up (60)      above every lobby panel
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "game/foundation/enums.hpp"
 
 namespace lobby_top_bar {
 
@@ -24,6 +25,11 @@ inline constexpr int kFlyInsPerKind = 4;
 
 // Where a counter's icon stands on the screen (screen pixels, the positions of overlay canvases).
 engine::Vec2 CounterIconOnScreen(int index);
+
+// One counter as the top bar draws it (a rimmed plate, the currency's icon, the amount counting
+// toward the wallet), named `name`, at `at` under `parent`; the panels that spend a currency over
+// the top bar show theirs with it.
+engine::GameObject* Counter(engine::GameObject* parent, const char* name, CoinType type, const char* icon, engine::Vec2 at);
 
 }  // namespace lobby_top_bar
 
