@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -82,7 +83,11 @@ TEST_F(WebTest, WithoutNetworkAFetchFailsWithoutReachingTheClient) {
 }
 
 TEST(WebDefaults, TestsGetAFakeThatReachesNothing) {
-  if (!RunningUnderTests()) GTEST_SKIP() << "QUIVER_TEST=1 is set by the test runner";
+  // The shared test main sets QUIVER_TEST=1 unless the environment already names it; a run where it
+  // is missing or not 1 would let the game reach the real network, so it fails here.
+  const char* flag = std::getenv("QUIVER_TEST");
+  ASSERT_TRUE(RunningUnderTests()) << "QUIVER_TEST is " << (flag ? flag : "missing")
+                                   << ": the tests must run with QUIVER_TEST=1";
   testkit::Harness h;
   auto req = WebRequest::Get("https://play.google.com/", 5);
   h.step();
