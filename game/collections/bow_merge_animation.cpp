@@ -114,6 +114,10 @@ void BowCombinationSlot_OnDisable::RewardBox_VIDEO_WATCHED_stone() {
   StopAndGoIE_Count();
   if (SaveNLoad::instance) {
     CountUp(SaveNLoad::instance->myData.AD_Use_Count);
+    // Written at once, beyond what the reward itself asks: the player watched a whole advert for
+    // these stones, and the crafting window has no save point of its own before a craft, so a
+    // close or a kill before the next write would take them back while the advert's 300 s cooldown
+    // (kept in the record) had already started. The box page's stone advert rests on the same rule.
     SaveNLoad::instance->CallSave();
   }
 }
