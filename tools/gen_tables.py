@@ -385,7 +385,7 @@ TEXTS = [
     (12084, "Tip: every seventh stage ends with a boss.", "팁: 일곱 번째 스테이지마다 보스가 나옵니다."),
     (12085, "A stage boss drops combination stones or a bow card.", "스테이지 보스를 잡으면 조합석이나 활 카드를 얻습니다."),
     (12086, "Tip: every skin you own in the Skins tab raises your attack.", "팁: 스킨 탭에서 보유한 스킨마다 공격력이 오릅니다."),
-    (12087, "A skin raises your attack even when you don't wear it.", "스킨은 입고 있지 않아도 공격력을 올려 줍니다."),
+    (12087, "Skins you own but don't wear still raise your attack.", "입지 않은 스킨도 보유만 하면 공격력을 올려 줍니다."),
     (12088, "Tip: a beaten boss can be fought again after its cooldown.", "팁: 물리친 보스는 대기 시간이 지나면 다시 도전할 수 있습니다."),
     (12089, "Bosses reward you with diamonds.", "보스는 다이아를 보상으로 줍니다."),
     # story of the first launch (for the preload scene's narration)
