@@ -158,6 +158,10 @@ void Bind(Tutorial_Main& tut, engine::GameObject* mainUI, engine::GameObject* ga
       "MainUI/BowCanvas/BowPanel/Title",
       "MainUI/BowCanvas/BowPanel/Close",
       "MainUI/BowCanvas/BowPanel/SelectUI/Back",
+      // The crafting window's heading is the bow it shows: its grade, picture and name.
+      "MainUI/BowCanvas/BowPanel/SelectUI/BowCombinationSlot/Grade",
+      "MainUI/BowCanvas/BowPanel/SelectUI/BowCombinationSlot/Icon",
+      "MainUI/BowCanvas/BowPanel/SelectUI/BowCombinationSlot/Name",
       "MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/MaterialsTitle",
       "MainUI/ShopCanvas/ShopPanel/Title",
       "MainUI/ShopCanvas/ShopPanel/Close",
@@ -166,6 +170,9 @@ void Bind(Tutorial_Main& tut, engine::GameObject* mainUI, engine::GameObject* ga
   };
   for (const char* path : kWindowParts)
     if (engine::GameObject* go = At(path, roots)) tut.keepClear.emplace_back(go);
+  // The recipe's materials, which the crafting texts speak of (a slot no recipe uses is hidden).
+  if (engine::GameObject* mats = At("MainUI/BowCanvas/BowPanel/SelectUI/Right/Materials", roots))
+    for (engine::Transform* slot : mats->transform()->children()) tut.keepClear.emplace_back(slot->gameObject());
   if (mainUI) {
     std::vector<engine::Transform*> open = {mainUI->transform()};
     while (!open.empty()) {
