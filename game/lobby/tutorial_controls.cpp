@@ -147,6 +147,46 @@ void Bind(Tutorial_Main& tut, engine::GameObject* mainUI, engine::GameObject* ga
   }
   if (engine::GameObject* grid = At("MainUI/BowCanvas/BowPanel/Grid", roots))
     tut.bowWindowScroll = grid->GetComponentInChildren<engine::ScrollRect>(true);
+
+  // What the text box keeps clear of: the close button (or back button) and title of each window
+  // the tutorial opens, the tip box, and every balance of the lobby (a currency counter or a
+  // wallet line, wherever a panel shows one).
+  tut.keepClear.clear();
+  static const char* const kWindowParts[] = {
+      "MainUI/StageMapCanvas/MapObj/Title",
+      "MainUI/StageMapCanvas/MapObj/Close",
+      "MainUI/BowCanvas/BowPanel/Title",
+      "MainUI/BowCanvas/BowPanel/Close",
+      "MainUI/BowCanvas/BowPanel/SelectUI/Back",
+      // The crafting window's heading is the bow it shows: its grade, picture and name.
+      "MainUI/BowCanvas/BowPanel/SelectUI/BowCombinationSlot/Grade",
+      "MainUI/BowCanvas/BowPanel/SelectUI/BowCombinationSlot/Icon",
+      "MainUI/BowCanvas/BowPanel/SelectUI/BowCombinationSlot/Name",
+      "MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/MaterialsTitle",
+      "MainUI/ShopCanvas/ShopPanel/Title",
+      "MainUI/ShopCanvas/ShopPanel/Close",
+      "MainUI/BoxCanvas/BoxUI/Title",
+      "MainUI/LobbyCanvas/Tips/TipBox",
+  };
+  for (const char* path : kWindowParts)
+    if (engine::GameObject* go = At(path, roots)) tut.keepClear.emplace_back(go);
+  // The recipe's materials, which the crafting texts speak of (a slot no recipe uses is hidden).
+  if (engine::GameObject* mats = At("MainUI/BowCanvas/BowPanel/SelectUI/Right/Materials", roots))
+    for (engine::Transform* slot : mats->transform()->children()) tut.keepClear.emplace_back(slot->gameObject());
+  if (mainUI) {
+    std::vector<engine::Transform*> open = {mainUI->transform()};
+    while (!open.empty()) {
+      engine::Transform* t = open.back();
+      open.pop_back();
+      const std::string& name = t->gameObject()->name;
+      const bool counter = name.size() > 7 && name.compare(name.size() - 7, 7, "Counter") == 0;
+      if (counter || name == "Wallet") {
+        tut.keepClear.emplace_back(t->gameObject());
+        continue;  // its own parts lie inside it
+      }
+      for (engine::Transform* c : t->children()) open.push_back(c);
+    }
+  }
 }
 
 void ReportMissing(const Tutorial_Main&) {

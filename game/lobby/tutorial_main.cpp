@@ -74,6 +74,76 @@ void FrameOver(engine::GameObject* frame, engine::GameObject* obj, bool resize, 
 }
 }  // namespace
 
+namespace {
+// The rectangle `go` is drawn over on the screen (origin bottom left), turned or not; empty when
+// it is not on a canvas.
+engine::Rect ScreenRect(engine::GameObject* go) {
+  engine::RectTransform* rt = go ? engine::RectTransform::Of(go) : nullptr;
+  if (!rt) return {};
+  engine::Vec3 corners[4];
+  rt->GetWorldCorners(corners);
+  engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (const engine::Vec3& c : corners) {
+    engine::Vec2 p;
+    if (!engine::RectTransformUtility::WorldToScreenPoint(rt, c, &p)) return {};
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
+void Tutorial_Main::LateUpdate() {
+  if (SavedState() <= 3) PlaceTextBox();
+}
+
+// The box lies over the dimming and every panel, so it would hide whatever it is placed over: the
+// control the step frames (and the hand at it), the close button and the title of the window the
+// step opened, a balance the text speaks of. Each frame the box shows, it takes the first of its
+// places that covers none of them, its usual place at the top right first; windows open and
+// close within a step, so the place is chosen again every frame.
+void Tutorial_Main::PlaceTextBox() {
+  if (!Tut_Text) return;
+  engine::Transform* boxT = Tut_Text->transform()->parent();
+  if (!boxT || !boxT->gameObject()->activeInHierarchy()) return;
+  engine::RectTransform* box = engine::RectTransform::Of(boxT->gameObject());
+  const engine::Rect now = ScreenRect(boxT->gameObject());
+  if (!box || now.width <= 0 || box->rect().width <= 0) return;
+  const float perUnit = now.width / box->rect().width;  // screen pixels per unit of the box's canvas
+
+  std::vector<engine::Rect> keep;
+  auto add = [&keep](engine::GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return;
+    const engine::Rect r = ScreenRect(go);
+    if (r.width > 0 && r.height > 0)
+      keep.push_back({r.x - kKeepClearGap, r.y - kKeepClearGap, r.width + 2 * kKeepClearGap, r.height + 2 * kKeepClearGap});
+  };
+  if (Active(TutTargeting)) {
+    add(TutTargeting.get());
+    if (Active(clickMotion))
+      if (engine::Transform* hand = clickMotion->transform()->Find("Hand")) add(hand->gameObject());
+  }
+  for (const GO& go : keepClear) add(go.get());
+
+  const engine::Vec2 at = box->anchoredPosition();
+  auto clearAt = [&](engine::Vec2 p) {
+    const engine::Rect r{now.x + (p.x - at.x) * perUnit, now.y + (p.y - at.y) * perUnit, now.width, now.height};
+    for (const engine::Rect& k : keep)
+      if (Overlap(r, k)) return false;
+    return true;
+  };
+  for (float y = kTextBoxAt.y; y >= -kTextBoxAt.y; y -= kTextBoxStepY)
+    for (float x : kTextBoxXs)
+      if (clearAt({x, y})) {
+        if (x != at.x || y != at.y) box->SetAnchoredPosition({x, y});
+        return;
+      }
+  // Nowhere clear (no step opens so full a screen): the box stays where it is.
+}
+
 int Tutorial_Main::SavedState() const {
   return SaveNLoad::instance ? SaveNLoad::instance->myData.Tutorial_State : 0;
 }
@@ -538,9 +608,11 @@ engine::Routine Tutorial_Main::ArrowPetBtnOpen() {
   co_await engine::WaitUntil([] { return DataBaseManager::instance && DataBaseManager::instance->BestArrowLevel_UserInfo > 6; });
   co_await engine::WaitForSeconds(1);
   DataBaseManager* db = DataBaseManager::instance;
-  // Each prompt once per launch, not on every load of "Main": the lobby is built again after a
-  // language switch or a restore, and asking again each time while the best arrow is 7-8 (or 10-11)
-  // would nag a player who has already answered.
+  // Each prompt once per launch, not each time this routine starts: it starts again at every
+  // OnEnable, which is every return from a battle (the lobby is switched off for the battle and on
+  // after it), and also when the lobby is built again after a language switch or a restore. Asking
+  // at each of those while the best arrow is 7-8 (or 10-11) would nag a player who has already
+  // answered.
   if (db && db->BestArrowLevel_UserInfo <= 8 && !Marks().review[0] && AlarmManager::instance) {
     Marks().review[0] = true;
     AlarmManager::instance->PopupReview();

@@ -50,6 +50,13 @@ class Tutorial_Main : public engine::Behaviour {
   static constexpr engine::Vec2 kTextBoxAt{320, 282}, kTextBoxSize{600, 120};
   // The text keeps this far from the box's sides and from its top and bottom.
   static constexpr engine::Vec2 kTextMargin{18, 6};
+  // Where else the box may go when its place would cover something the player must see (the
+  // framed control and the hand, the open window's close button and title, a balance): places
+  // right, left and in the middle, row by row down the screen, the first one clear is taken.
+  static constexpr float kTextBoxXs[3] = {320, -320, 0};
+  static constexpr float kTextBoxStepY = 12;
+  // The box keeps this many screen pixels from what it must not cover, so as not to touch it.
+  static constexpr float kKeepClearGap = 4;
 
   DataBaseManager* theDB = nullptr;
   std::vector<engine::Handle<engine::Image>> Blacks;
@@ -79,6 +86,11 @@ class Tutorial_Main : public engine::Behaviour {
 
   void OnEnable() override;
   void Start() override {}
+  void LateUpdate() override;
+
+  // What the text box must never cover while it shows (besides the frame and the hand): the
+  // windows' close buttons and titles, the balances. Filled when the lobby is bound.
+  std::vector<GO> keepClear;
 
   void ActiveFalse_Deactives();
   void TUTORIAL_DONE(int number);
@@ -110,6 +122,7 @@ class Tutorial_Main : public engine::Behaviour {
   void Dim() { TutFollowerColor(kDim); }
   void FrameAt(const GO& obj);
   int SavedState() const;
+  void PlaceTextBox();
   // Run at the click itself: the start button takes the lobby (and this script) away at once.
   std::function<void()> clickAction_;
 };

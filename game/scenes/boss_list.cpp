@@ -18,10 +18,11 @@ namespace {
 
 // A window in the middle of the screen, on a canvas of its own over the lobby's buttons, the top
 // bar and the tab bar (55), under the settings (60) and the notices: its dim cover keeps the lobby
-// under it from taking taps.
+// under it from taking taps. The window fits between the top bar (64 px) and the tab bar (68 px),
+// so that its edges cut through neither the counters nor the tab labels.
 constexpr int kCanvasOrder = 56;
-constexpr Vec2 kPanelAt{0, 0};
-constexpr Vec2 kPanelSize{600, 680};
+constexpr Vec2 kPanelAt{0, 2};
+constexpr Vec2 kPanelSize{600, 572};
 constexpr Color kModalPanel{0.13f, 0.16f, 0.24f, 1};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kRowColor{0.20f, 0.24f, 0.34f, 1};
@@ -30,9 +31,10 @@ constexpr Color kRowColor{0.20f, 0.24f, 0.34f, 1};
 constexpr Color kLockCover{0.09f, 0.10f, 0.14f, 1};
 constexpr Color kRewardColor{1, 0.93f, 0.70f, 1};
 constexpr Color kClockColor{0.70f, 0.95f, 1, 1};
-// Rows of 72 pixels, 78 apart, below the title: seven rows fill the panel.
-constexpr float kFirstRowY = 205, kRowStep = 78;
-constexpr Vec2 kRowSize{560, 72};
+// Rows of 64 pixels, 68 apart, below the title: seven rows fill the panel (row places are from
+// the middle of the slots, 20 below the window's middle).
+constexpr float kFirstRowY = 198, kRowStep = 68;
+constexpr Vec2 kRowSize{560, 64};
 constexpr int kRowsShown = 7;
 constexpr int32_t kText_Title = 16700, kText_Locked = 16702, kText_Fight = 16703;
 
@@ -51,18 +53,20 @@ void BuildRow(GameObject* slots, int i) {
   ui_kit::Fill(row, kRowColor);
   auto* slot = row->AddComponent<BossSlot>();
 
-  GameObject* icon = ui_kit::Rect(row, "Icon", {64, 64}, {-240, 0});
+  GameObject* icon = ui_kit::Rect(row, "Icon", {58, 58}, {-240, 0});
   slot->BossImg = icon->AddComponent<Image>();
   slot->BossImg->raycastTarget = false;
-  slot->BossName = ui_kit::Label(row, "Name", "", 24, {230, 32}, {-85, 16});
-  Icon(row, "DiaIcon", "Dia", {24, 24}, {-180, -18});
-  slot->DiaRewardCount = ui_kit::Label(row, "Dia", "", 20, {90, 28}, {-125, -18}, kRewardColor);
-  Icon(row, "StoneIcon", "CombiStone", {24, 24}, {-60, -18});
-  slot->CombistoneRewardCount = ui_kit::Label(row, "Stone", "", 20, {90, 28}, {-5, -18}, kRewardColor);
-  Icon(row, "ClockIcon", "Timer", {26, 26}, {62, 0});
-  slot->WaitTimeCount = ui_kit::Label(row, "Clock", "", 22, {110, 32}, {130, 0}, kClockColor);
+  slot->BossName = ui_kit::Label(row, "Name", "", 24, {230, 30}, {-85, 14});
+  Icon(row, "DiaIcon", "Dia", {24, 24}, {-180, -16});
+  slot->DiaRewardCount = ui_kit::Label(row, "Dia", "", 20, {90, 26}, {-125, -16}, kRewardColor);
+  Icon(row, "StoneIcon", "CombiStone", {24, 24}, {-60, -16});
+  slot->CombistoneRewardCount = ui_kit::Label(row, "Stone", "", 20, {90, 26}, {-5, -16}, kRewardColor);
+  // The clock's text ("Ready", "도전 가능", a count-down) has the room between its icon and the
+  // fight button to itself.
+  Icon(row, "ClockIcon", "Timer", {26, 26}, {56, 0});
+  slot->WaitTimeCount = ui_kit::Label(row, "Clock", "", 22, {112, 32}, {128, 0}, kClockColor);
   BossSlot* self = slot;
-  slot->StartButton = ui_kit::Button(row, "Fight", Tr(kText_Fight), {96, 56}, {225, 0}, [self] { self->GameStart_Boss(); });
+  slot->StartButton = ui_kit::Button(row, "Fight", Tr(kText_Fight), {84, 52}, {234, 0}, [self] { self->GameStart_Boss(); });
 
   GameObject* lock = ui_kit::Rect(row, "Locked", kRowSize, {0, 0});
   ui_kit::Fill(lock, kLockCover, true);  // it takes the pointer: a locked row cannot be pressed
@@ -92,9 +96,9 @@ GameObject* BuildBossList(GameObject* lobbyRoot) {
   GameObject* window = ui_kit::Rect(panel, "Window", kPanelSize, kPanelAt);
   ui_kit::Fill(window, kModalPanel, true);
   ui_kit::Framed(window);
-  ui_kit::Label(window, "Title", Tr(kText_Title), 44, {460, 80}, {0, 280});
+  ui_kit::Label(window, "Title", Tr(kText_Title), 40, {440, 56}, {0, 248});
   GameObject* self = panel;
-  ui_kit::Button(window, "Close", "X", {70, 70}, {255, 290}, [self] { CloseWindow(self); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
+  ui_kit::Button(window, "Close", "X", {60, 60}, {260, 248}, [self] { CloseWindow(self); }, ui_kit::kButtonQuiet, ui_kit::kLabel);
 
   GameObject* slots = ui_kit::Rect(window, "Slots", {kRowSize.x, kPanelSize.y - 120}, {0, -20});
   const size_t rows = DataBaseManager::instance ? DataBaseManager::instance->BossMonsterList.size() : 0;

@@ -26,8 +26,10 @@
 #include "engine/core/log.hpp"
 
 namespace {
-// The event button sits under the top bar, over the empty top of the board's half.
-constexpr engine::Vec2 kEventButton{200, 250};
+// The event button sits under the top bar, over the empty top of the board's half: low enough
+// that the Settings, My info and Missions windows, whose tops lie above it, cover it whole, and
+// below the offline notice.
+constexpr engine::Vec2 kEventButton{200, 196}, kEventButtonSize{160, 56};
 constexpr int32_t kText_Event = 16802;
 
 engine::GameObject* MakeCamera() {
@@ -52,8 +54,8 @@ engine::GameObject* MakeLobby(SceneMng* mng) {
   mng->BossObj = BuildBossList(mainUI);
   mng->MapObj = BuildStageMap(mainUI, mng).map;
 
-  engine::GameObject* events = Rect(canvas, "MainSceneEventManager", {160, 64}, kEventButton);
-  engine::GameObject* eventBtn = Button(events, "EventButton", "", {160, 64}, {0, 0}, {})->gameObject();
+  engine::GameObject* events = Rect(canvas, "MainSceneEventManager", kEventButtonSize, kEventButton);
+  engine::GameObject* eventBtn = Button(events, "EventButton", "", kEventButtonSize, {0, 0}, {})->gameObject();
   Translate(eventBtn->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>(), kText_Event);
   events->AddComponent<MainSceneEventManager>()->eventBtnObj = eventBtn;
 

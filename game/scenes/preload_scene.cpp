@@ -30,7 +30,9 @@ void BuildPreloadScene() {
   // The start button's canvas.
   engine::GameObject* start = Stretch(root, "PreloaderCanvas");
   Label(start, "Title", "QUIVER", 120, {900, 180}, {0, 110});
-  engine::Button* startButton = Button(start, "StartButton", "", {460, 96}, {0, -150}, [script] { script->StartButton(); });
+  // Below the middle of the screen, where the notices of the start (a save restored, a save that
+  // failed) stand, so that it shows whole under them.
+  engine::Button* startButton = Button(start, "StartButton", "", {460, 96}, {0, -235}, [script] { script->StartButton(); });
   Translate(startButton->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>(), kText_Start);
 
   // The language panel.

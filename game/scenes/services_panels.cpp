@@ -29,7 +29,9 @@ constexpr Vec2 kCouponButton{-180, -30};
 constexpr Vec2 kRankingButton{-20, -30};
 constexpr Vec2 kLobbyButtonSize{150, 60};
 constexpr Vec2 kVersionText{-530, 338};  // left-aligned, 10 px from the top left corner (the tab bar has the bottom)
-constexpr Vec2 kOfflineNotice{300, 300};
+// Under the top bar (its bottom at 296), over the top of the board's half: the counters stay in
+// sight while it shows.
+constexpr Vec2 kOfflineNotice{300, 262};
 
 constexpr Color kShade{0.02f, 0.03f, 0.06f, 0.7f};
 constexpr Color kWindow{0.14f, 0.17f, 0.26f, 1};

@@ -3,12 +3,15 @@
 // from the settings with its notice.
 #include "nav_fixture.hpp"
 
+#include <cctype>
 #include <string>
 #include <utility>
 
 #include "engine/core/random.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/lobby/tip_text_object.hpp"
+#include "support/screen_check.hpp"
 
 using namespace nav_test;
 
@@ -126,5 +129,69 @@ TEST_F(TipBox, TheSettingsSwitchItOffWithANoticeAndOnAgain) {
     EXPECT_TRUE(BoxShown());
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The tips as the box shows them, in each language: every line reads on its own (a pair's second
+// line names what it speaks of, no line leans on the one before it with "it" or "them"), and the
+// tips and the tutorial's text on skins call the Skins tab by the name the tab carries.
+class TipWords : public NavTest, public ::testing::WithParamInterface<int32_t> {};
+
+bool HasWord(const std::string& line, const std::string& word) {
+  std::string lower;
+  for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+    const bool startOk = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
+    const size_t end = at + word.size();
+    const bool endOk = end >= lower.size() || !std::isalpha(static_cast<unsigned char>(lower[end]));
+    if (startOk && endOk) return true;
+  }
+  return false;
+}
+bool Contains(const std::string& line, const std::string& part) {
+  std::string a, b;
+  for (char c : line) a += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : part) b += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return a.find(b) != std::string::npos;
+}
+
+TEST_P(TipWords, EachTipReadsOnItsOwnAndTheSkinsTabIsCalledByItsName) {
+  const bool korean = GetParam() == 1;
+  Data record = game_test::PlayedRecord(4);
+  record.language = GetParam();
+  Launch(record);
+  TipTextObject* tips = engine::FindObjectOfType<TipTextObject>(true);
+  ASSERT_NE(tips, nullptr);
+  ASSERT_EQ(tips->Tips.size(), 10u);
+  // What each pair speaks of: its second line names it too.
+  const char* const subjects[5][2] = {{"head", "머리"}, {"Fever", "피버"}, {"boss", "보스"}, {"skin", "스킨"}, {"boss", "보스"}};
+  for (size_t i = 0; i < tips->Tips.size(); ++i) {
+    const std::string& line = tips->Tips[i];
+    SCOPED_TRACE(line);
+    if (i % 2 == 1) {
+      EXPECT_TRUE(Contains(line, subjects[i / 2][korean ? 1 : 0])) << "says what it speaks of";
+    }
+    if (!korean) {
+      for (const char* back : {"it", "them", "they", "this", "that", "these", "those"})
+        EXPECT_FALSE(HasWord(line, back)) << "leans on the line before with \"" << back << "\"";
+    }
+  }
+  // The tab's own caption, and the lines on skins that send the player there.
+  const std::string tab = TextAt("MainUI/TabCanvas/SkinButton/Text");
+  ASSERT_EQ(tab, GameText(16603));
+  const std::string tabWord = korean ? " 탭" : " tab";
+  for (const std::string& line : {tips->Tips[6], GameText(12027)}) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(Contains(line, tab + tabWord)) << "names the \"" << tab << "\" tab";
+  }
+  for (int32_t id = 12000; id <= 12089; ++id)
+    for (const char* old : {"costume", "코스튬"}) {
+      EXPECT_FALSE(Contains(GameText(id), old)) << id << ": " << GameText(id);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TipWords, game_test::kLanguages, game_test::LanguageName);
 
 }  // namespace

@@ -196,10 +196,17 @@ inline std::string LobbyText() {
   return a->TutorialText->text;
 }
 
+// Called by Read once each text has come, before its taps (a test's pictures of each step).
+inline std::function<void(int id)>& OnRead() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
 // Waits for the text `id`, then taps the screen `taps` times (on the dimming around the frame).
 inline ::testing::AssertionResult Read(game_test::GameHarness& g, int id, int taps) {
   if (!g.StepUntil([id] { return LobbyText() == Say(id); }, 60 * 10))
     return ::testing::AssertionFailure() << "text " << id << " never came; the box shows \"" << LobbyText() << "\"";
+  if (OnRead()) OnRead()(id);
   for (int i = 0; i < taps; ++i) {
     g.harness().Tap({640, 650});
     g.step();

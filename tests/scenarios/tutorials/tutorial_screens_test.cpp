@@ -74,17 +74,50 @@ std::optional<HandOnScreen> HandTip(Tutorial_Main* t) {
 }
 
 // Watches every frame of the lobby tutorial: while the frame lies on the screen the hand's tip is
-// on it (the frame is sized like the control it frames), the text box covers neither the frame nor
-// the tip box, and no text of the box is cut off. Each kind of fault is noted once, with the text
-// then shown.
+// on it (the frame is sized like the control it frames), the text box covers neither the frame,
+// the hand, the tip box, the open window's close (or back) button and title, nor a balance, and no
+// text of the box is cut off. Each kind of fault is noted once, with the text then shown.
 struct LobbyWatch {
   std::vector<std::string> faults;
   std::set<std::string> kinds;
   int framedFrames = 0;
+  // The windows' buttons and titles and the balances of the lobby, found once; checked while shown.
+  std::vector<engine::GameObject*> mustShow;
+  // Frames the box showed while one of them showed too (so that the check saw something).
+  int checkedFrames = 0;
   void Note(const std::string& kind, const std::string& what) {
     if (kinds.insert(kind).second) faults.push_back(what + " (text \"" + LobbyText() + "\")");
   }
 };
+
+// What the player must see beside the tutorial's box: a window's close or back button and its
+// title (a child of a window: a panel named so, or one that takes half the screen or so; and the
+// crafting window's "Materials"), and every balance (a currency counter, a wallet line).
+std::vector<engine::GameObject*> MustShow(engine::World& w, engine::GameObject* root) {
+  std::vector<engine::GameObject*> out;
+  std::vector<engine::Transform*> open = {root->transform()};
+  const float screen = static_cast<float>(Picture::kWidth) * Picture::kHeight;
+  while (!open.empty()) {
+    engine::Transform* t = open.back();
+    open.pop_back();
+    const std::string& n = t->gameObject()->name;
+    const bool balance = n == "Wallet" || (n.size() > 7 && n.substr(n.size() - 7) == "Counter");
+    bool windowPart = n == "MaterialsTitle";
+    const bool button = t->gameObject()->GetComponent<engine::Button>() != nullptr;
+    if ((n == "Title" || ((n == "Close" || n == "Back") && button)) && t->parent()) {
+      engine::GameObject* parent = t->parent()->gameObject();
+      engine::RectTransform* pr = engine::RectTransform::Of(parent);
+      windowPart = parent->name == "Window" || (pr && pr->rect().width * pr->rect().height >= 0.45f * screen);
+    }
+    if (balance || windowPart) {
+      out.push_back(t->gameObject());
+      continue;
+    }
+    for (engine::Transform* c : t->children()) open.push_back(c);
+  }
+  (void)w;
+  return out;
+}
 
 class LobbyWatcher : public engine::Behaviour {
  public:
@@ -98,6 +131,17 @@ class LobbyWatcher : public engine::Behaviour {
     const bool boxShown = box->activeInHierarchy();
     const engine::Rect boxRect = game_test::ScreenRectOf(w, box);
     if (boxShown) {
+      bool checked = false;
+      for (engine::GameObject* go : watch->mustShow) {
+        if (!go->activeInHierarchy()) continue;
+        const engine::Rect r = game_test::ScreenRectOf(w, go);
+        if (r.width <= 0 || r.height <= 0 || !engine::Rect{0, 0, Picture::kWidth, Picture::kHeight}.Contains(r.center())) continue;
+        checked = true;
+        if (Overlap(boxRect, r))
+          watch->Note("keep:" + game_test::PathOf(go) + LobbyText(),
+                      "the text box " + Str(boxRect) + " lies over " + game_test::PathOf(go) + " " + Str(r));
+      }
+      if (checked) ++watch->checkedFrames;
       if (auto* tips = engine::FindObjectOfType<TipTextObject>(true); tips && tips->tipBox && tips->tipBox->activeInHierarchy()) {
         const engine::Rect tipRect = game_test::ScreenRectOf(w, tips->tipBox.get());
         if (Overlap(boxRect, tipRect)) watch->Note("tips", "the text box " + Str(boxRect) + " lies over the tip box " + Str(tipRect));
@@ -112,6 +156,9 @@ class LobbyWatcher : public engine::Behaviour {
       watch->Note("box:" + Str(frame), "the text box " + Str(boxRect) + " lies over the frame " + Str(frame));
     auto hand = HandTip(t);
     if (!hand) return;
+    if (boxShown)
+      for (engine::Vec2 p : {hand->tip, hand->middle, hand->tail})
+        if (boxRect.Contains(p)) watch->Note("boxhand:" + Str(frame), "the text box " + Str(boxRect) + " lies over the hand by " + Str(frame));
     if (!frame.Contains(hand->tip))
       watch->Note("hand:" + Str(frame), "the hand's tip at " + std::to_string(static_cast<int>(hand->tip.x)) + "," +
                                             std::to_string(static_cast<int>(hand->tip.y)) + " is off the frame " + Str(frame));
@@ -155,6 +202,7 @@ std::shared_ptr<LobbyWatch> ToWatchedLobby(GameHarness& g, int32_t language) {
   PlayBattleTutorial(g, language);
   if (!Lobby()) return nullptr;
   auto watch = std::make_shared<LobbyWatch>();
+  watch->mustShow = MustShow(g.world(), Lobby()->gameObject());
   Lobby()->gameObject()->AddComponent<LobbyWatcher>()->watch = watch;
   return watch;
 }
@@ -185,6 +233,26 @@ TEST_P(TutorialScreens, TheFirstLobbyStepSaysToFireWhenTheArrowPointsAtAGhost) {
   ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12003); }, 60));
   g.step(5);
   shots.Take("shoot_three", {box, "MainUI/LobbyCanvas/ShotButton"});
+
+  // Both texts name the fire button by the label it carries and say to wait for the arrow before
+  // pressing it.
+  const engine::GameObject* caption = g.Find("MainUI/LobbyCanvas/ShotButton/Text");
+  ASSERT_NE(caption, nullptr);
+  const std::string label = caption->GetComponent<engine::Text>()->text;
+  EXPECT_EQ(label, Say(16204));
+  struct Words {
+    const char *arrow, *wait;
+  };
+  const Words words = language == 1 ? Words{"화살표", "기다렸다가"} : Words{"arrow", "Wait until"};
+  for (int id : {12002, 12003}) {
+    const std::string text = Say(id);
+    SCOPED_TRACE(text);
+    const size_t wait = text.find(words.wait), press = text.find(label);
+    EXPECT_NE(text.find(words.arrow), std::string::npos) << "speaks of the arrow";
+    ASSERT_NE(wait, std::string::npos) << "says to wait for it";
+    ASSERT_NE(press, std::string::npos) << "names the button \"" << label << "\"";
+    EXPECT_LT(wait, press) << "the press comes after the wait";
+  }
 
   for (const std::string& f : watch->faults) ADD_FAILURE() << f;
 }
@@ -217,11 +285,20 @@ TEST_P(TutorialScreens, TheLobbyTutorialPointsAtEachFramedControlAndItsTextsStay
     EXPECT_TRUE(Channel(c, 16) > 0xC0 && Channel(c, 8) > 0x90 && Channel(c, 0) < 0x90)
         << path << ": the picture at the hand's tip " << in.x << "," << in.y << " is " << std::hex << c;
   };
+  // A picture of every text, the box drawn whole where it lies.
+  struct UnhookRead {
+    ~UnhookRead() { OnRead() = nullptr; }
+  } unhookRead;
+  OnRead() = [&](int id) {
+    // The first text comes while the lobby fades in (its picture is the first step's own).
+    if (id != 12000) shots.Take("text_" + std::to_string(id), {"AlarmManager/AlarmCanvas/TutorialBox"});
+  };
   PlayTheArrows(g);
   PlayTheFirstStage(g);
   ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12015); }, 60));
   PlayTheBowAndTheShop(g);
   EXPECT_GT(watch->framedFrames, 0);
+  EXPECT_GT(watch->checkedFrames, 0) << "no window or balance showed beside the box";
   for (const std::string& f : watch->faults) ADD_FAILURE() << f;
 }
 
