@@ -563,6 +563,7 @@ TEST_F(BattleHud, TheNoticesAndTheBattleScreenReadAgainstTheirPanels) {
 TEST(BattleHudKorean, TheBattleScreensWordsFitTheirBoxesInKorean) {
   Data record = game_test::PlayedRecord(4);
   record.language = static_cast<int32_t>(GameLanguage::Korean);
+  record.EquipArrowNumber = {3, 3, 3, 3, 3};  // a battle is entered only with five arrows equipped
   game_test::GameHarness g{{.saveFile = record}};
   ASSERT_TRUE(g.StepToLobby());
   g.step();
