@@ -627,8 +627,8 @@ void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
     img->preserveAspect = true;
     img->raycastTarget = false;
     entry->ArrowImg = img;
-    entry->NameText = Fitted(ui_kit::Label(open, "Name", "", 13, {90, 22}, {22, 40}), 9);
-    entry->AtkText = Fitted(ui_kit::Label(open, "Atk", "", 13, {90, 20}, {22, 20}), 9);
+    entry->NameText = Fitted(ui_kit::Label(open, "Name", "", 13, {96, 22}, {22, 40}), 10);
+    entry->AtkText = Fitted(ui_kit::Label(open, "Atk", "", 13, {92, 20}, {22, 20}), 10);
     entry->SpecialPowerDegree = Fitted(Rimmed(ui_kit::Label(open, "Power", "", 13, {136, 50}, {0, -25})), 10);
     GameObject* cover = ui_kit::Rect(e, "LockPanel", {142, 116});
     ui_kit::Fill(cover, kCover);

@@ -17,7 +17,7 @@ const RGB kBodyShade = Hex(0xB4BFC7);
 
 enum class Shape { Slime, Goblin, Skeleton, Orc, Mushroom, Imp, Golem, Flyer, Beast, Spider, Person };
 // What a kind wears or carries over its shape.
-enum class Extra { None, Bow, Bandages, Helmet, HornedHelmet, Hood, Horns, OneEye, Snout, SnakeTail, Crown, Staff };
+enum class Extra { None, Bow, Club, Bandages, Helmet, HornedHelmet, Hood, Horns, OneEye, Snout, SnakeTail, Crown, Staff };
 
 struct Look {
   Shape body, head;
@@ -33,19 +33,19 @@ Look LookOf(int kind) {
       {Shape::Beast, Shape::Beast, Extra::None},           // 4 wolf
       {Shape::Goblin, Shape::Goblin, Extra::Bow},          // 5 goblin archer
       {Shape::Skeleton, Shape::Skeleton, Extra::None},     // 6 skeleton
-      {Shape::Orc, Shape::Orc, Extra::OneEye},             // 7 ogre: a brute with a heavy brow
+      {Shape::Orc, Shape::Orc, Extra::Club},               // 7 ogre: a brute with a great club
       {Shape::Person, Shape::Person, Extra::None},         // 8 zombie
       {Shape::Spider, Shape::Spider, Extra::None},         // 9 spider
       {Shape::Skeleton, Shape::Skeleton, Extra::Bow},      // 10 skeleton archer
       {Shape::Person, Shape::Person, Extra::Snout},        // 11 lizardman
-      {Shape::Orc, Shape::Orc, Extra::None},               // 12 troll
+      {Shape::Golem, Shape::Orc, Extra::None},             // 12 troll: a tusked head on a massive body
       {Shape::Person, Shape::Person, Extra::Bandages},     // 13 mummy
       {Shape::Person, Shape::Person, Extra::Helmet},       // 14 dark knight
       {Shape::Orc, Shape::Orc, Extra::Staff},              // 15 orc shaman
       {Shape::Golem, Shape::Golem, Extra::None},           // 16 golem
       {Shape::Orc, Shape::Orc, Extra::Horns},              // 17 minotaur
       {Shape::Imp, Shape::Imp, Extra::None},               // 18 imp
-      {Shape::Goblin, Shape::Goblin, Extra::None},         // 19 ghoul
+      {Shape::Skeleton, Shape::Goblin, Extra::None},       // 19 ghoul: a goblin's head on bones
       {Shape::Person, Shape::Person, Extra::Hood},         // 20 dark mage
       {Shape::Goblin, Shape::Beast, Extra::None},          // 21 werewolf: a wolf's head on two legs
       {Shape::Flyer, Shape::Flyer, Extra::None},           // 22 harpy (the flying kind)
@@ -419,6 +419,15 @@ void EnemyExtra(cairo_t* cr, Extra extra, bool onBody) {
       cairo_set_line_width(cr, 1.5);
       cairo_stroke(cr);
       break;
+    case Extra::Club:  // a great knotted club held up in front
+      if (!onBody) break;
+      cairo_move_to(cr, 124, 122);
+      cairo_line_to(cr, 132, 60);
+      cairo_curve_to(cr, 134, 44, 156, 44, 152, 62);
+      cairo_line_to(cr, 134, 124);
+      cairo_close_path(cr);
+      FillOutline(cr, Hex(0x9E8A78), kInk, 2.5);
+      break;
     case Extra::Staff:
       if (!onBody) break;
       RoundRect(cr, 128, 52, 7, 94, 3);
@@ -445,8 +454,16 @@ void EnemyExtra(cairo_t* cr, Extra extra, bool onBody) {
       Shaded(cr, 118, 150);
       break;
     case Extra::Helmet:
-    case Extra::HornedHelmet:  // a knight's helm with a visor slit
-      if (onBody) break;
+    case Extra::HornedHelmet:  // a knight's helm with a visor slit; the dragon knight's wings
+      if (onBody) {
+        if (extra == Extra::HornedHelmet)
+          for (int side : {-1, 1}) {
+            const double x = side < 0 ? 54 : 108;
+            Polygon(cr, {x, 90.0, x + side * 30.0, 62.0, x + side * 26.0, 84.0, x + side * 34.0, 96.0, x + side * 8.0, 108.0});
+            Shaded(cr, 62, 108, 2.5);
+          }
+        break;
+      }
       if (extra == Extra::HornedHelmet)
         for (int side : {-1, 1}) {
           Polygon(cr, {86 + side * 18.0, 40.0, 86 + side * 34.0, 12.0, 86 + side * 24.0, 44.0});
@@ -491,8 +508,15 @@ void EnemyExtra(cairo_t* cr, Extra extra, bool onBody) {
       Set(cr, Hex(0x1B1B1B));
       cairo_fill(cr);
       break;
-    case Extra::Snout:  // a lizard's long snout and its scales
-      if (onBody) break;
+    case Extra::Snout:  // a lizard's long snout and its scales, and its tail
+      if (onBody) {
+        cairo_move_to(cr, 62, 112);
+        cairo_curve_to(cr, 40, 120, 26, 132, 12, 146);
+        cairo_curve_to(cr, 30, 142, 48, 134, 62, 126);
+        cairo_close_path(cr);
+        Shaded(cr, 112, 146, 2.5);
+        break;
+      }
       cairo_move_to(cr, 100, 56);
       cairo_line_to(cr, 136, 64);
       cairo_curve_to(cr, 138, 72, 130, 78, 120, 78);

@@ -24,6 +24,8 @@
 #include "game/collections/bow_slots.hpp"
 #include "game/foundation/coin_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
+#include "game/scenes/ui_kit.hpp"
+#include "engine/render/sprite.hpp"
 #include "support/game_harness.hpp"
 #include "support/screen_check.hpp"
 
@@ -31,6 +33,7 @@ namespace {
 
 using game_test::GameHarness;
 using game_test::Picture;
+using game_test::PathOf;
 using game_test::ScreenRectOf;
 
 constexpr const char* kBox = "MainUI/BoxCanvas/BoxUI";
@@ -355,6 +358,44 @@ TEST_P(Cards, EveryBossOnTheListIsTheCreatureItsNameSays) {
           << icons[a] << " and " << icons[b] << " are drawn alike";
 }
 
+// The battle's figures, every enemy kind and every boss of the boss sets, side by side on a plate
+// over the pets' window: no two kinds of different names drawn alike, and the boss sets' members
+// alike only within their set (the twin trolls, the rabbit trio).
+TEST_P(Cards, EveryEnemyAndBossFigureIsItsOwn) {
+  Lobby("PetButton");
+  ASSERT_TRUE(g->Shows(kPets));
+  engine::GameObject* plate = ui_kit::Rect(g->Find(kPets), "Gallery", {1280, 720}, {0, 0});
+  ui_kit::Fill(plate, {0.85f, 0.88f, 0.92f, 1});
+  struct Figure {
+    std::string folder, name;
+    int group;  // figures of one group may be drawn alike
+  };
+  std::vector<Figure> figures;
+  for (int kind = 1; kind <= 27; ++kind) figures.push_back({"Enemy", "Enemy_" + std::to_string(kind), 100 + kind});
+  const int bossGroups[] = {0, 1, 1, 2, 2, 2, 3, 4, 5, 6};
+  for (int place = 0; place < 10; ++place) figures.push_back({"Boss", "Boss_" + std::to_string(place), bossGroups[place]});
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const engine::Vec2 at{-570.f + 95.f * static_cast<float>(i % 13), 250.f - 120.f * static_cast<float>(i / 13)};
+    engine::GameObject* cell = ui_kit::Rect(plate, "Figure" + std::to_string(i), {90, 90}, at);
+    auto* img = cell->AddComponent<engine::Image>();
+    img->sprite = engine::Sprites()->Load(figures[i].folder, figures[i].name);
+    img->preserveAspect = true;
+    ASSERT_NE(img->sprite, nullptr) << figures[i].name;
+    paths.push_back(PathOf(cell));
+  }
+  g->step(2);
+  game_test::Shots shots(g->world(), Shot("Figures"));
+  const Picture pic = shots.Take("all", paths);
+  for (size_t a = 0; a < figures.size(); ++a)
+    for (size_t b = a + 1; b < figures.size(); ++b) {
+      if (figures[a].group == figures[b].group) continue;
+      const engine::Rect ra = RectOf(paths[a]);
+      EXPECT_GT(Unlike(pic, ra, RectOf(paths[b])), static_cast<int>(ra.width * ra.height / 40))
+          << figures[a].name << " and " << figures[b].name << " are drawn alike";
+    }
+}
+
 // Every value the special powers' list and card show in a grade's colour stands out from what
 // touches its glyphs by 4.5 : 1 at least, and every line of their texts fits its card.
 TEST_P(Cards, SpecialPowerValuesReadInTheirGradeColoursAndFitTheirCards) {
@@ -437,12 +478,13 @@ TEST_P(Cards, EveryScreenThatSpendsACurrencyShowsItsBalance) {
         EXPECT_EQ(OverlapArea(RectOf(c.counter), RectOf(c.panel + other)), 0) << other;
       }
     for (const std::string& tap : c.buy) Tap(tap);
-    g->harness().seconds(1.2);
-    // The crafting window comes over the detail: the back key closes it, as a player does.
-    if (g->Shows("MainUI/BowCanvas/MergeAni")) {
-      g->harness().PressKey(engine::KeyCode::Escape);
+    // The crafting window comes over the detail: a tap shows the result, a second closes it.
+    for (int i = 0; i < 2 && g->Shows("MainUI/BowCanvas/MergeAni"); ++i) {
+      ASSERT_TRUE(g->Tap("MainUI/BowCanvas/MergeAni"));
       g->step(3);
     }
+    EXPECT_FALSE(g->Shows("MainUI/BowCanvas/MergeAni"));
+    g->harness().seconds(1.2);
     const int64_t after = CoinManager::instance->*c.wallet;
     EXPECT_LT(after, before) << "the purchase spent nothing";
     EXPECT_EQ(Shown(TextAt(c.counter + "/Count")), after) << "the balance shown after the purchase";
