@@ -684,7 +684,7 @@ void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
   Text* ranges = ui_kit::Label(panel, "DegreeNotice", "", 13, {330, 116}, {450, -233}, kMuted);
   ranges->alignment = TextAnchor::UpperLeft;
   mng->DegreeNoticeText = ranges;
-  mng->GradeNoticeText = ui_kit::Label(panel, "GradeNotice", "", 16, {880, 28}, {-180, -252});
+  mng->GradeNoticeText = Rimmed(ui_kit::Label(panel, "GradeNotice", "", 16, {880, 28}, {-180, -252}), true);
 
   // The confirm dialog.
   GameObject* box = nullptr;
