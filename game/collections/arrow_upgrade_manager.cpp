@@ -25,7 +25,6 @@ void Refit(engine::Text* t) {
 }
 }  // namespace
 
-
 ArrowUpgradeManager* ArrowUpgradeManager::instance = nullptr;
 
 ArrowUpgradeManager::~ArrowUpgradeManager() {

@@ -16,7 +16,6 @@ void Refit(engine::Text* t) {
 }
 }  // namespace
 
-
 namespace {
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (engine::GameObject* g = go.get()) g->SetActive(on);

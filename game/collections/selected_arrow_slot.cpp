@@ -15,7 +15,6 @@ void Refit(engine::Text* t) {
 }
 }  // namespace
 
-
 void SelectedArrowSlot::Awake() {
   if (!theDatabase) theDatabase = DataBaseManager::instance;
   probString = theDatabase ? theDatabase->TranslateFunc(10233) : std::string();
