@@ -558,7 +558,9 @@ void Canvas::Draw(DrawList& list) {
       if (!s->isActiveAndEnabled()) continue;
       Color ec = s->effectColor;
       ec.a *= s->useGraphicAlpha ? base.a : item.alpha;
+      p.contrastRim = s->contrastRim;
       for (int i = 0; i < s->copyCount(); ++i) g->Paint(p, s->copyOffset(i), &ec);
+      p.contrastRim = false;
     }
     g->Paint(p, {0, 0}, nullptr);
   }

@@ -22,6 +22,7 @@ struct GraphicPaint {
   Rect clipRect;
   float fontScale = 1;  // TextCommand font units per canvas unit (100 per world unit in world space)
   float depth = 0;      // world space: the canvas's z, so it sorts among sprites of the same key
+  bool contrastRim = false;  // an effect copy that contrasts each text run (Shadow::contrastRim)
 };
 
 class Graphic : public Behaviour {

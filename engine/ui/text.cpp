@@ -1,8 +1,11 @@
 #include "engine/ui/text.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 
+#include "engine/render/rich_text.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine {
@@ -123,6 +126,32 @@ std::string RemoveTags(std::string_view s, std::initializer_list<std::string_vie
 }
 }  // namespace
 
+namespace {
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+}  // namespace
+
+Color Text::ContrastingOf(Color c, float alpha) {
+  const float l = Luminance(c);
+  const bool black = (l + 0.05f) / 0.05f >= 1.05f / (l + 0.05f);
+  return black ? Color{0, 0, 0, alpha} : Color{1, 1, 1, alpha};
+}
+
+std::string Text::ContrastRuns(std::string_view s, Color base, Color effect) {
+  std::string out;
+  char tag[24];
+  for (const TextRun& r : ParseRichText(s, base, false, true)) {
+    const Color c = ContrastingOf(r.color, effect.a);
+    std::snprintf(tag, sizeof tag, "<color=#%02X%02X%02X%02X>", static_cast<unsigned>(std::lround(c.r * 255)),
+                  static_cast<unsigned>(std::lround(c.g * 255)), static_cast<unsigned>(std::lround(c.b * 255)),
+                  static_cast<unsigned>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255)));
+    out += tag;
+    out += r.text;
+    out += "</color>";
+  }
+  return out;
+}
+
 std::string Text::StripTags(std::string_view s) { return RemoveTags(s, {"color", "b", "i", "size", "material", "quad"}); }
 
 Vec2 Text::MeasureMemoized(MeasureMemo& m, float wrap) const {
@@ -157,14 +186,15 @@ void Text::Paint(const GraphicPaint& p, Vec2 offset, const Color* effectColor) c
   QuadCommand placed;
   ui_detail::PlaceQuad(p.m, r, placed);
   TextCommand t;
-  // A shadow or outline copy is one colour: its colour tags go.
-  t.text = effectColor && richText ? RemoveTags(text, {"color"}) : text;
+  // A shadow or outline copy is one colour: its colour tags go. A contrasting rim instead gives
+  // each run black or white by the run's own colour.
+  t.text = effectColor && richText ? (p.contrastRim ? ContrastRuns(text, color, *effectColor) : RemoveTags(text, {"color"})) : text;
   t.box = {placed.center.x - placed.size.x / 2, placed.center.y - placed.size.y / 2, placed.size.x, placed.size.y};
   // Mirrored texts are drawn unmirrored: a flipped label is never wanted.
   t.rotation = placed.rotation;
   float yScale = Vec2{p.m.c, p.m.d}.magnitude();
   t.fontSize = static_cast<float>(fontSize) * yScale * p.fontScale;
-  t.color = effectColor ? *effectColor : PaintColor(p.alpha);
+  t.color = effectColor ? (p.contrastRim ? ContrastingOf(color, effectColor->a) : *effectColor) : PaintColor(p.alpha);
   t.align = alignment;
   t.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
   t.richText = richText;

@@ -48,6 +48,11 @@ class Text : public Graphic, public ILayoutElement {
   // Counts SetMeasure calls (the sizes of every text may change with one).
   static unsigned long long measureEpoch();
   static Vec2 Measure(std::string_view text, float fontSize, bool bold, float wrapWidth);
+  // Black or white, whichever differs more from `c` (relative luminance), at `alpha`.
+  static Color ContrastingOf(Color c, float alpha);
+  // The text with each run (its own colour, or `base` outside colour tags) coloured
+  // ContrastingOf(run colour, effect.a): the copy a contrasting rim draws.
+  static std::string ContrastRuns(std::string_view s, Color base, Color effect);
   // The text without rich-text tags.
   static std::string StripTags(std::string_view text);
 

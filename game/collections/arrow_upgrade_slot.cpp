@@ -7,6 +7,14 @@
 #include "game/foundation/content_records.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/foundation/widgets/one_line_fit.hpp"
+
+namespace {
+// Lets a label that keeps its lines to its width take the size its new text needs.
+void Refit(engine::Text* t) {
+  if (auto* fit = t ? t->GetComponent<OneLineFit>() : nullptr) fit->Fit();
+}
+}  // namespace
 
 namespace {
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
@@ -24,8 +32,14 @@ void ArrowUpgradeSlot::AddArrow(Arrow* arrow) {
   theArrow = arrow;
   if (!arrow) return;
   if (!theDatabase) theDatabase = DataBaseManager::instance;
-  if (engine::Text* t = NameText.get()) t->text = theDatabase ? theDatabase->TranslateFunc(arrow->translateName) : "";
-  if (engine::Text* t = AtkText.get()) t->text = "<color=#FFFFFF99>DMG </color>" + std::to_string(arrow->ArrowAtk);
+  if (engine::Text* t = NameText.get()) {
+    t->text = theDatabase ? theDatabase->TranslateFunc(arrow->translateName) : "";
+    Refit(t);
+  }
+  if (engine::Text* t = AtkText.get()) {
+    t->text = "<color=#FFFFFF99>DMG </color>" + std::to_string(arrow->ArrowAtk);
+    Refit(t);
+  }
   if (engine::Image* img = ArrowImg.get())
     img->sprite = arrow->ArrowIcon.empty() ? nullptr : engine::Sprites()->Load(arrow->ArrowIcon.folder, arrow->ArrowIcon.name);
 }
@@ -70,8 +84,10 @@ void ArrowUpgradeSlot::SpecialPowerLoad(Arrow* arrow) {
   }
   specialPowerPercent = arrow->specialPower == SpecialPower::Default ? std::string("0.0%") : chance;
   const engine::Color pc = UsefulManager::hexToColor(ArrowUpgradeManager::GradeHex(mng->PercentGrade(*arrow)));
-  if (engine::Text* t = SpecialPowerDegree.get())
+  if (engine::Text* t = SpecialPowerDegree.get()) {
     t->text = mng->Tr(10280) + specialPowerDegree + "\n" + mng->Tr(10281) + "<color=" + UsefulManager::ToRGBHex(pc) + ">" +
               specialPowerPercent + "</color>";
+    Refit(t);
+  }
   if (engine::Text* t = SpecialPowerPercent.get()) t->text = specialPowerPercent;
 }

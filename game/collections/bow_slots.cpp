@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include "engine/render/sprite.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/collections/bow_inventory.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/sound_manager.hpp"
@@ -176,6 +178,34 @@ void ShopBowSlot::GetBow(int32_t BowNumber) {
   }
   SetSprite(typeImg, BowInfo->elementTypeImg);
   SetText(BowName, Transl(BowInfo->translateName));
+  FitName();
+}
+
+// The name takes the largest size, from the label's own down to a readable least, at which it fits
+// its box whole: no word wider than the box, no more lines than its height holds.
+void ShopBowSlot::FitName() {
+  engine::Text* t = BowName.get();
+  engine::RectTransform* rt = t ? t->GetComponent<engine::RectTransform>() : nullptr;
+  if (!t || !rt) return;
+  if (nameSize_ == 0) nameSize_ = t->fontSize;
+  const engine::Vec2 box = rt->size();
+  const std::string plain = engine::Text::StripTags(t->text);
+  const bool bold = t->fontStyle == engine::FontStyle::Bold || t->fontStyle == engine::FontStyle::BoldAndItalic;
+  auto fits = [&](int size) {
+    t->fontSize = size;
+    size_t from = 0;
+    while (from < plain.size()) {
+      size_t to = plain.find_first_of(" \n", from);
+      if (to == std::string::npos) to = plain.size();
+      if (to > from && engine::Text::Measure(std::string_view(plain).substr(from, to - from), static_cast<float>(size), bold, 0).x > box.x)
+        return false;
+      from = to + 1;
+    }
+    return t->preferredHeight() <= box.y;
+  };
+  int size = nameSize_;
+  while (size > kNameLeast && !fits(size)) --size;
+  t->fontSize = size;
 }
 
 void ShopBowSlot::CardOpen() {

@@ -80,6 +80,9 @@ class ShopBowSlot : public engine::Behaviour {
   void OnEnable() override;
 
  private:
+  static constexpr int kNameLeast = 11;
+  void FitName();
+  int nameSize_ = 0;
   Bow blank_;
   bool opened_ = false;
 };

@@ -6,6 +6,14 @@
 #include "game/foundation/content_records.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/foundation/widgets/one_line_fit.hpp"
+
+namespace {
+// Lets a label that keeps its lines to its width take the size its new text needs.
+void Refit(engine::Text* t) {
+  if (auto* fit = t ? t->GetComponent<OneLineFit>() : nullptr) fit->Fit();
+}
+}  // namespace
 
 void SelectedArrowSlot::Awake() {
   if (!theDatabase) theDatabase = DataBaseManager::instance;
@@ -29,8 +37,14 @@ void SelectedArrowSlot::CardAddArrow(Arrow* arrow) {
   const bool none = arrow->specialPower == SpecialPower::Default;
   specialPowerDegree = none ? mng->Tr(10261) : mng->PowerPart(static_cast<int32_t>(arrow->specialPower), arrow->SpecialDegree);
   specialPowerPercent = none ? std::string("0.0%") : ArrowUpgradeManager::Num(arrow->ActivePercent) + "%";
-  if (engine::Text* t = SpecialPowerDegree.get()) t->text = specialPowerDegree;
-  if (engine::Text* t = SpecialPowerPercent.get()) t->text = probString + " : " + specialPowerPercent;
+  if (engine::Text* t = SpecialPowerDegree.get()) {
+    t->text = specialPowerDegree;
+    Refit(t);
+  }
+  if (engine::Text* t = SpecialPowerPercent.get()) {
+    t->text = probString + " : " + specialPowerPercent;
+    Refit(t);
+  }
   const int pg = mng->PercentGrade(*arrow);
   percentColor = UsefulManager::hexToColor(ArrowUpgradeManager::GradeHex(pg));
   if (engine::Text* t = PercentGrade.get()) {

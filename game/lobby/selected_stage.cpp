@@ -13,6 +13,8 @@
 #include "game/foundation/scene_mng.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "game/foundation/useful_manager.hpp"
+#include "game/foundation/widgets/one_line_fit.hpp"
+#include "engine/ui/text.hpp"
 #include "game/lobby/stage_manager.hpp"
 #include "game/foundation/play_counter.hpp"
 
@@ -325,6 +327,8 @@ void SelectedStage::AD_Atk_FillBarUpdate() {
   }
   const std::string des = theDatabase->TranslateFunc(kText_BuffDescription);
   SetText(AD_Atk_Des, des + std::to_string(ShownPercent(level)) + "%</color>");
+  if (engine::Text* t = AD_Atk_Des.get())
+    if (auto* fit = t->GetComponent<OneLineFit>()) fit->Fit();
   SetText(AD_Atk_UI_Level, "Lv." + std::to_string(level));
   AD_Upgrade_FillBar.UpdateBar(static_cast<float>(count), static_cast<float>(kAtkMax));
   SetText(FillBarCountText, std::to_string(count) + " / " + std::to_string(Atk_Max));

@@ -12,6 +12,7 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/sound_manager.hpp"
 #include "engine/anim/animator.hpp"
+#include "game/scenes/missions_panel.hpp"
 #include "game/scenes/templates/anim_poses.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -192,6 +193,9 @@ void BuildDetail(GameObject* panel, BowInventory* inv) {
   ui_kit::Button(sell, "Sell", T(kT_Sell), {200, 70}, {-120, 5}, [inv] { inv->SellBtn(); });
   ui_kit::Button(sell, "GetMore", T(kT_GetMore), {200, 70}, {120, 5}, [inv] { inv->BuyBtn(); });
 
+  // Crafting is paid in combination stones and the window covers the panel's wallet line: it shows
+  // their balance itself, at its top right.
+  lobby_top_bar::Counter(win, "StoneCounter", CoinType::combinationstone, "CombiStone", {500, 315});
   ui_kit::Button(win, "Back", T(kT_Back), {130, 56}, {-560, 315}, [inv] {
     PlayOff();
     inv->EscBtn();
@@ -216,9 +220,11 @@ void BuildBoxWindow(GameObject* canvas, BowInventory* inv) {
     card->BgImg = Frame(go, inner, cs);
     card->GradeBgImg = ui_kit::Fill(ui_kit::Rect(inner, "GradeBand", {162, 34}, {0, 94}), Color::white());
     card->BowGradeText = ui_kit::Label(inner, "Grade", "", 20, {160, 30}, {0, 60});
-    card->BowImg = Picture(inner, "Icon", {100, 100}, {0, -5});
-    card->typeImg = Picture(inner, "Element", {32, 32}, {58, -60});
-    card->BowName = ui_kit::Label(inner, "Name", "", 15, {160, 40}, {0, -92});
+    // The element icon stands beside the bow's picture, above the name, so that a long name on two
+    // lines ("Hunter's Thunder Bow") lies clear of it and inside the card.
+    card->BowImg = Picture(inner, "Icon", {90, 90}, {-8, -6});
+    card->typeImg = Picture(inner, "Element", {30, 30}, {62, 22});
+    card->BowName = ui_kit::Label(inner, "Name", "", 15, {158, 48}, {0, -82});
     // The back hides the whole card, its grade frame too, until it is flipped.
     GameObject* back = ui_kit::Panel(go, "Back", cs, {0, 0}, kPanelColor);
     Picture(back, "Picture", cs, {0, 0}, UiSprite("UI", "CardBack"))->preserveAspect = false;

@@ -88,6 +88,9 @@ void Wallet(GameObject* panel) {
   lobby_top_bar::Counter(panel, "GoldCounter", CoinType::gold, "Coin", {kWalletX[0], kWalletY});
   lobby_top_bar::Counter(panel, "DiaCounter", CoinType::dia, "Dia", {kWalletX[1], kWalletY});
 }
+// The upgrades' items are paid in soul stones: their balance stands at the top left, across the
+// title from the gold and diamonds.
+constexpr float kSoulWalletX = -300;
 
 // ---------------------------------------------------------------- pets
 
@@ -174,6 +177,7 @@ GameObject* SlotGrid(GameObject* page, int first, int last) {
 void BuildUpgradePanel(GameObject* canvas, GameObject* models) {
   GameObject* panel = Window(canvas, "UpgradePanel", T(kT_Upgrades));
   Wallet(panel);
+  lobby_top_bar::Counter(panel, "SoulCounter", CoinType::soul, "Soul", {kSoulWalletX, kWalletY});
 
   GameObject* pages[3];
   const int32_t names[3] = {kT_Archer, kT_Allies, kT_Items};
@@ -260,12 +264,14 @@ void SkinCard(GameObject* row, ToggleGroup* group, int32_t number, int32_t part,
   slot->myToggle = toggle;
   GameObject* rim = ui_kit::Rect(card, "Selected", {112, 6}, {0, 81});
   toggle->graphic = Fill(rim, kSelectedRim);
-  slot->SkinIcon = Picture(card, "Icon", {70, 70}, {0, 38});
+  // The picture stands between the name and the "Worn" strip, clear of both: the strip marks the
+  // worn card without hiding the top of what is worn.
+  slot->SkinIcon = Picture(card, "Icon", {56, 56}, {0, 31});
   slot->SkinName = Label(card, "Name", "", 15, {110, 22}, {0, -8});
   slot->SkinValue = Label(card, "Value", "", 15, {110, 20}, {0, -30}, kGood);
-  GameObject* worn = ui_kit::Rect(card, "EquipPanel", {108, 20}, {0, 68});
+  GameObject* worn = ui_kit::Rect(card, "EquipPanel", {108, 18}, {0, 69});
   Fill(worn, kStripColor);
-  Label(worn, "Text", T(kT_Worn), 15, {108, 20}, {0, 0}, kGood);
+  Label(worn, "Text", T(kT_Worn), 14, {108, 18}, {0, 0}, kGood);
   worn->SetActive(false);
   slot->EquipPanel = worn;
   GameObject* have = ui_kit::Rect(card, "HavePanel", {108, 34}, {0, -62});

@@ -32,9 +32,11 @@
 #include "game/foundation/pooling_number.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/sound_manager.hpp"
+#include "game/foundation/widgets/one_line_fit.hpp"
 #include "game/scenes/templates/anim_poses.hpp"
 #include "game/scenes/templates/auto_hide.hpp"
 #include "game/scenes/templates/floating_text.hpp"
+#include "game/scenes/missions_panel.hpp"
 #include "game/scenes/templates/ui_parts.hpp"
 #include "game/scenes/ui_kit.hpp"
 
@@ -89,10 +91,24 @@ const Sprite* Art(const char* folder, const std::string& name) { return Sprites(
 
 // Grade colours run from a dark blue (Normal) to light greens: a pale rim keeps every one readable
 // on the panels' slate.
-Text* Rimmed(Text* t) {
+// A rim round every glyph of the text, black or white by each word's own colour: the grade colours
+// (the Normal grade's dark blue on the dark card) read whatever lies behind them.
+// Grade names that stand alone are set in bold: a heavier stroke keeps its colour inside the rim.
+Text* Rimmed(Text* t, bool bold = false) {
   auto* rim = t->gameObject()->AddComponent<Outline>();
-  rim->effectColor = {0.92f, 0.94f, 1, 0.9f};
-  rim->effectDistance = {1.2f, -1.2f};
+  rim->effectColor = {1, 1, 1, 1};
+  rim->effectDistance = bold ? Vec2{2.0f, -2.0f} : Vec2{1.8f, -1.8f};
+  rim->contrastRim = true;
+  if (bold) t->fontStyle = FontStyle::Bold;
+  return t;
+}
+
+// A label whose lines each keep to its width: its size drops, down to `least`, until the longest
+// line fits (whoever sets its text calls the fit).
+Text* Fitted(Text* t, int least) {
+  auto* fit = t->gameObject()->AddComponent<OneLineFit>();
+  fit->maxSize = t->fontSize;
+  fit->minSize = least;
   return t;
 }
 
@@ -511,7 +527,15 @@ void BuildBook(GameObject* mainUI, ArrowManager* mng, LobbyArrowsObjects& out) {
     entry->ArrowImg = img;
     entry->ArrowName = ui_kit::Label(found, "Name", "", 15, {180, 30}, {0, -44});
     GameObject* cover = ui_kit::Rect(e, "Lock", {188, 128});
-    ui_kit::Fill(cover, kCover);
+    // The cover of a level not found yet takes the press itself, so the entry's button under it never
+    // opens a detail that would show the level's name, picture and attack. A click handler of its
+    // own that does nothing keeps the press from bubbling up to the entry.
+    ui_kit::Fill(cover, kCover, true);
+    {
+      auto* stop = cover->AddComponent<Button>();
+      stop->interactable = false;
+      stop->transition = engine::Selectable::Transition::None;
+    }
     ui_kit::Label(cover, "Level", "Lv." + std::to_string(i + 1), 22, {180, 36}, {0, 14}, kMuted);
     ui_kit::Label(cover, "NotFound", Tr(kText_NotFound), 15, {180, 30}, {0, -26}, kMuted);
     entry->LockImg = cover;
@@ -574,6 +598,8 @@ void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
   GameObject* panel = canvas->transform()->GetChild(0)->gameObject();
   ui_kit::Label(panel, "Title", Tr(kText_SpecialPowers), 40, {600, 60}, {0, 318});
   CloseButton(panel, canvas, {600, 318});
+  // The rolls are paid in diamonds and the panel covers the top bar: it shows the balance itself.
+  lobby_top_bar::Counter(panel, "DiaCounter", CoinType::dia, "Dia", {440, 318});
 
   // The list: 24 entries in a group of toggles.
   GameObject* list = ui_kit::Rect(panel, "Entries", {900, 500}, {-180, 20});
@@ -601,9 +627,9 @@ void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
     img->preserveAspect = true;
     img->raycastTarget = false;
     entry->ArrowImg = img;
-    entry->NameText = ui_kit::Label(open, "Name", "", 13, {96, 22}, {22, 40});
-    entry->AtkText = ui_kit::Label(open, "Atk", "", 13, {92, 20}, {22, 20});
-    entry->SpecialPowerDegree = ui_kit::Label(open, "Power", "", 13, {136, 48}, {0, -24});
+    entry->NameText = Fitted(ui_kit::Label(open, "Name", "", 13, {96, 22}, {22, 40}), 10);
+    entry->AtkText = Fitted(ui_kit::Label(open, "Atk", "", 13, {92, 20}, {22, 20}), 10);
+    entry->SpecialPowerDegree = Fitted(Rimmed(ui_kit::Label(open, "Power", "", 13, {136, 50}, {0, -25})), 10);
     GameObject* cover = ui_kit::Rect(e, "LockPanel", {142, 116});
     ui_kit::Fill(cover, kCover);
     ui_kit::Label(cover, "Level", "Lv." + std::to_string(i + 1), 20, {130, 30}, {0, 22}, kMuted);
@@ -625,10 +651,10 @@ void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
   cardImg->preserveAspect = true;
   cardImg->raycastTarget = false;
   slot->ArrowImg = cardImg;
-  slot->SpecialPowerDegree = ui_kit::Label(card, "Power", "", 20, {310, 28}, {0, -14});
-  slot->DegreeGrade = Rimmed(ui_kit::Label(card, "PowerGrade", "", 18, {310, 24}, {0, -40}));
-  slot->SpecialPowerPercent = ui_kit::Label(card, "Chance", "", 20, {310, 28}, {0, -76});
-  slot->PercentGrade = Rimmed(ui_kit::Label(card, "ChanceGrade", "", 18, {310, 24}, {0, -102}));
+  slot->SpecialPowerDegree = Fitted(ui_kit::Label(card, "Power", "", 20, {310, 28}, {0, -14}), 14);
+  slot->DegreeGrade = Rimmed(ui_kit::Label(card, "PowerGrade", "", 18, {310, 24}, {0, -40}), true);
+  slot->SpecialPowerPercent = Fitted(ui_kit::Label(card, "Chance", "", 20, {310, 28}, {0, -76}), 14);
+  slot->PercentGrade = Rimmed(ui_kit::Label(card, "ChanceGrade", "", 18, {310, 24}, {0, -102}), true);
   GameObject* flash = ui_kit::Rect(card, "UpgradeEffect", {330, 270});
   ui_kit::Fill(flash, {1, 1, 1, 0.25f});
   flash->AddComponent<AutoHide>(0.35f);
@@ -658,7 +684,7 @@ void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
   Text* ranges = ui_kit::Label(panel, "DegreeNotice", "", 13, {330, 116}, {450, -233}, kMuted);
   ranges->alignment = TextAnchor::UpperLeft;
   mng->DegreeNoticeText = ranges;
-  mng->GradeNoticeText = ui_kit::Label(panel, "GradeNotice", "", 16, {880, 28}, {-180, -252});
+  mng->GradeNoticeText = Rimmed(ui_kit::Label(panel, "GradeNotice", "", 16, {880, 28}, {-180, -252}), true);
 
   // The confirm dialog.
   GameObject* box = nullptr;
@@ -675,11 +701,11 @@ void BuildPowers(GameObject* mainUI, LobbyArrowsObjects& out) {
   GameObject* choose = Dialog(panel, "SpecialpowerSelectUI", {620, 340}, &box);
   mng->SpecialpowerSelectUI = choose;
   ui_kit::Label(box, "CurrentTitle", Tr(kText_Current), 20, {560, 28}, {0, 136}, kMuted);
-  mng->OriginalSpecialPowerDegree = Rimmed(ui_kit::Label(box, "CurrentPower", "", 20, {580, 30}, {0, 104}));
-  mng->OriginalSpecialPowerPercent = Rimmed(ui_kit::Label(box, "CurrentChance", "", 20, {580, 30}, {0, 74}));
+  mng->OriginalSpecialPowerDegree = Fitted(Rimmed(ui_kit::Label(box, "CurrentPower", "", 20, {580, 30}, {0, 104})), 14);
+  mng->OriginalSpecialPowerPercent = Fitted(Rimmed(ui_kit::Label(box, "CurrentChance", "", 20, {580, 30}, {0, 74})), 14);
   ui_kit::Label(box, "NewTitle", Tr(kText_NewRoll), 20, {560, 28}, {0, 30}, kMuted);
-  mng->NewSpecialPowerDegree = Rimmed(ui_kit::Label(box, "NewPower", "", 20, {580, 30}, {0, -2}));
-  mng->NewSpecialPowerPercent = Rimmed(ui_kit::Label(box, "NewChance", "", 20, {580, 30}, {0, -32}));
+  mng->NewSpecialPowerDegree = Fitted(Rimmed(ui_kit::Label(box, "NewPower", "", 20, {580, 30}, {0, -2})), 14);
+  mng->NewSpecialPowerPercent = Fitted(Rimmed(ui_kit::Label(box, "NewChance", "", 20, {580, 30}, {0, -32})), 14);
   ui_kit::Button(box, "Keep", Tr(kText_Keep), {180, 56}, {-110, -116}, [mng] { mng->SelectOriginal(); },
                  ui_kit::kButtonQuiet, ui_kit::kLabel);
   ui_kit::Button(box, "Take", Tr(kText_TakeNew), {180, 56}, {110, -116}, [mng] { mng->SelectNew(); });

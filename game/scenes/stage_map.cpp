@@ -201,7 +201,12 @@ void StagePanel(GameObject* window, SceneMng* mng, StageManager* mgr) {
   ad->GetComponent<Image>()->raycastTarget = true;
   ui_kit::Label(ad, "Title", T(16402), 30, {400, 44}, {0, 230}, kTitle);
   sel->AD_Atk_UI_Level = ui_kit::Label(ad, "Level", "", 26, {200, 36}, {0, 120});
-  Text* des = ui_kit::Label(ad, "Description", "", 22, {500, 90}, {0, 50});
+  // The description's lines each stay whole across the card ("... for 3 minutes." broke before its
+  // last word): the label spans the card and its size drops until the longest line fits.
+  Text* des = ui_kit::Label(ad, "Description", "", 22, {560, 90}, {0, 50});
+  auto* desFit = des->gameObject()->AddComponent<OneLineFit>();
+  desFit->maxSize = 22;
+  desFit->minSize = 16;
   sel->AD_Atk_Des = des;
   GameObject* adBar = ui_kit::Panel(ad, "FillBar", {400, 24}, {0, -20}, {0, 0, 0, 0.6f});
   auto* adFill = ui_kit::Fill(ui_kit::Stretch(adBar, "Fill"), {0.75f, 0.35f, 1, 1});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/render/art/art.hpp"
 
@@ -13,13 +15,48 @@ const RGB kInk = Hex(0x2F3A42);
 const RGB kBodyLight = Hex(0xEEF2F5);
 const RGB kBodyShade = Hex(0xB4BFC7);
 
-enum class Shape { Slime, Goblin, Skeleton, Orc, Mushroom, Imp, Golem, Flyer };
+enum class Shape { Slime, Goblin, Skeleton, Orc, Mushroom, Imp, Golem, Flyer, Beast, Spider, Person };
+// What a kind wears or carries over its shape.
+enum class Extra { None, Bow, Club, Bandages, Helmet, HornedHelmet, Hood, Horns, OneEye, Snout, SnakeTail, Crown, Staff };
 
-Shape ShapeOf(int kind) {
-  if (kind == 22) return Shape::Flyer;  // the flying kind
-  static const Shape kOrder[] = {Shape::Slime, Shape::Goblin, Shape::Skeleton, Shape::Orc,
-                                 Shape::Mushroom, Shape::Imp, Shape::Golem};
-  return kOrder[static_cast<size_t>((std::max(kind, 1) - 1) % 7)];
+struct Look {
+  Shape body, head;
+  Extra extra;
+};
+
+// Each kind of the enemy table (1 Slime ... 27 Dragon Knight) drawn as what its name says.
+Look LookOf(int kind) {
+  static const Look kLooks[] = {
+      {Shape::Slime, Shape::Slime, Extra::None},           // 1 slime
+      {Shape::Goblin, Shape::Goblin, Extra::None},         // 2 goblin
+      {Shape::Orc, Shape::Orc, Extra::None},               // 3 orc
+      {Shape::Beast, Shape::Beast, Extra::None},           // 4 wolf
+      {Shape::Goblin, Shape::Goblin, Extra::Bow},          // 5 goblin archer
+      {Shape::Skeleton, Shape::Skeleton, Extra::None},     // 6 skeleton
+      {Shape::Orc, Shape::Orc, Extra::Club},               // 7 ogre: a brute with a great club
+      {Shape::Person, Shape::Person, Extra::None},         // 8 zombie
+      {Shape::Spider, Shape::Spider, Extra::None},         // 9 spider
+      {Shape::Skeleton, Shape::Skeleton, Extra::Bow},      // 10 skeleton archer
+      {Shape::Person, Shape::Person, Extra::Snout},        // 11 lizardman
+      {Shape::Golem, Shape::Orc, Extra::None},             // 12 troll: a tusked head on a massive body
+      {Shape::Person, Shape::Person, Extra::Bandages},     // 13 mummy
+      {Shape::Person, Shape::Person, Extra::Helmet},       // 14 dark knight
+      {Shape::Orc, Shape::Orc, Extra::Staff},              // 15 orc shaman
+      {Shape::Golem, Shape::Golem, Extra::None},           // 16 golem
+      {Shape::Orc, Shape::Orc, Extra::Horns},              // 17 minotaur
+      {Shape::Imp, Shape::Imp, Extra::None},               // 18 imp
+      {Shape::Skeleton, Shape::Goblin, Extra::None},       // 19 ghoul: a goblin's head on bones
+      {Shape::Person, Shape::Person, Extra::Hood},         // 20 dark mage
+      {Shape::Goblin, Shape::Beast, Extra::None},          // 21 werewolf: a wolf's head on two legs
+      {Shape::Flyer, Shape::Flyer, Extra::None},           // 22 harpy (the flying kind)
+      {Shape::Imp, Shape::Flyer, Extra::Horns},            // 23 gargoyle
+      {Shape::Person, Shape::Person, Extra::SnakeTail},    // 24 naga
+      {Shape::Skeleton, Shape::Skeleton, Extra::Crown},    // 25 lich
+      {Shape::Golem, Shape::Orc, Extra::OneEye},           // 26 cyclops
+      {Shape::Person, Shape::Person, Extra::HornedHelmet}, // 27 dragon knight
+  };
+  const int n = static_cast<int>(sizeof kLooks / sizeof kLooks[0]);
+  return kLooks[static_cast<size_t>((std::max(kind, 1) - 1) % n)];
 }
 
 void Shaded(cairo_t* cr, double y0, double y1, double line = 3) {
@@ -55,7 +92,40 @@ void EnemyBody(cairo_t* cr, Shape shape, int kind) {
       Set(cr, {1, 1, 1, 0.7});
       cairo_fill(cr);
       break;
+    case Shape::Beast: {  // on four legs, its bushy tail behind
+      cairo_move_to(cr, 40, 100);
+      cairo_curve_to(cr, 14, 96, 8, 70, 18, 62);
+      cairo_curve_to(cr, 24, 80, 34, 88, 48, 90);
+      cairo_close_path(cr);
+      Shaded(cr, 62, 100, 2.5);
+      for (double lx : {44.0, 62.0, 92.0, 108.0}) {
+        RoundRect(cr, lx, 112, 12, 36, 5);
+        Shaded(cr, 112, 148, 2.5);
+      }
+      Ellipse(cr, 78, 106, 44, 22);
+      Shaded(cr, 84, 128);
+      break;
+    }
+    case Shape::Spider: {  // eight jointed legs round a round body
+      Set(cr, kInk);
+      cairo_set_line_width(cr, 5);
+      for (int side : {-1, 1})
+        for (int i = 0; i < 4; ++i) {
+          const double x0 = 82 + side * 10, y0 = 104 + i * 6;
+          cairo_move_to(cr, x0, y0);
+          cairo_line_to(cr, x0 + side * (30 + i * 4), y0 - 26 + i * 4);
+          cairo_line_to(cr, x0 + side * (44 + i * 6), 146);
+        }
+      cairo_stroke(cr);
+      Ellipse(cr, 66, 106, 34, 28);
+      Shaded(cr, 78, 134);
+      Set(cr, Alpha(kInk, 0.45));  // its back's mark
+      Polygon(cr, {66.0, 90.0, 74.0, 104.0, 66.0, 122.0, 58.0, 104.0});
+      cairo_fill(cr);
+      break;
+    }
     case Shape::Goblin:
+    case Shape::Person:
     case Shape::Imp:
     case Shape::Skeleton: {
       const bool bones = shape == Shape::Skeleton;
@@ -265,6 +335,54 @@ void EnemyHead(cairo_t* cr, Shape shape, int kind, bool eyes) {
         cairo_fill(cr);
       }
       break;
+    case Shape::Person:  // a plain round head, small ears
+      for (double ex : {62.0, 108.0}) {
+        Ellipse(cr, ex, 60, 6, 9);
+        Shaded(cr, 51, 69, 2.5);
+      }
+      Circle(cr, 86, 58, 26);
+      Shaded(cr, 32, 84);
+      RoundRect(cr, 86, 72, 16, 4, 2);  // a mouth
+      Set(cr, Alpha(kInk, 0.6));
+      cairo_fill(cr);
+      if (eyes) Eyes(cr, 92, 54, 6, 18);
+      break;
+    case Shape::Beast:  // a wolf's head: tall ears and a long snout to the right
+      Polygon(cr, {70.0, 44.0, 74.0, 14.0, 88.0, 38.0});
+      Shaded(cr, 14, 44, 2.5);
+      Polygon(cr, {90.0, 36.0, 100.0, 10.0, 106.0, 42.0});
+      Shaded(cr, 10, 42, 2.5);
+      Circle(cr, 88, 58, 24);
+      Shaded(cr, 34, 82);
+      cairo_move_to(cr, 100, 50);
+      cairo_line_to(cr, 134, 62);
+      cairo_curve_to(cr, 136, 70, 130, 76, 122, 76);
+      cairo_line_to(cr, 100, 76);
+      cairo_close_path(cr);
+      Shaded(cr, 50, 76, 2.5);
+      Circle(cr, 133, 64, 4);
+      Set(cr, kInk);
+      cairo_fill(cr);
+      Polygon(cr, {112.0, 76.0, 116.0, 84.0, 120.0, 76.0});  // a fang
+      FillOutline(cr, Hex(0xFFFDF5), kInk, 1.5);
+      if (eyes) Eyes(cr, 94, 52, 5, 14);
+      break;
+    case Shape::Spider:  // a small head with a cluster of eyes and two fangs
+      Circle(cr, 100, 86, 20);
+      Shaded(cr, 66, 106);
+      for (double fx : {96.0, 110.0}) {
+        Polygon(cr, {fx - 3, 100.0, fx + 3, 100.0, fx, 112.0});
+        FillOutline(cr, Hex(0xFFFDF5), kInk, 1.5);
+      }
+      if (eyes) {
+        Eyes(cr, 104, 82, 4.5, 12);
+        for (double ex : {96.0, 114.0}) {
+          Circle(cr, ex, 72, 2.6);
+          Set(cr, Hex(0x1B1B1B));
+          cairo_fill(cr);
+        }
+      }
+      break;
     case Shape::Flyer:
       Polygon(cr, {74.0, 56.0, 70.0, 34.0, 86.0, 48.0});
       Shaded(cr, 34, 56, 2.5);
@@ -275,11 +393,147 @@ void EnemyHead(cairo_t* cr, Shape shape, int kind, bool eyes) {
       if (eyes) Eyes(cr, 96, 60, 5.5, 14);
       break;
   }
-  if (tier >= 2 && shape != Shape::Imp && shape != Shape::Mushroom && shape != Shape::Flyer) {  // a helmet band on the strongest kinds
+  if (tier >= 2 && shape != Shape::Imp && shape != Shape::Mushroom && shape != Shape::Flyer && shape != Shape::Beast &&
+      shape != Shape::Spider && shape != Shape::Person) {  // a helmet band on the strongest kinds
     cairo_save(cr);
     RoundRect(cr, 66, shape == Shape::Orc ? 24 : 28, 40, 8, 4);
     FillOutline(cr, Hex(0x9AA5AD), kInk, 2);
     cairo_restore(cr);
+  }
+}
+
+// What a kind wears or carries, over its body (`onBody`) or over its head.
+void EnemyExtra(cairo_t* cr, Extra extra, bool onBody) {
+  switch (extra) {
+    case Extra::None: break;
+    case Extra::Bow:  // a bow held out in front
+      if (!onBody) break;
+      cairo_move_to(cr, 122, 64);
+      cairo_curve_to(cr, 142, 80, 142, 124, 122, 140);
+      Set(cr, Hex(0x6D4C41));
+      cairo_set_line_width(cr, 5);
+      cairo_stroke(cr);
+      cairo_move_to(cr, 122, 64);
+      cairo_line_to(cr, 122, 140);
+      Set(cr, Alpha(kInk, 0.8));
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+      break;
+    case Extra::Club:  // a great knotted club held up in front
+      if (!onBody) break;
+      cairo_move_to(cr, 124, 122);
+      cairo_line_to(cr, 132, 60);
+      cairo_curve_to(cr, 134, 44, 156, 44, 152, 62);
+      cairo_line_to(cr, 134, 124);
+      cairo_close_path(cr);
+      FillOutline(cr, Hex(0x9E8A78), kInk, 2.5);
+      break;
+    case Extra::Staff:
+      if (!onBody) break;
+      RoundRect(cr, 128, 52, 7, 94, 3);
+      FillOutline(cr, Hex(0x8D6E63), kInk, 2);
+      Circle(cr, 131, 50, 8);
+      FillOutline(cr, Hex(0xB2EBF2), kInk, 2);
+      break;
+    case Extra::Bandages:  // strips across body and head
+      Set(cr, Alpha(kInk, 0.5));
+      cairo_set_line_width(cr, 2.2);
+      for (double y = onBody ? 90 : 40; y < (onBody ? 128 : 80); y += 8) {
+        cairo_move_to(cr, onBody ? 58 : 62, y);
+        cairo_line_to(cr, onBody ? 104 : 110, y + 4);
+      }
+      cairo_stroke(cr);
+      break;
+    case Extra::SnakeTail:  // a coiled snake's tail in place of legs
+      if (!onBody) break;
+      cairo_move_to(cr, 58, 118);
+      cairo_curve_to(cr, 40, 150, 120, 156, 132, 136);
+      cairo_curve_to(cr, 140, 124, 120, 120, 112, 130);
+      cairo_curve_to(cr, 104, 140, 74, 140, 96, 120);
+      cairo_close_path(cr);
+      Shaded(cr, 118, 150);
+      break;
+    case Extra::Helmet:
+    case Extra::HornedHelmet:  // a knight's helm with a visor slit; the dragon knight's wings
+      if (onBody) {
+        if (extra == Extra::HornedHelmet)
+          for (int side : {-1, 1}) {
+            const double x = side < 0 ? 54 : 108;
+            Polygon(cr, {x, 90.0, x + side * 30.0, 62.0, x + side * 26.0, 84.0, x + side * 34.0, 96.0, x + side * 8.0, 108.0});
+            Shaded(cr, 62, 108, 2.5);
+          }
+        break;
+      }
+      if (extra == Extra::HornedHelmet)
+        for (int side : {-1, 1}) {
+          Polygon(cr, {86 + side * 18.0, 40.0, 86 + side * 34.0, 12.0, 86 + side * 24.0, 44.0});
+          FillOutline(cr, Hex(0xFFF8E1), kInk, 2);
+        }
+      cairo_move_to(cr, 58, 66);
+      cairo_curve_to(cr, 56, 20, 116, 20, 114, 66);
+      cairo_close_path(cr);
+      FillGradientOutline(cr, 28, 66, Hex(0x90A4AE), Hex(0x546E7A), kInk, 2.5);
+      RoundRect(cr, 80, 48, 30, 6, 3);
+      Set(cr, Hex(0x1B1B1B));
+      cairo_fill(cr);
+      break;
+    case Extra::Hood:  // a dark hood over the head
+      if (onBody) break;
+      cairo_move_to(cr, 56, 82);
+      cairo_curve_to(cr, 48, 30, 80, 18, 96, 26);
+      cairo_curve_to(cr, 116, 34, 120, 60, 116, 82);
+      cairo_curve_to(cr, 112, 60, 104, 40, 86, 40);
+      cairo_curve_to(cr, 68, 40, 60, 60, 56, 82);
+      cairo_close_path(cr);
+      FillGradientOutline(cr, 20, 82, Hex(0x5C6BC0), Hex(0x283593), kInk, 2.5);
+      break;
+    case Extra::Horns:  // a bull's curved horns
+      if (onBody) break;
+      for (int side : {-1, 1}) {
+        const double hx = 86 + side * 22;
+        cairo_move_to(cr, hx - 5, 38);
+        cairo_curve_to(cr, hx + side * 14, 30, hx + side * 22, 18, hx + side * 18, 6);
+        cairo_curve_to(cr, hx + side * 30, 20, hx + side * 22, 40, hx + 5, 46);
+        cairo_close_path(cr);
+        FillOutline(cr, Hex(0xFFF8E1), kInk, 2.5);
+      }
+      break;
+    case Extra::OneEye:  // a great single eye over a heavy brow
+      if (onBody) break;
+      RoundRect(cr, 64, 38, 50, 30, 12);
+      Shaded(cr, 38, 68, 2.5);
+      Circle(cr, 92, 52, 11);
+      FillOutline(cr, {1, 1, 1, 1}, kInk, 2.2);
+      Circle(cr, 95, 53, 5);
+      Set(cr, Hex(0x1B1B1B));
+      cairo_fill(cr);
+      break;
+    case Extra::Snout:  // a lizard's long snout and its scales, and its tail
+      if (onBody) {
+        cairo_move_to(cr, 62, 112);
+        cairo_curve_to(cr, 40, 120, 26, 132, 12, 146);
+        cairo_curve_to(cr, 30, 142, 48, 134, 62, 126);
+        cairo_close_path(cr);
+        Shaded(cr, 112, 146, 2.5);
+        break;
+      }
+      cairo_move_to(cr, 100, 56);
+      cairo_line_to(cr, 136, 64);
+      cairo_curve_to(cr, 138, 72, 130, 78, 120, 78);
+      cairo_line_to(cr, 100, 76);
+      cairo_close_path(cr);
+      Shaded(cr, 56, 78, 2.5);
+      Set(cr, Alpha(kInk, 0.35));
+      for (auto [x, y] : {std::pair{76.0, 44.0}, {86.0, 38.0}, {72.0, 62.0}}) {
+        Circle(cr, x, y, 3);
+        cairo_fill(cr);
+      }
+      break;
+    case Extra::Crown:
+      if (onBody) break;
+      Polygon(cr, {64.0, 32.0, 62.0, 10.0, 74.0, 22.0, 86.0, 6.0, 98.0, 22.0, 110.0, 10.0, 108.0, 32.0});
+      FillGradientOutline(cr, 6, 32, Hex(0xFFF176), Hex(0xF9A825), kInk, 2);
+      break;
   }
 }
 
@@ -296,12 +550,19 @@ void DrawEnemy(cairo_t* cr, const Sprite& s, double W, double H) {
     Eyes(cr, 80, 80, 30, 72);
   } else {
     const int kind = std::max(1, Numbers(n).empty() ? 1 : Numbers(n)[0]);
-    const Shape shape = ShapeOf(kind);
+    const Look look = LookOf(kind);
     const bool body = n.find("_Body") != std::string_view::npos;
     const bool head = n.find("_Head") != std::string_view::npos;
     if (head) cairo_translate(cr, -6, 22);
-    if (!head) EnemyBody(cr, shape, kind);
-    if (!body) EnemyHead(cr, shape, kind, !head);
+    if (!head) {
+      EnemyBody(cr, look.body, kind);
+      EnemyExtra(cr, look.extra, true);
+    }
+    if (!body) {
+      // A one-eyed head shows its single eye in place of the pair.
+      EnemyHead(cr, look.head, kind, !head && look.extra != Extra::OneEye);
+      EnemyExtra(cr, look.extra, false);
+    }
     if (!body && !head) {
       // A soft ground shadow under the whole figure.
       cairo_save(cr);
@@ -316,106 +577,316 @@ void DrawEnemy(cairo_t* cr, const Sprite& s, double W, double H) {
 }
 
 namespace {
-RGB BossColor(int n) {
-  static const uint32_t kColors[] = {0x8E24AA, 0xC62828, 0x2E7D32, 0x1565C0, 0xEF6C00,
-                                     0x455A64, 0xF9A825, 0x00838F, 0x6D4C41, 0xAD1457};
-  return Hex(kColors[static_cast<size_t>(std::abs(n)) % 10]);
+// The boss figures, in the order of the boss table: a goblin chief, a troll (the twins), a rabbit
+// (the trio), a skeleton king, an orc sorcerer, an ancient ent and a harpy queen.
+enum class BossKind { GoblinChief, Troll, Rabbit, SkeletonKing, OrcSorcerer, Ent, HarpyQueen };
+
+// The boss list names its bosses by table row ("EnemyBosses_<row>"); the battle names each figure
+// of a set by its pool place ("Boss_<place>": one chief, two trolls, three rabbits, then one each).
+BossKind KindOfRow(int row) { return static_cast<BossKind>(std::clamp(row, 0, 6)); }
+BossKind KindOfPlace(int place) {
+  static const BossKind kPlaces[] = {BossKind::GoblinChief, BossKind::Troll,        BossKind::Troll,
+                                     BossKind::Rabbit,      BossKind::Rabbit,       BossKind::Rabbit,
+                                     BossKind::SkeletonKing, BossKind::OrcSorcerer, BossKind::Ent,
+                                     BossKind::HarpyQueen};
+  return kPlaces[static_cast<size_t>(std::clamp(place, 0, 9))];
 }
 
-// A horned boss in a 256×256 frame, facing right.
-void BossFigure(cairo_t* cr, int n) {
-  const RGB c = BossColor(n);
+RGB BossColor(BossKind k) {
+  static const uint32_t kColors[] = {0x7CB342, 0x78909C, 0xF5F5F5, 0xE8E0D0, 0x558B2F, 0x8D6E63, 0xAB47BC};
+  return Hex(kColors[static_cast<size_t>(k)]);
+}
+
+void Crown(cairo_t* cr, double hx, double top, double half) {
+  Polygon(cr, {hx - half, top + 26, hx - half - 4, top - 8, hx - half / 2, top + 10, hx, top - 16, hx + half / 2, top + 10,
+               hx + half + 4, top - 8, hx + half, top + 26});
+  FillGradientOutline(cr, top - 16, top + 26, Hex(0xFFF176), Hex(0xF9A825), Hex(0x8D6E00), 3);
+  Circle(cr, hx, top + 12, 5);
+  FillOutline(cr, Hex(0xE53935), Hex(0x7F0000), 2);
+}
+
+// A boss in a 256×256 frame, facing right, its feet 240 pixels down.
+void BossFigure(cairo_t* cr, BossKind kind) {
+  const RGB c = BossColor(kind);
   const RGB ink = Darken(c, 0.7);
   auto shaded = [&](double y0, double y1, double lw = 4) {
     FillGradientOutline(cr, y0, y1, Lighten(c, 0.3), Darken(c, 0.25), ink, lw);
   };
-  // Cape behind.
-  cairo_move_to(cr, 84, 120);
-  cairo_curve_to(cr, 50, 170, 40, 220, 52, 240);
-  cairo_line_to(cr, 200, 240);
-  cairo_curve_to(cr, 210, 210, 196, 160, 172, 120);
-  cairo_close_path(cr);
-  FillGradientOutline(cr, 120, 240, Hex(0x37203F), Hex(0x1A0F1F), Hex(0x0D070F), 3);
-  // Legs and body.
-  for (double lx : {92.0, 140.0}) {
-    RoundRect(cr, lx, 200, 26, 40, 10);
-    shaded(200, 240);
-  }
-  RoundRect(cr, 70, 118, 116, 96, 34);
-  shaded(118, 214);
-  Ellipse(cr, 128, 170, 30, 26);  // belly plate
-  Set(cr, Alpha(Lighten(c, 0.55), 0.6));
-  cairo_fill(cr);
-  // Arms with claws.
-  for (int side : {-1, 1}) {
-    const double ax = 128 + side * 66;
-    Ellipse(cr, ax, 160, 18, 34);
-    shaded(126, 194);
-    for (int k = -1; k <= 1; ++k) {
-      Polygon(cr, {ax + k * 8 - 3, 190.0, ax + k * 8 + 3, 190.0, ax + k * 9, 204.0});
-      FillOutline(cr, Hex(0xFAFAFA), ink, 2);
-    }
-  }
-  // Head and horns or crown.
-  const int style = std::abs(n) % 4;
+  const bool royal = kind == BossKind::GoblinChief || kind == BossKind::SkeletonKing || kind == BossKind::HarpyQueen;
   const double hx = 134, hy = 86;
-  if (style == 0 || style == 1 || style == 2) {
+  if (royal) {  // a cape behind
+    cairo_move_to(cr, 84, 120);
+    cairo_curve_to(cr, 50, 170, 40, 220, 52, 240);
+    cairo_line_to(cr, 200, 240);
+    cairo_curve_to(cr, 210, 210, 196, 160, 172, 120);
+    cairo_close_path(cr);
+    FillGradientOutline(cr, 120, 240, Hex(0x8E1B3A), Hex(0x4A0E1F), Hex(0x2A0611), 3);
+  }
+  if (kind == BossKind::HarpyQueen) {  // feathered wings
     for (int side : {-1, 1}) {
-      const double bx = hx + side * 30;
-      if (style == 0) {
-        cairo_move_to(cr, bx - 8, hy - 22);
-        cairo_curve_to(cr, bx + side * 10, hy - 50, bx + side * 34, hy - 56, bx + side * 44, hy - 40);
-        cairo_curve_to(cr, bx + side * 24, hy - 42, bx + side * 14, hy - 30, bx + 10, hy - 16);
-        cairo_close_path(cr);
-      } else if (style == 1) {
-        Polygon(cr, {bx - 9, hy - 20, bx + side * 6, hy - 68, bx + 9, hy - 18});
-      } else {
-        cairo_move_to(cr, bx, hy - 20);
-        cairo_line_to(cr, bx + side * 8, hy - 52);
-        cairo_line_to(cr, bx + side * 26, hy - 66);
-        cairo_move_to(cr, bx + side * 8, hy - 52);
-        cairo_line_to(cr, bx - side * 6, hy - 70);
-        cairo_move_to(cr, bx + side * 4, hy - 38);
-        cairo_line_to(cr, bx + side * 22, hy - 44);
-        Set(cr, Hex(0xE8DCC8));
-        cairo_set_line_width(cr, 8);
-        cairo_stroke_preserve(cr);
-        Set(cr, ink);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        continue;
-      }
-      FillGradientOutline(cr, hy - 70, hy - 16, Hex(0xFFF8E1), Hex(0xBCAAA4), ink, 3);
+      cairo_move_to(cr, 128 + side * 30, 130);
+      cairo_curve_to(cr, 128 + side * 80, 70, 128 + side * 120, 80, 128 + side * 124, 96);
+      for (int f = 0; f < 4; ++f)
+        cairo_line_to(cr, 128 + side * (116 - f * 16), 130 + f * 22), cairo_line_to(cr, 128 + side * (106 - f * 16), 120 + f * 22);
+      cairo_line_to(cr, 128 + side * 40, 196);
+      cairo_close_path(cr);
+      FillGradientOutline(cr, 70, 200, Hex(0xCE93D8), Hex(0x6A1B9A), Hex(0x38006B), 3);
     }
   }
-  Circle(cr, hx, hy, 42);
+  if (kind == BossKind::Ent) {  // branches reaching up behind the crown of leaves
+    Set(cr, Hex(0x5D4037));
+    cairo_set_line_width(cr, 10);
+    cairo_move_to(cr, 96, 70);
+    cairo_line_to(cr, 70, 20);
+    cairo_move_to(cr, 172, 66);
+    cairo_line_to(cr, 204, 18);
+    cairo_stroke(cr);
+    for (auto [lx, ly, lr] : {std::tuple{70.0, 24.0, 22.0}, {204.0, 22.0, 22.0}, {100.0, 36.0, 30.0}, {134.0, 22.0, 34.0},
+                              {170.0, 34.0, 30.0}}) {
+      Circle(cr, lx, ly, lr);
+      FillGradientOutline(cr, ly - lr, ly + lr, Hex(0x9CCC65), Hex(0x33691E), Hex(0x1B5E20), 3);
+    }
+  }
+  // Legs and body.
+  if (kind == BossKind::Ent) {  // a trunk on roots
+    for (double rx : {84.0, 128.0, 172.0}) {
+      Polygon(cr, {rx - 18, 206.0, rx + 18, 206.0, rx + 26, 240.0, rx - 26, 240.0});
+      shaded(206, 240);
+    }
+  } else if (kind == BossKind::HarpyQueen) {  // bird's legs with talons
+    for (double lx : {104.0, 150.0}) {
+      RoundRect(cr, lx, 200, 12, 34, 5);
+      FillOutline(cr, Hex(0xFFB300), Hex(0x6D4C00), 2.5);
+      for (int t = -1; t <= 1; ++t) {
+        Polygon(cr, {lx + 6, 230.0, lx + 6 + t * 14, 242.0, lx + 10 + t * 10, 240.0});
+        FillOutline(cr, Hex(0xFFB300), Hex(0x6D4C00), 2);
+      }
+    }
+  } else {
+    for (double lx : {92.0, 140.0}) {
+      RoundRect(cr, lx, 200, 26, 40, 10);
+      shaded(200, 240);
+    }
+  }
+  const double bodyW = kind == BossKind::Troll ? 132 : kind == BossKind::Rabbit ? 108 : 116;
+  RoundRect(cr, 128 - bodyW / 2, 118, bodyW, 96, kind == BossKind::Rabbit ? 48 : 34);
+  if (kind == BossKind::OrcSorcerer) {  // a sorcerer's robe
+    FillGradientOutline(cr, 118, 214, Hex(0x7E57C2), Hex(0x4527A0), Hex(0x1A0F4D), 4);
+  } else {
+    shaded(118, 214);
+  }
+  if (kind == BossKind::SkeletonKing) {  // ribs
+    Set(cr, Alpha(ink, 0.8));
+    cairo_set_line_width(cr, 5);
+    for (double y = 136; y < 200; y += 16) {
+      cairo_move_to(cr, 92, y);
+      cairo_curve_to(cr, 110, y + 6, 146, y + 6, 164, y);
+    }
+    cairo_move_to(cr, 128, 126);
+    cairo_line_to(cr, 128, 206);
+    cairo_stroke(cr);
+  } else if (kind == BossKind::Ent) {  // bark
+    Set(cr, Alpha(ink, 0.55));
+    cairo_set_line_width(cr, 3);
+    for (double x = 90; x < 170; x += 18) {
+      cairo_move_to(cr, x, 124);
+      cairo_curve_to(cr, x + 6, 150, x - 6, 180, x + 2, 208);
+    }
+    cairo_stroke(cr);
+  } else {
+    Ellipse(cr, 128, 170, 30, 26);  // belly
+    Set(cr, Alpha(Lighten(c, 0.55), 0.6));
+    cairo_fill(cr);
+  }
+  // Arms: clawed, bony, feathered away (the harpy's are her wings) or branch-like.
+  if (kind != BossKind::HarpyQueen) {
+    for (int side : {-1, 1}) {
+      const double ax = 128 + side * (bodyW / 2 + 8);
+      Ellipse(cr, ax, 160, kind == BossKind::Troll ? 22 : 18, 34);
+      if (kind == BossKind::OrcSorcerer) {
+        Ellipse(cr, ax, 160, 18, 34);
+        FillGradientOutline(cr, 126, 194, Hex(0x7E57C2), Hex(0x4527A0), Hex(0x1A0F4D), 4);
+        Circle(cr, ax, 196, 10);  // a green hand
+        FillOutline(cr, Hex(0x7CB342), Hex(0x33691E), 2.5);
+      } else {
+        shaded(126, 194);
+      }
+      if (kind == BossKind::GoblinChief || kind == BossKind::Troll) {
+        for (int k = -1; k <= 1; ++k) {
+          Polygon(cr, {ax + k * 8 - 3, 190.0, ax + k * 8 + 3, 190.0, ax + k * 9, 204.0});
+          FillOutline(cr, Hex(0xFAFAFA), ink, 2);
+        }
+      }
+    }
+  }
+  if (kind == BossKind::OrcSorcerer) {  // a staff with a glowing orb in the front hand
+    RoundRect(cr, 196, 100, 10, 140, 4);
+    FillOutline(cr, Hex(0x6D4C41), Hex(0x3E2723), 2.5);
+    Glow(cr, 201, 94, 26, Hex(0x80DEEA, 0.8));
+    Circle(cr, 201, 94, 12);
+    FillOutline(cr, Hex(0xB2EBF2), Hex(0x00838F), 2.5);
+  }
+  if (kind == BossKind::GoblinChief || kind == BossKind::Troll) {  // a club in the front hand
+    RoundRect(cr, 196, 96, 16, 90, 8);
+    FillGradientOutline(cr, 96, 186, Hex(0xA1887F), Hex(0x5D4037), Hex(0x3E2723), 3);
+  }
+
+  // Ears behind the head.
+  if (kind == BossKind::Rabbit) {  // long upright ears with pink insides
+    for (int side : {-1, 1}) {
+      const double ex = hx + side * 18;
+      Ellipse(cr, ex, hy - 62, 13, 40);
+      shaded(hy - 102, hy - 22, 3.5);
+      Ellipse(cr, ex, hy - 60, 6, 30);
+      Set(cr, Hex(0xF8BBD0));
+      cairo_fill(cr);
+    }
+  } else if (kind == BossKind::GoblinChief || kind == BossKind::OrcSorcerer || kind == BossKind::Troll) {
+    const double reach = kind == BossKind::GoblinChief ? 40 : 22;  // a goblin's ears stand far out
+    for (int side : {-1, 1}) {
+      const double ex = hx + side * 34;
+      Polygon(cr, {ex, hy - 12, ex + side * reach, hy - 24 - reach / 3, ex, hy + 12});
+      shaded(hy - 40, hy + 12, 3);
+    }
+  }
+  // The head.
+  if (kind == BossKind::Ent) {
+    RoundRect(cr, hx - 40, hy - 34, 80, 76, 18);
+  } else if (kind == BossKind::Troll) {
+    Ellipse(cr, hx, hy, 46, 40);
+  } else {
+    Circle(cr, hx, hy, kind == BossKind::Rabbit ? 38 : 42);
+  }
   shaded(hy - 42, hy + 42);
-  if (style == 3) {  // crown
-    Polygon(cr, {hx - 34, hy - 30, hx - 38, hy - 66, hx - 18, hy - 48, hx, hy - 74, hx + 18, hy - 48, hx + 38, hy - 66, hx + 34, hy - 30});
-    FillGradientOutline(cr, hy - 74, hy - 30, Hex(0xFFF176), Hex(0xF9A825), Hex(0x8D6E00), 3);
-    Circle(cr, hx, hy - 44, 6);
-    FillOutline(cr, Hex(0xE53935), Hex(0x7F0000), 2);
-  }
-  // Glowing eyes, a brow and a toothy mouth.
-  for (double ex : {hx - 4, hx + 26}) {
-    Glow(cr, ex, hy - 4, 16, Hex(0xFFEB3B, 0.7));
-    Ellipse(cr, ex, hy - 4, 8, 6);
-    FillOutline(cr, Hex(0xFFF59D), ink, 2);
-    Circle(cr, ex + 2, hy - 4, 3);
-    Set(cr, Hex(0xBF360C));
-    cairo_fill(cr);
-  }
-  cairo_move_to(cr, hx - 16, hy - 16);
-  cairo_line_to(cr, hx + 40, hy - 20);
-  Set(cr, ink);
-  cairo_set_line_width(cr, 5);
-  cairo_stroke(cr);
-  RoundRect(cr, hx - 6, hy + 14, 40, 14, 6);
-  FillOutline(cr, Hex(0x3E0A0A), ink, 2.5);
-  for (double tx = hx - 2; tx < hx + 32; tx += 8) {
-    Polygon(cr, {tx, hy + 14, tx + 6, hy + 14, tx + 3, hy + 21});
-    Set(cr, Hex(0xFFFFFF));
-    cairo_fill(cr);
+  // The face.
+  switch (kind) {
+    case BossKind::Rabbit: {
+      for (double ex : {hx - 6, hx + 22}) {
+        Ellipse(cr, ex, hy - 6, 6, 8);
+        Set(cr, Hex(0xC62828));
+        cairo_fill(cr);
+        Circle(cr, ex + 2, hy - 9, 2);
+        Set(cr, {1, 1, 1, 1});
+        cairo_fill(cr);
+      }
+      Polygon(cr, {hx + 4, hy + 8, hx + 16, hy + 8, hx + 10, hy + 15});  // pink nose
+      FillOutline(cr, Hex(0xF06292), Hex(0xAD1457), 2);
+      cairo_move_to(cr, hx + 10, hy + 15);
+      cairo_line_to(cr, hx + 10, hy + 21);
+      Set(cr, ink);
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+      RoundRect(cr, hx + 3, hy + 21, 14, 12, 2);  // buck teeth
+      FillOutline(cr, {1, 1, 1, 1}, ink, 2);
+      Set(cr, Alpha(ink, 0.7));  // whiskers
+      cairo_set_line_width(cr, 1.8);
+      for (int w = -1; w <= 1; ++w) {
+        cairo_move_to(cr, hx + 24, hy + 14 + w * 4);
+        cairo_line_to(cr, hx + 46, hy + 10 + w * 8);
+        cairo_move_to(cr, hx - 4, hy + 14 + w * 4);
+        cairo_line_to(cr, hx - 26, hy + 10 + w * 8);
+      }
+      cairo_stroke(cr);
+      for (double bx : {hx - 22, hx + 38}) {
+        Ellipse(cr, bx, hy + 8, 7, 4);
+        Set(cr, Hex(0xF48FB1, 0.7));
+        cairo_fill(cr);
+      }
+      break;
+    }
+    case BossKind::SkeletonKing:
+      for (double ex : {hx - 6, hx + 24}) {
+        Ellipse(cr, ex, hy - 4, 11, 12);
+        Set(cr, Hex(0x263238));
+        cairo_fill(cr);
+        Glow(cr, ex, hy - 4, 10, Hex(0x4FC3F7, 0.8));
+        Circle(cr, ex + 1, hy - 4, 3.5);
+        Set(cr, Hex(0xE1F5FE));
+        cairo_fill(cr);
+      }
+      Polygon(cr, {hx + 6, hy + 10, hx + 14, hy + 10, hx + 10, hy + 18});
+      Set(cr, Hex(0x263238));
+      cairo_fill(cr);
+      RoundRect(cr, hx - 14, hy + 24, 48, 14, 4);
+      FillOutline(cr, Lighten(c, 0.2), ink, 2.5);
+      Set(cr, ink);
+      cairo_set_line_width(cr, 2);
+      for (double tx = hx - 6; tx < hx + 32; tx += 8) {
+        cairo_move_to(cr, tx, hy + 24);
+        cairo_line_to(cr, tx, hy + 38);
+      }
+      cairo_stroke(cr);
+      Crown(cr, hx, hy - 62, 34);
+      break;
+    case BossKind::Ent:
+      for (double ex : {hx - 8, hx + 22}) {  // knot-hole eyes
+        Ellipse(cr, ex, hy - 6, 9, 7);
+        FillOutline(cr, Hex(0x3E2723), Hex(0x2E1B13), 2);
+        Circle(cr, ex + 2, hy - 6, 3);
+        Set(cr, Hex(0xC6FF00));
+        cairo_fill(cr);
+      }
+      cairo_move_to(cr, hx - 10, hy + 22);
+      cairo_curve_to(cr, hx + 4, hy + 30, hx + 20, hy + 30, hx + 32, hy + 20);
+      Set(cr, Hex(0x3E2723));
+      cairo_set_line_width(cr, 5);
+      cairo_stroke(cr);
+      break;
+    default: {
+      // Goblins, trolls, orcs and the harpy: eyes under a brow, and a nose or beak.
+      const bool harpy = kind == BossKind::HarpyQueen;
+      for (double ex : {hx - 4, hx + 26}) {
+        Ellipse(cr, ex, hy - 4, 8, 6);
+        FillOutline(cr, harpy ? Hex(0xFFF59D) : Hex(0xFFEB3B), ink, 2);
+        Circle(cr, ex + 2, hy - 4, 3);
+        Set(cr, Hex(0x3E2723));
+        cairo_fill(cr);
+      }
+      cairo_move_to(cr, hx - 16, hy - 16);
+      cairo_line_to(cr, hx + 40, hy - 20);
+      Set(cr, ink);
+      cairo_set_line_width(cr, 5);
+      cairo_stroke(cr);
+      if (harpy) {  // a hooked beak and a crown
+        cairo_move_to(cr, hx + 4, hy + 4);
+        cairo_line_to(cr, hx + 30, hy + 4);
+        cairo_curve_to(cr, hx + 30, hy + 18, hx + 22, hy + 28, hx + 14, hy + 30);
+        cairo_curve_to(cr, hx + 14, hy + 20, hx + 8, hy + 12, hx + 4, hy + 4);
+        cairo_close_path(cr);
+        FillOutline(cr, Hex(0xFFB300), Hex(0x6D4C00), 2.5);
+        Crown(cr, hx, hy - 62, 30);
+        break;
+      }
+      if (kind == BossKind::GoblinChief) {  // a long nose
+        Polygon(cr, {hx + 8, hy + 2, hx + 44, hy + 12, hx + 10, hy + 16});
+        shaded(hy, hy + 16, 2.5);
+      }
+      RoundRect(cr, hx - 6, hy + 18, 40, 14, 6);  // a toothy mouth
+      FillOutline(cr, Hex(0x3E0A0A), ink, 2.5);
+      if (kind == BossKind::GoblinChief) {
+        for (double tx = hx - 2; tx < hx + 32; tx += 8) {
+          Polygon(cr, {tx, hy + 18, tx + 6, hy + 18, tx + 3, hy + 25});
+          Set(cr, {1, 1, 1, 1});
+          cairo_fill(cr);
+        }
+        Crown(cr, hx, hy - 64, 30);
+      } else {  // trolls and orcs: tusks
+        for (double tx : {hx, hx + 28}) {
+          Polygon(cr, {tx - 5, hy + 32, tx + 5, hy + 32, tx + 1, hy + 14});
+          FillOutline(cr, Hex(0xFFFDF5), ink, 2);
+        }
+      }
+      if (kind == BossKind::OrcSorcerer) {  // a pointed sorcerer's hat with stars
+        Polygon(cr, {hx - 52, hy - 26, hx + 52, hy - 26, hx + 18, hy - 108});
+        FillGradientOutline(cr, hy - 108, hy - 26, Hex(0x7E57C2), Hex(0x4527A0), Hex(0x1A0F4D), 3);
+        RoundRect(cr, hx - 56, hy - 34, 112, 12, 6);
+        FillOutline(cr, Hex(0x5E35B1), Hex(0x1A0F4D), 2.5);
+        Star(cr, hx + 2, hy - 62, 9, 4, 5);
+        Set(cr, Hex(0xFFEE58));
+        cairo_fill(cr);
+      }
+      break;
+    }
   }
 }
 }  // namespace
@@ -423,29 +894,64 @@ void BossFigure(cairo_t* cr, int n) {
 void DrawBoss(cairo_t* cr, const Sprite& s, double W, double H) {
   cairo_save(cr);
   cairo_scale(cr, W / 256.0, H / 256.0);
-  BossFigure(cr, LastNumber(s.name));
+  BossFigure(cr, KindOfPlace(LastNumber(s.name)));
   cairo_restore(cr);
 }
 
 void DrawBossIcon(cairo_t* cr, const Sprite& s, double W, double H) {
-  const int n = LastNumber(s.name);
-  Tile(cr, W, H, Darken(BossColor(n), 0.45));
+  const BossKind kind = KindOfRow(LastNumber(s.name));
+  Tile(cr, W, H, Darken(BossColor(kind), kind == BossKind::Rabbit || kind == BossKind::SkeletonKing ? 0.7 : 0.45));
   cairo_save(cr);
   const double m = std::min(W, H) * 0.08;
   RoundRect(cr, m, m, W - 2 * m, H - 2 * m, std::min(W, H) * 0.14);
   cairo_clip(cr);
   cairo_scale(cr, W / 256.0, H / 256.0);
   cairo_translate(cr, 128, 150);
-  cairo_scale(cr, 1.25, 1.25);
+  cairo_scale(cr, 1.05, 1.05);
   cairo_translate(cr, -134, -110);
-  BossFigure(cr, n);
+  BossFigure(cr, kind);
   cairo_restore(cr);
 }
 
+namespace {
+// The pets' round faces share their eyes: dark, with a shine and a blush beside them.
+void PetEyes(cairo_t* cr, double y, double gap, double r) {
+  for (double ex : {64 - gap / 2, 64 + gap / 2}) {
+    Ellipse(cr, ex, y, r, r * 1.3);
+    Set(cr, Hex(0x212121));
+    cairo_fill(cr);
+    Circle(cr, ex + r * 0.3, y - r * 0.5, r * 0.36);
+    Set(cr, {1, 1, 1, 1});
+    cairo_fill(cr);
+  }
+}
+void PetBlush(cairo_t* cr, double y, double gap) {
+  for (double ex : {64 - gap / 2, 64 + gap / 2}) {
+    Ellipse(cr, ex, y, 5, 3);
+    Set(cr, Hex(0xFF8A80, 0.6));
+    cairo_fill(cr);
+  }
+}
+// A bushy tail to the left of the body, its tip lighter.
+void PetTail(cairo_t* cr, RGB fur, RGB ink, RGB tip) {
+  cairo_move_to(cr, 42, 104);
+  cairo_curve_to(cr, 8, 106, 2, 70, 16, 56);
+  cairo_curve_to(cr, 24, 76, 34, 86, 50, 90);
+  cairo_close_path(cr);
+  FillGradientOutline(cr, 56, 106, Lighten(fur, 0.3), Darken(fur, 0.12), ink, 2.6);
+  cairo_move_to(cr, 16, 56);
+  cairo_curve_to(cr, 6, 66, 8, 78, 13, 82);
+  cairo_curve_to(cr, 18, 74, 22, 68, 16, 56);
+  cairo_close_path(cr);
+  FillOutline(cr, tip, ink, 2);
+}
+}  // namespace
+
 void DrawPet(cairo_t* cr, const Sprite& s, double W, double H) {
-  // "pet_<k>": six round companions.
+  // "pet_<k>", in the order of the pet table: an ember fox, a leaf owl, a rock turtle, a thunder
+  // hawk, a frost wolf and a gale dragon, each drawn as the creature its name says.
   const int k = LastNumber(s.name) % 6;
-  static const uint32_t kFur[] = {0xFFB74D, 0xF8E1EA, 0xA1887F, 0xFFEE58, 0xFF8A65, 0x81C784};
+  static const uint32_t kFur[] = {0xFF8A3D, 0x8BC34A, 0x9E9E9E, 0xFFCA28, 0xB3E5FC, 0x81C784};
   const RGB fur = Hex(kFur[k]);
   const RGB ink = Darken(fur, 0.7);
   cairo_save(cr);
@@ -453,69 +959,159 @@ void DrawPet(cairo_t* cr, const Sprite& s, double W, double H) {
   auto shaded = [&](double y0, double y1, double lw = 2.8) {
     FillGradientOutline(cr, y0, y1, Lighten(fur, 0.35), Darken(fur, 0.12), ink, lw);
   };
-  Ellipse(cr, 64, 118, 30, 5);
+  Ellipse(cr, 64, 118, 34, 5);
   Set(cr, {0, 0, 0, 0.15});
   cairo_fill(cr);
-  if (k == 4) {  // fox tail
-    cairo_move_to(cr, 40, 100);
-    cairo_curve_to(cr, 10, 100, 8, 70, 20, 62);
-    cairo_curve_to(cr, 26, 80, 36, 86, 48, 88);
+
+  if (k == 2) {  // the rock turtle: a stone shell on four stubby legs, its head out to the right
+    const RGB skin = Hex(0x9CCC65), skinInk = Darken(skin, 0.65);
+    for (double lx : {34.0, 56.0, 76.0, 96.0}) {
+      RoundRect(cr, lx - 8, 96, 16, 20, 6);
+      FillGradientOutline(cr, 96, 116, Lighten(skin, 0.25), skin, skinInk, 2.4);
+    }
+    Ellipse(cr, 108, 76, 17, 15);  // head
+    FillGradientOutline(cr, 61, 91, Lighten(skin, 0.3), skin, skinInk, 2.6);
+    Ellipse(cr, 114, 72, 3.5, 4.5);
+    Set(cr, Hex(0x212121));
+    cairo_fill(cr);
+    Circle(cr, 115, 70.5, 1.4);
+    Set(cr, {1, 1, 1, 1});
+    cairo_fill(cr);
+    cairo_arc(cr, 112, 81, 5, 0.15 * M_PI, 0.75 * M_PI);
+    Set(cr, skinInk);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 14, 100);  // the shell: a dome of grey stone
+    cairo_curve_to(cr, 14, 40, 106, 40, 106, 100);
     cairo_close_path(cr);
-    shaded(62, 100);
+    shaded(46, 100, 3);
+    Set(cr, Alpha(ink, 0.8));  // its plates, cracked like rock
+    cairo_set_line_width(cr, 2.4);
+    Polygon(cr, {46.0, 62.0, 74.0, 62.0, 82.0, 80.0, 60.0, 92.0, 38.0, 80.0});
+    cairo_stroke(cr);
+    for (auto [x0, y0, x1, y1] : {std::tuple{46.0, 62.0, 38.0, 52.0}, {74.0, 62.0, 82.0, 52.0}, {82.0, 80.0, 100.0, 86.0},
+                                  {38.0, 80.0, 20.0, 86.0}, {60.0, 92.0, 60.0, 100.0}}) {
+      cairo_move_to(cr, x0, y0);
+      cairo_line_to(cr, x1, y1);
+    }
+    cairo_stroke(cr);
+    RoundRect(cr, 12, 96, 96, 8, 4);  // the shell's rim
+    FillOutline(cr, Darken(fur, 0.2), ink, 2.2);
+    Gloss(cr, 52, 60, 26, 12, 0.25);
+    cairo_restore(cr);
+    return;
   }
+
+  if (k == 0 || k == 4) PetTail(cr, fur, ink, k == 0 ? Hex(0xFFF3E0) : Hex(0xFFFFFF));
   if (k == 5) {  // dragon wings
     for (int side : {-1, 1}) {
       Polygon(cr, {64 + side * 20.0, 84.0, 64 + side * 54.0, 58.0, 64 + side * 50.0, 82.0, 64 + side * 40.0, 96.0});
       FillOutline(cr, Darken(fur, 0.15), ink, 2.5);
     }
   }
-  Ellipse(cr, 64, 94, 30, 24);  // body
+  const bool bird = k == 1 || k == 3;
+  if (k == 3) {  // the hawk's wings, spread, with a zigzag of lightning along each
+    for (int side : {-1, 1}) {
+      Polygon(cr, {64 + side * 18.0, 78.0, 64 + side * 60.0, 52.0, 64 + side * 56.0, 70.0, 64 + side * 50.0, 80.0,
+                   64 + side * 44.0, 92.0, 64 + side * 22.0, 102.0});
+      FillGradientOutline(cr, 52, 102, Hex(0x42A5F5), Hex(0x1565C0), Hex(0x0D47A1), 2.5);
+    }
+  }
+  Ellipse(cr, 64, 94, bird ? 28 : 30, 24);  // body
   shaded(70, 118);
   Ellipse(cr, 64, 98, 16, 13);
   Set(cr, Alpha(Lighten(fur, 0.6), 0.8));
   cairo_fill(cr);
-  // Ears.
+  if (k == 1) {  // the owl's folded wings and the feather marks on its breast
+    for (int side : {-1, 1}) {
+      Ellipse(cr, 64 + side * 26, 92, 9, 20);
+      FillGradientOutline(cr, 72, 112, Hex(0x7CB342), Hex(0x558B2F), ink, 2.4);
+    }
+    Set(cr, Alpha(ink, 0.6));
+    cairo_set_line_width(cr, 1.8);
+    for (auto [x, y] : {std::pair{58.0, 94.0}, {70.0, 94.0}, {64.0, 102.0}}) {
+      cairo_move_to(cr, x - 4, y);
+      cairo_curve_to(cr, x - 2, y + 3, x + 2, y + 3, x + 4, y);
+    }
+    cairo_stroke(cr);
+  }
+  if (k == 3) {  // a bolt on the hawk's breast
+    Polygon(cr, {66.0, 84.0, 58.0, 98.0, 64.0, 98.0, 60.0, 110.0, 72.0, 94.0, 66.0, 94.0, 70.0, 84.0});
+    FillOutline(cr, Hex(0xFFF59D), Hex(0xF57F17), 1.6);
+  }
+  // Ears, tufts, crest or horns.
   for (int side : {-1, 1}) {
     const double ex = 64 + side * 20;
     switch (k) {
-      case 1: Ellipse(cr, ex - side * 4, 22, 8, 22); shaded(0, 44); break;   // bunny
-      case 2: Circle(cr, ex + side * 4, 32, 11); shaded(21, 43); break;      // bear
-      case 3: break;                                                          // chick: none
-      case 5:                                                                 // dragon horns
+      case 1:  // the owl's ear tufts: two leaves
+        cairo_move_to(cr, ex - side * 6, 34);
+        cairo_curve_to(cr, ex - side * 4, 18, ex + side * 6, 10, ex + side * 14, 6);
+        cairo_curve_to(cr, ex + side * 14, 18, ex + side * 8, 30, ex + side * 8, 36);
+        cairo_close_path(cr);
+        FillGradientOutline(cr, 6, 36, Hex(0xAED581), Hex(0x689F38), ink, 2.2);
+        break;
+      case 3: break;  // the hawk: a crest instead, below
+      case 5:         // dragon horns
         Polygon(cr, {ex - 5, 34.0, ex + side * 8, 10.0, ex + 5, 34.0});
         FillOutline(cr, Hex(0xFFF8E1), ink, 2);
         break;
-      default: Polygon(cr, {ex - side * 12, 34.0, ex + side * 8, 8.0, ex + side * 12, 38.0}); shaded(8, 38); break;
+      default:  // fox and wolf: tall pointed ears with a lighter inside
+        Polygon(cr, {ex - side * 12, 34.0, ex + side * 8, 6.0, ex + side * 12, 38.0});
+        shaded(6, 38);
+        Polygon(cr, {ex - side * 6, 32.0, ex + side * 6, 14.0, ex + side * 7, 34.0});
+        Set(cr, Alpha(k == 0 ? Hex(0xFFE0B2) : Hex(0xFFFFFF), 0.9));
+        cairo_fill(cr);
+        break;
     }
+  }
+  if (k == 3) {  // the hawk's crest
+    Polygon(cr, {56.0, 26.0, 60.0, 8.0, 64.0, 22.0, 70.0, 6.0, 72.0, 24.0});
+    FillOutline(cr, Hex(0x42A5F5), Hex(0x0D47A1), 2);
   }
   Circle(cr, 64, 52, 30);  // head
   shaded(22, 82);
-  if (k == 3) {  // chick tuft and beak
-    cairo_move_to(cr, 60, 24);
-    cairo_curve_to(cr, 58, 12, 70, 12, 66, 22);
-    Set(cr, ink);
-    cairo_set_line_width(cr, 2.5);
+  if (k == 4) {  // frost on the wolf's brow
+    Polygon(cr, {52.0, 30.0, 58.0, 38.0, 64.0, 26.0, 70.0, 38.0, 76.0, 30.0, 72.0, 42.0, 56.0, 42.0});
+    Set(cr, Alpha(Hex(0xE1F5FE), 0.95));
+    cairo_fill_preserve(cr);
+    Set(cr, Hex(0x4FC3F7));
+    cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-    Polygon(cr, {58.0, 60.0, 70.0, 60.0, 64.0, 68.0});
-    FillOutline(cr, Hex(0xFF9800), Hex(0xB26A00), 1.8);
+  }
+  if (bird) {
+    if (k == 1) {  // the owl's great ringed eyes
+      for (double ex : {52.0, 76.0}) {
+        Circle(cr, ex, 50, 11);
+        FillOutline(cr, Hex(0xFFF9C4), Hex(0x33691E), 2.2);
+      }
+      PetEyes(cr, 50, 24, 5.5);
+    } else {  // the hawk's fierce eyes under a brow
+      PetEyes(cr, 50, 24, 5);
+      Set(cr, Hex(0x5D4037));
+      cairo_set_line_width(cr, 3);
+      for (int side : {-1, 1}) {
+        cairo_move_to(cr, 64 + side * 20, 38);
+        cairo_line_to(cr, 64 + side * 6, 44);
+      }
+      cairo_stroke(cr);
+    }
+    // A hooked beak.
+    cairo_move_to(cr, 57, 58);
+    cairo_line_to(cr, 71, 58);
+    cairo_curve_to(cr, 70, 66, 66, 72, 62, 74);
+    cairo_curve_to(cr, 63, 68, 60, 64, 57, 58);
+    cairo_close_path(cr);
+    FillOutline(cr, Hex(0xFFA000), Hex(0x8D5A00), 1.8);
   } else {
-    Ellipse(cr, 64, 62, 9, 6);  // muzzle
-    Set(cr, Alpha(Lighten(fur, 0.65), 0.9));
+    const bool snout = k == 0 || k == 4;  // fox and wolf have a long pale snout
+    Ellipse(cr, 64, 63, snout ? 12 : 9, snout ? 8 : 6);
+    Set(cr, Alpha(Lighten(fur, snout ? 0.8 : 0.65), 0.95));
     cairo_fill(cr);
     Ellipse(cr, 64, 59, 3.5, 2.5);
     Set(cr, Hex(0x3E2723));
     cairo_fill(cr);
-  }
-  for (double ex : {52.0, 76.0}) {
-    Ellipse(cr, ex, 50, 5, 6.5);
-    Set(cr, Hex(0x212121));
-    cairo_fill(cr);
-    Circle(cr, ex + 1.5, 47.5, 1.8);
-    Set(cr, {1, 1, 1, 1});
-    cairo_fill(cr);
-    Ellipse(cr, ex + (ex < 64 ? -6 : 6), 62, 5, 3);
-    Set(cr, Hex(0xFF8A80, 0.6));
-    cairo_fill(cr);
+    PetEyes(cr, 50, 24, 5);
+    PetBlush(cr, 62, 36);
   }
   cairo_restore(cr);
 }
@@ -577,7 +1173,10 @@ void DrawGhost(cairo_t* cr, const Sprite& s, double W, double H) {
 
 namespace {
 const uint32_t kHair[] = {0x6D4C41, 0x263238, 0xFFD54F, 0xE53935, 0x7E57C2, 0x26C6DA, 0xF06292, 0xECEFF1};
-const uint32_t kCloth[] = {0x43A047, 0x1E88E5, 0x8E24AA, 0xF4511E, 0x546E7A, 0xFDD835, 0x00897B, 0xC62828};
+// By costume set, in the order of the skin table: basic, ranger, knight, samurai, wizard, pirate,
+// ninja, angel. Each set's outfit wears its own colours: the ranger's green, the knight's steel,
+// the ninja's black, the angel's white.
+const uint32_t kCloth[] = {0x43A047, 0x689F38, 0x90A4AE, 0xC62828, 0x5E35B1, 0x6D4C41, 0x37474F, 0xF5F5F5};
 const RGB kSkin = Hex(0xFFD2A8);
 const RGB kSkinInk = Hex(0x8D5A3B);
 
@@ -622,6 +1221,116 @@ void Face(cairo_t* cr, double cx, double cy, double r, int style) {
   }
   cairo_arc(cr, cx + r * 0.2, cy + r * 0.3, r * 0.2, 0.15 * M_PI, 0.85 * M_PI);
   cairo_stroke(cr);
+}
+
+// What a costume set wears on its head in place of hair (set 0 wears its hair): the ranger's and
+// the ninja's hoods, the knight's helm, the samurai's crested helmet, the wizard's pointed hat, the
+// pirate's hat and the angel's halo over fair hair. Drawn over the head as HairCap is.
+void Headgear(cairo_t* cr, double cx, double cy, double r, int set) {
+  const RGB cloth = Hex(kCloth[set % 8]);
+  const RGB ink = Darken(cloth, 0.6);
+  const double lw = std::max(1.5, r * 0.1);
+  auto cap = [&](RGB c, RGB line) {
+    cairo_move_to(cr, cx - r * 1.08, cy + r * 0.15);
+    cairo_curve_to(cr, cx - r * 1.12, cy - r * 1.25, cx + r * 1.12, cy - r * 1.3, cx + r * 1.08, cy - r * 0.05);
+    cairo_curve_to(cr, cx + r * 0.4, cy - r * 0.5, cx - r * 0.3, cy - r * 0.45, cx - r * 1.08, cy + r * 0.15);
+    cairo_close_path(cr);
+    FillGradientOutline(cr, cy - r * 1.25, cy, Lighten(c, 0.25), Darken(c, 0.1), line, lw);
+  };
+  switch (set % 8) {
+    case 1:  // ranger: a green hood that falls behind the head to a point
+    case 6:  // ninja: a dark hood
+      Polygon(cr, {cx - r * 1.05, cy + r * 0.1, cx - r * 1.55, cy + r * 0.6, cx - r * 0.9, cy + r * 0.7});
+      FillOutline(cr, Darken(cloth, 0.1), ink, lw);
+      cap(cloth, ink);
+      break;
+    case 2:  // knight: a steel helm with a ridge
+      cap(cloth, ink);
+      RoundRect(cr, cx - r * 0.12, cy - r * 1.2, r * 0.24, r * 0.9, r * 0.1);
+      FillOutline(cr, Lighten(cloth, 0.3), ink, lw * 0.7);
+      break;
+    case 3: {  // samurai: a red helmet with a golden crest
+      Polygon(cr, {cx - r * 0.1, cy - r * 0.9, cx - r * 0.7, cy - r * 1.6, cx - r * 0.2, cy - r * 1.0, cx + r * 0.2, cy - r * 1.0,
+                   cx + r * 0.7, cy - r * 1.6, cx + r * 0.1, cy - r * 0.9});
+      FillOutline(cr, Hex(0xFFD54F), Hex(0x8D6E00), lw * 0.7);
+      cap(cloth, ink);
+      break;
+    }
+    case 4:  // wizard: a tall pointed hat with a brim and a star
+      RoundRect(cr, cx - r * 1.3, cy - r * 0.55, r * 2.6, r * 0.3, r * 0.15);
+      FillOutline(cr, cloth, ink, lw);
+      Polygon(cr, {cx - r * 0.85, cy - r * 0.5, cx + r * 0.85, cy - r * 0.5, cx + r * 0.2, cy - r * 2.0});
+      FillGradientOutline(cr, cy - r * 2.0, cy - r * 0.5, Lighten(cloth, 0.25), cloth, ink, lw);
+      Star(cr, cx, cy - r * 1.0, r * 0.22, r * 0.09, 5);
+      Set(cr, Hex(0xFFEE58));
+      cairo_fill(cr);
+      break;
+    case 5:  // pirate: a black hat with a white mark
+      cap(Hex(0x263238), Hex(0x101010));
+      Ellipse(cr, cx, cy - r * 0.5, r * 1.35, r * 0.22);
+      FillOutline(cr, Hex(0x37474F), Hex(0x101010), lw);
+      Circle(cr, cx, cy - r * 0.9, r * 0.16);
+      Set(cr, Hex(0xFAFAFA));
+      cairo_fill(cr);
+      break;
+    case 7:  // angel: fair hair under a golden halo
+      HairCap(cr, cx, cy, r, Hex(0xFFE082), 2);
+      Ellipse(cr, cx, cy - r * 1.45, r * 0.75, r * 0.2);
+      Set(cr, Hex(0xFFD54F));
+      cairo_set_line_width(cr, std::max(2.0, r * 0.14));
+      cairo_stroke(cr);
+      break;
+    default: HairCap(cr, cx, cy, r, Hex(kHair[0]), 0); break;
+  }
+}
+
+// The mask of a costume set over a face drawn by Face (the face looks right): the ranger's and the
+// wizard's and the angel's masks over the eyes, the knight's visor, the samurai's and the ninja's
+// cloth over mouth and nose, the pirate's eye patch.
+void Mask(cairo_t* cr, double cx, double cy, double r, int set) {
+  const RGB cloth = Hex(kCloth[set % 8]);
+  const RGB ink = Darken(cloth, 0.6);
+  const double lw = std::max(1.2, r * 0.08);
+  const double e1 = cx - r * 0.1, e2 = cx + r * 0.42;
+  switch (set % 8) {
+    case 1: case 4: case 7: {  // a mask over the eyes with holes for them
+      cairo_save(cr);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      RoundRect(cr, cx - r * 0.45, cy - r * 0.24, r * 1.25, r * 0.46, r * 0.2);
+      Ellipse(cr, e1, cy, r * 0.14, r * 0.12);
+      Ellipse(cr, e2, cy, r * 0.14, r * 0.12);
+      FillOutline(cr, set % 8 == 7 ? Hex(0xFFFFFF) : cloth, ink, lw);
+      cairo_restore(cr);
+      break;
+    }
+    case 2:  // a steel visor with a slit
+      RoundRect(cr, cx - r * 0.6, cy - r * 0.3, r * 1.55, r * 0.6, r * 0.15);
+      FillGradientOutline(cr, cy - r * 0.3, cy + r * 0.3, Lighten(cloth, 0.3), cloth, ink, lw);
+      RoundRect(cr, cx - r * 0.35, cy - r * 0.05, r * 1.15, r * 0.1, r * 0.05);
+      Set(cr, Hex(0x1B1B1B));
+      cairo_fill(cr);
+      break;
+    case 3: case 6: {  // cloth over the mouth and nose
+      cairo_save(cr);
+      Circle(cr, cx, cy, r * 1.02);
+      cairo_clip(cr);
+      RoundRect(cr, cx - r * 1.1, cy + r * 0.14, r * 2.2, r * 1.0, r * 0.1);
+      FillGradientOutline(cr, cy + r * 0.14, cy + r, set % 8 == 3 ? Hex(0xB71C1C) : cloth, Darken(cloth, 0.2), ink, lw);
+      cairo_restore(cr);
+      break;
+    }
+    case 5:  // an eye patch on its strap
+      cairo_move_to(cr, cx - r * 0.95, cy - r * 0.35);
+      cairo_line_to(cr, cx + r * 0.95, cy + r * 0.05);
+      Set(cr, Hex(0x212121));
+      cairo_set_line_width(cr, lw);
+      cairo_stroke(cr);
+      Ellipse(cr, e2, cy, r * 0.2, r * 0.17);
+      Set(cr, Hex(0x212121));
+      cairo_fill(cr);
+      break;
+    default: break;
+  }
 }
 
 void Tunic(cairo_t* cr, double cx, double top, double w, double h, RGB cloth) {
@@ -692,7 +1401,8 @@ void DrawSkinIcon(cairo_t* cr, const Sprite& s, double W, double H) {
   cairo_scale(cr, W / 96.0, H / 96.0);
   if (hair || face) {
     Face(cr, 48, 52, 24, face ? k % 3 : 0);
-    if (hair) HairCap(cr, 46, 46, 26, Hex(kHair[k % 8]), k % 4);
+    if (face) Mask(cr, 48, 52, 24, k);
+    if (hair) Headgear(cr, 46, 46, 26, k);
   } else {
     Tunic(cr, 48, 20, 56, 58, Hex(kCloth[k % 8]));
   }
@@ -706,12 +1416,15 @@ void DrawCostume(cairo_t* cr, const Sprite& s, double W, double H) {
   const int skin = num.size() >= 1 ? num[0] : 0;
   const int piece = num.size() >= 2 ? num[1] : 0;
   const int v = std::abs(skin - 10001);
-  const RGB cloth = Hex(kCloth[v % 8]), hair = Hex(kHair[v % 8]);
+  const RGB cloth = Hex(kCloth[v % 8]);
   cairo_save(cr);
   cairo_scale(cr, W / 96.0, H / 96.0);
   switch (piece) {
-    case 0: HairCap(cr, 48, 60, 34, hair, v % 4); break;
-    case 1: Face(cr, 48, 48, 32, v % 3); break;
+    case 0: Headgear(cr, 48, 60, 34, v); break;
+    case 1:
+      Face(cr, 48, 48, 32, v % 3);
+      Mask(cr, 48, 48, 32, v);
+      break;
     case 2: Tunic(cr, 48, 12, 64, 72, cloth); break;
     case 3:
       Polygon(cr, {22.0, 22.0, 74.0, 22.0, 82.0, 72.0, 52.0, 72.0, 48.0, 50.0, 44.0, 72.0, 14.0, 72.0});

@@ -49,14 +49,34 @@ void CardTurn::LateUpdate() {
   Animator* a = ani.get();
   if (!a) return;
   const AnimatorStateInfo s = a->GetCurrentAnimatorStateInfo(0);
+  GameObject* b = back.get();
   if (!s.IsName("Opened")) {
     SetScale(transform(), {1, 1, 1});
+    ShowTexts(!b || !b->activeSelf());
     return;
   }
   const float t = anim_poses::FirstPass(s);
   SetScale(transform(), {std::max(kEdge, std::abs(std::cos(kPi * t))), 1, 1});
   // The back goes as the card stands on its edge, half way through the turn.
-  if (GameObject* b = back.get(); b && t >= 0.5f && b->activeSelf()) b->SetActive(false);
+  if (b && t >= 0.5f && b->activeSelf()) b->SetActive(false);
+  ShowTexts(t >= 1 && (!b || !b->activeSelf()));
+}
+
+void CardTurn::ShowTexts(bool on) {
+  if (textsFound_ && textsShown_ == on) return;
+  if (!textsFound_) {
+    // The face's texts, not the back's: the back keeps its own picture whatever the face shows.
+    GameObject* b = back.get();
+    for (Text* t : gameObject()->GetComponentsInChildren<Text>(true)) {
+      bool onBack = false;
+      for (Transform* p = t->transform(); p && b && !onBack; p = p->parent()) onBack = p->gameObject() == b;
+      if (!onBack) texts_.emplace_back(t);
+    }
+    textsFound_ = true;
+  }
+  textsShown_ = on;
+  for (const Handle<Text>& h : texts_)
+    if (Text* t = h.get()) t->SetEnabled(on);
 }
 
 void MergeFlash::LateUpdate() {

@@ -7,10 +7,13 @@
 //   button->AddComponent<ClaimPulse>()->ani = ani;   // pulses while "Acceptable"
 //
 // A pose writes only when its value changes, and a pose on a hidden object costs nothing.
+#include <vector>
+
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 
 namespace anim_poses {
 // How far the current state has played, 0 to 1 over its first pass (1 after it, for a clip that
@@ -37,13 +40,19 @@ class TipFade : public engine::Behaviour {
 };
 
 // Card: a face-down card turns over during "Opened": it narrows to its edge, its back goes, and
-// its face widens again.
+// its face widens again. The face's texts show only once the face lies flat: a narrowed card
+// would wrap them into a column of letters spilling out of it.
 class CardTurn : public engine::Behaviour {
  public:
   static constexpr float kEdge = 0.02f;  // the narrowest it gets (seen edge-on)
   engine::Handle<engine::Animator> ani;
   engine::Handle<engine::GameObject> back;
   void LateUpdate() override;
+
+ private:
+  void ShowTexts(bool on);
+  std::vector<engine::Handle<engine::Text>> texts_;
+  bool textsFound_ = false, textsShown_ = true;
 };
 
 // BowMerge: the crafting window comes out of a white flash ("Start"), its cycling icon beats while
