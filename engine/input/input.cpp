@@ -114,8 +114,14 @@ void InputState::BeginFrame() {
       case Event::TouchEv: {
         if (auto dead = std::find(canceledFingers_.begin(), canceledFingers_.end(), e.code);
             dead != canceledFingers_.end()) {
-          if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) canceledFingers_.erase(dead);
-          break;
+          // Until it is lifted, a finger let go does nothing; a new press with its number (the lift
+          // may have come while paused) is a press, from the frame after its cancel.
+          const bool stillEnding = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.code; });
+          if (e.phase != TouchPhase::Began || stillEnding) {
+            if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) canceledFingers_.erase(dead);
+            break;
+          }
+          canceledFingers_.erase(dead);
         }
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.code; });
         if (it == touches_.end()) {

@@ -24,14 +24,17 @@ TEST_F(LetGo, AHeldPressIsLetGoWithoutAClickOrADrop) {
     const char* name;
     bool touch;
     bool drag;
+    bool liftSeen;  // false: the lift came while the game was paused and never reached the input
     std::vector<std::string> want;
   };
   const std::vector<Case> cases = {
-      {"a mouse button held on a button", false, false, {"Button:down", "Button:up", "Button:up:canceled"}},
-      {"a finger held on a button", true, false, {"Button:down", "Button:up", "Button:up:canceled", "Button:exit"}},
-      {"a mouse dragging a piece over a drop target", false, true,
+      {"a mouse button held on a button", false, false, true, {"Button:down", "Button:up", "Button:up:canceled"}},
+      {"a finger held on a button", true, false, true, {"Button:down", "Button:up", "Button:up:canceled", "Button:exit"}},
+      {"a finger held on a button, lifted unseen", true, false, false,
+       {"Button:down", "Button:up", "Button:up:canceled", "Button:exit"}},
+      {"a mouse dragging a piece over a drop target", false, true, true,
        {"Piece:down", "Piece:beginDrag", "Piece:drag", "Piece:up", "Piece:endDrag"}},
-      {"a finger dragging a piece over a drop target", true, true,
+      {"a finger dragging a piece over a drop target", true, true, true,
        {"Piece:down", "Piece:beginDrag", "Piece:drag", "Piece:up", "Piece:endDrag"}},
   };
   for (const Case& tc : cases) {
@@ -70,7 +73,7 @@ TEST_F(LetGo, AHeldPressIsLetGoWithoutAClickOrADrop) {
     // The hand goes on and lifts: nothing more happens.
     press(over, TouchPhase::Moved);
     h.step();
-    press(over, TouchPhase::Ended);
+    if (tc.liftSeen) press(over, TouchPhase::Ended);
     h.step();
     EXPECT_FALSE(in.GetMouseButtonUp(0)) << "no release of a button let go before";
     std::vector<std::string> got;
