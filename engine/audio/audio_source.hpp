@@ -56,7 +56,8 @@ class AudioSource : public Behaviour {
     float scale = 1;
     double position = 0;  // seconds into the clip
     unsigned device = 0;  // the output's voice, 0 when none
-    bool waiting = false;  // for its clip to be made before the output can start it
+    bool waiting = false;  // for the frame's end, or for its clip to be made, before the output starts it
+    bool asked = false;    // its clip has been asked of the maker
   };
   AudioSystem& system();
   bool CanPlay(const char* what, const std::shared_ptr<AudioClip>& c);

@@ -25,7 +25,8 @@ AudioSystem::AudioSystem(AudioOptions options) : options_(std::move(options)) {
   if (options_.output == AudioOutput::Record) return;
   if (options_.output == AudioOutput::NullDevice) ::setenv("ALSOFT_DRIVERS", "null", 1);
   std::string why;
-  output_ = OpenALOutput::Open(options_.deviceName, why);
+  output_ = options_.output == AudioOutput::Loopback ? OpenALOutput::OpenLoopback(why)
+                                                     : OpenALOutput::Open(options_.deviceName, why);
   if (output_) maker_ = std::make_unique<ClipMaker>();
   if (!output_ && !g_deviceFailureLogged) {
     g_deviceFailureLogged = true;
@@ -123,13 +124,25 @@ void AudioSystem::Record(AudioRecord::Kind kind, const AudioSource& s, const std
   record_.push_back(std::move(r));
 }
 
+void AudioSystem::QueueDevice(AudioSource::Voice& v) {
+  v.device = 0;
+  v.asked = false;
+  // The device mixes while the frame runs: a voice started now would be heard, for the rest of the
+  // frame, with the volume of this moment, though the frame may still change it (music that starts
+  // and begins its fade-in from silence in one call would burst out at full volume).
+  v.waiting = output_ != nullptr && v.clip != nullptr;
+}
+
+std::vector<float> AudioSystem::Render(int samples) { return output_ ? output_->Render(samples) : std::vector<float>{}; }
+
 void AudioSystem::StartDevice(const AudioSource& s, AudioSource::Voice& v, bool loop) {
   v.device = 0;
   v.waiting = false;
   if (!output_ || !v.clip) return;
   if (!v.clip->made()) {
     // Synthesis takes milliseconds: the frame goes on and the voice starts when the clip is ready.
-    maker_->Request(v.clip);
+    if (!v.asked) maker_->Request(v.clip);
+    v.asked = true;
     v.waiting = true;
     return;
   }
@@ -196,9 +209,9 @@ void AudioSystem::EndFrame() {
 }
 
 void AudioSystem::Sync(AudioSource& s) {
-  if (s.main_.waiting && s.main_.clip->made()) StartDevice(s, s.main_, s.loop);
+  if (s.main_.waiting) StartDevice(s, s.main_, s.loop);
   for (auto& v : s.oneShots_)
-    if (v.waiting && v.clip->made()) StartDevice(s, v, false);
+    if (v.waiting) StartDevice(s, v, false);
   const float gain = s.mute ? 0.0f : Clamp01(s.volume);
   const float pitch = Rate(s.pitch);
   if (s.main_.device) output_->Set(s.main_.device, gain, pitch, s.loop);
@@ -241,7 +254,7 @@ void AudioSource::Play() {
   main_.position = 0;
   playing_ = true;
   paused_ = false;
-  sys.StartDevice(*this, main_, loop);
+  sys.QueueDevice(main_);
   sys.Record(AudioRecord::Kind::Play, *this, clip, 1);
 }
 
@@ -251,7 +264,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   Voice v;
   v.clip = oneShot;
   v.scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
-  sys.StartDevice(*this, v, false);
+  sys.QueueDevice(v);
   oneShots_.push_back(std::move(v));
   sys.Record(AudioRecord::Kind::OneShot, *this, oneShot, oneShots_.back().scale);
 }

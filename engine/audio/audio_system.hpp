@@ -33,8 +33,9 @@ class OpenALOutput;
 
 // Record: no device (headless runs, tests; what is played is recorded only where a test keeps the
 // record). Device: the system's output. NullDevice: OpenAL Soft's null output, which mixes without a
-// sound card (CI); it must be the first output of the process.
-enum class AudioOutput { Record, Device, NullDevice };
+// sound card (CI); it must be the first output of the process. Loopback: OpenAL Soft's loopback
+// device, which mixes only when a test asks for samples (Render).
+enum class AudioOutput { Record, Device, NullDevice, Loopback };
 
 struct AudioOptions {
   AudioOutput output = AudioOutput::Record;
@@ -85,17 +86,27 @@ class AudioSystem : public Subsystem {
   // Voices the device reports as playing (0 without a device).
   int devicePlayingVoices() const;
 
+  // Loopback output only: mixes the next `samples` samples (mono, OpenALOutput::kLoopbackRate) of
+  // what the device's voices sound now; empty for any other output.
+  std::vector<float> Render(int samples);
+
   float listenerVolume() const { return listenerVolume_; }
   void SetListenerVolume(float v);
 
   void BeginFrame() override;  // advances every sound by the real time of the frame
-  void EndFrame() override;    // hands volume, pitch and loop changes to the device
+  // Starts on the device the voices begun in this frame, and hands volume, pitch and loop changes to
+  // the ones already sounding: a voice begun in a frame is first heard with the settings the frame
+  // ends with (a fade that begins at silence in the frame its music starts is silent from its first
+  // sample).
+  void EndFrame() override;
 
  private:
   friend class AudioSource;
   void Register(AudioSource* s);
   void Unregister(AudioSource* s);
   void Record(AudioRecord::Kind kind, const AudioSource& s, const std::shared_ptr<AudioClip>& clip, float scale);
+  // Leaves the voice to be started on the output at the frame's end (Sync).
+  void QueueDevice(AudioSource::Voice& v);
   // Starts the voice on the output at its position, or leaves it waiting for its clip.
   void StartDevice(const AudioSource& s, AudioSource::Voice& v, bool loop);
   void StopDevice(AudioSource::Voice& v);

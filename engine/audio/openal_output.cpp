@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 
@@ -28,6 +29,41 @@ std::unique_ptr<OpenALOutput> OpenALOutput::Open(const std::string& deviceName, 
   out->context_ = ctx;
   const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
   LogInfo("audio: output on '{}'", name ? name : "?");
+  return out;
+}
+
+std::unique_ptr<OpenALOutput> OpenALOutput::OpenLoopback(std::string& why) {
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !open || !render) {
+    why = "OpenAL has no loopback device";
+    return nullptr;
+  }
+  ALCdevice* dev = open(nullptr);
+  if (!dev) {
+    why = "the loopback device would not open";
+    return nullptr;
+  }
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY, kLoopbackRate, 0};
+  ALCcontext* ctx = alcCreateContext(dev, attrs);
+  if (!ctx || !alcMakeContextCurrent(ctx)) {
+    why = "the loopback device gave no context";
+    if (ctx) alcDestroyContext(ctx);
+    alcCloseDevice(dev);
+    return nullptr;
+  }
+  std::unique_ptr<OpenALOutput> out(new OpenALOutput());
+  out->device_ = dev;
+  out->context_ = ctx;
+  out->render_ = reinterpret_cast<void*>(render);
+  return out;
+}
+
+std::vector<float> OpenALOutput::Render(int samples) {
+  if (!render_ || samples <= 0 || !MakeCurrent()) return {};
+  std::vector<float> out(static_cast<size_t>(samples));
+  reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(static_cast<ALCdevice*>(device_), out.data(), samples);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -12,6 +13,12 @@ class OpenALOutput {
  public:
   // Opens the named device (empty: the default); null, with the reason, when it will not open.
   static std::unique_ptr<OpenALOutput> Open(const std::string& deviceName, std::string& why);
+  // OpenAL Soft's loopback device: nothing is sent to a sound card; the mix is made only when
+  // Render asks for it (mono float samples at kLoopbackRate), so a test can read what is heard.
+  static constexpr int kLoopbackRate = 44100;
+  static std::unique_ptr<OpenALOutput> OpenLoopback(std::string& why);
+  // Loopback only: mixes the next `samples` samples; empty for any other output.
+  std::vector<float> Render(int samples);
   ~OpenALOutput();
   OpenALOutput(const OpenALOutput&) = delete;
   OpenALOutput& operator=(const OpenALOutput&) = delete;
@@ -38,6 +45,7 @@ class OpenALOutput {
   };
   std::map<const AudioClip*, Uploaded> buffers_;
   bool warned_ = false;
+  void* render_ = nullptr;  // alcRenderSamplesSOFT, for a loopback device
 };
 
 }  // namespace engine

@@ -546,8 +546,42 @@ void World::RunPass(ListId id, void (Behaviour::*step)(), bool Behaviour::*skip)
 
 // ---------------------------------------------------------------- frame
 
+bool World::AnySubsystemHolds() const {
+  for (const Subsystem* s : subsystems_)
+    if (s->HoldsGame()) return true;
+  return false;
+}
+
+void World::StepHeld(double dt) {
+  World* saved = g_current;
+  g_current = this;
+  inFrame_ = true;
+  ++frameCount_;
+  unscaledDeltaTime_ = static_cast<float>(dt);
+  deltaTime_ = 0;
+  input_->BeginFrame();
+  ForEachSubsystem([&](Subsystem* s) { s->BeginFrame(); });
+  ForEachSubsystem([&](Subsystem* s) { s->AfterUpdate(); });
+  ForEachSubsystem([&](Subsystem* s) { s->Render(); });
+  FlushDestroyed();
+  ForEachSubsystem([&](Subsystem* s) { s->EndFrame(); });
+  inFrame_ = false;
+  g_current = saved;
+}
+
 void World::Step(double dt) {
   if (paused_ || quitRequested_) return;
+  const bool hold = AnySubsystemHolds();
+  if (hold != held_) {
+    held_ = hold;
+    // A press or a key held as the hold begins is let go without completing it: what takes the
+    // screen gets no half of it, and the game no release it never saw.
+    if (held_) input_->CancelPointers();
+  }
+  if (held_) {
+    StepHeld(dt);
+    return;
+  }
   World* saved = g_current;
   g_current = this;
   inFrame_ = true;

@@ -48,6 +48,9 @@ class Subsystem {
   virtual void EndFrame() {}              // after deferred destruction
   virtual void OnObjectDestroyed(GameObject* /*go*/) {}
   virtual void OnSceneUnloaded() {}
+  // True while something outside the game takes the screen (a full-screen advert): the world then
+  // holds the game as a minimised window does (see World::held).
+  virtual bool HoldsGame() const { return false; }
 };
 
 struct SceneInfo {
@@ -142,6 +145,15 @@ class World {
   // Runs one frame of `dt` real seconds (scaled by timeScale for game time).
   void Step(double dt);
   bool paused() const { return paused_; }
+  // Held: a subsystem says something outside the game takes the screen (HoldsGame, asked at the
+  // start of every frame). A held frame moves nothing of the game, as a minimised window does: no
+  // Start, fixed step, Update, routine, delayed call or LateUpdate runs, game time and unscaled time
+  // stand still and no scene load is applied. Only the input edges, the subsystems' BeginFrame (UI
+  // pointer events, the outside services), AfterUpdate, the drawing and EndFrame run, with a scaled
+  // frame time of 0, so that what takes the screen is drawn and answers the pointer; the frame count
+  // goes on. The held pointers and keys are let go as the hold begins (InputState::CancelPointers),
+  // and the game resumes where it was once the hold ends.
+  bool held() const { return held_; }
   void SetApplicationPaused(bool paused);  // delivers OnApplicationPause; the loop does not advance while paused
   void Quit();                             // delivers OnApplicationQuit once, then quitRequested()
   bool quitRequested() const { return quitRequested_; }
@@ -243,6 +255,8 @@ class World {
   ExactType& ExactOf(Behaviour* b);
   void RunRoutines();
   void RunInvokes();
+  bool AnySubsystemHolds() const;
+  void StepHeld(double dt);
   void FlushDestroyed();
   void ApplyPendingLoad();
   void UnloadScene();
@@ -287,6 +301,7 @@ class World {
   float smoothDeltaTime_ = 0;
   long long frameCount_ = 0;
   bool paused_ = false;
+  bool held_ = false;
   bool quitRequested_ = false;
   bool inFrame_ = false;
 

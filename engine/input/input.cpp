@@ -16,36 +16,54 @@ E MakeEvent(K kind, Vec2 pos) {
 }
 }  // namespace
 
-void InputState::QueueMouseMove(Vec2 screen) { queue_.push_back(MakeEvent<Event>(Event::Move, screen)); }
+void InputState::QueueMouseMove(Vec2 screen) {
+  if (!paused_) queue_.push_back(MakeEvent<Event>(Event::Move, screen));
+}
 void InputState::QueueMouseButton(int button, bool down) {
+  if (paused_) return;
   auto e = MakeEvent<Event>(Event::Button, {});
   e.code = button;
   e.down = down;
   queue_.push_back(e);
 }
 void InputState::QueueKey(KeyCode key, bool down) {
+  if (paused_) return;
   auto e = MakeEvent<Event>(Event::Key, {});
   e.code = static_cast<int>(key);
   e.down = down;
   queue_.push_back(e);
 }
 void InputState::QueueTouch(int fingerId, Vec2 screen, TouchPhase phase) {
+  if (paused_) return;
   auto e = MakeEvent<Event>(Event::TouchEv, screen);
   e.code = fingerId;
   e.phase = phase;
   queue_.push_back(e);
 }
 void InputState::QueueText(const std::string& utf8) {
+  if (paused_) return;
   auto e = MakeEvent<Event>(Event::Text, {});
   e.text = utf8;
   queue_.push_back(e);
 }
 
-void InputState::QueueScroll(Vec2 delta) { queue_.push_back(MakeEvent<Event>(Event::Scroll, delta)); }
+void InputState::QueueScroll(Vec2 delta) {
+  if (!paused_) queue_.push_back(MakeEvent<Event>(Event::Scroll, delta));
+}
+
+void InputState::CancelPointers() { cancelPending_ = true; }
+
+void InputState::SetPaused(bool paused) {
+  paused_ = paused;
+  // A paused game keeps nothing for later: 20,000 pointer moves while minimised would otherwise
+  // wait in memory, and a release among them would be applied on return.
+  if (paused) std::vector<Event>().swap(queue_);
+}
 
 void InputState::BeginFrame() {
   down_.fill(false);
   up_.fill(false);
+  canceled_.fill(false);
   keyDown_.fill(false);
   keyUp_.fill(false);
   text_.clear();
@@ -57,6 +75,23 @@ void InputState::BeginFrame() {
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
+  }
+  if (cancelPending_) {
+    cancelPending_ = false;
+    for (size_t b = 0; b < held_.size(); ++b) {
+      canceled_[b] = held_[b];
+      held_[b] = false;
+    }
+    for (Touch& t : touches_) {
+      t.phase = TouchPhase::Canceled;
+      // The finger may still be on the glass: what it does until it is lifted is not a new press.
+      if (std::find(canceledFingers_.begin(), canceledFingers_.end(), t.fingerId) == canceledFingers_.end())
+        canceledFingers_.push_back(t.fingerId);
+    }
+    for (size_t k = 0; k < keyHeld_.size(); ++k) {
+      keyUp_[k] = keyHeld_[k];
+      keyHeld_[k] = false;
+    }
   }
   for (const Event& e : queue_) {
     switch (e.kind) {
@@ -77,6 +112,17 @@ void InputState::BeginFrame() {
         break;
       }
       case Event::TouchEv: {
+        if (auto dead = std::find(canceledFingers_.begin(), canceledFingers_.end(), e.code);
+            dead != canceledFingers_.end()) {
+          // Until it is lifted, a finger let go does nothing; a new press with its number (the lift
+          // may have come while paused) is a press, from the frame after its cancel.
+          const bool stillEnding = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.code; });
+          if (e.phase != TouchPhase::Began || stillEnding) {
+            if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) canceledFingers_.erase(dead);
+            break;
+          }
+          canceledFingers_.erase(dead);
+        }
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.code; });
         if (it == touches_.end()) {
           touches_.push_back({e.code, e.pos, {}, TouchPhase::Began});

@@ -41,11 +41,25 @@ class InputState {
   void QueueScroll(Vec2 delta);
   // Applies queued events and computes this frame's edges.
   void BeginFrame();
+  // Lets go of what is held without completing it (the window lost the focus or was minimised, or
+  // something outside the game took the screen). From the next frame on: a held mouse button is no
+  // longer held and reads as cancelled for that frame (GetMouseButtonCanceled), with no up edge, so
+  // nothing takes it for a release (no click, no shot); a touch ends as Canceled; a held key is
+  // released (its up edge). Events queued already are applied after it, as usual.
+  void CancelPointers();
+  // While paused (the game does not advance) nothing is queued: pointer moves, presses, releases,
+  // touches, keys, text and the wheel are dropped, and pausing drops what was queued before. A
+  // release that came while paused is therefore never applied on return; pause with CancelPointers
+  // so that nothing stays held.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
 
   // ---- read by the game during the frame
   bool GetMouseButtonDown(int b) const { return valid(b) && down_[b]; }
   bool GetMouseButton(int b) const { return valid(b) && held_[b]; }
   bool GetMouseButtonUp(int b) const { return valid(b) && up_[b]; }
+  // The button was let go without a release this frame (see CancelPointers).
+  bool GetMouseButtonCanceled(int b) const { return valid(b) && canceled_[b]; }
   Vec2 mousePosition() const { return mouse_; }
   Vec2 mouseScrollDelta() const { return scroll_; }  // this frame's wheel steps
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -72,7 +86,10 @@ class InputState {
     std::string text;
   };
   std::vector<Event> queue_;
-  std::array<bool, 3> down_{}, held_{}, up_{};
+  std::array<bool, 3> down_{}, held_{}, up_{}, canceled_{};
+  bool cancelPending_ = false;
+  std::vector<int> canceledFingers_;  // let go by CancelPointers and not lifted since
+  bool paused_ = false;
   std::array<bool, static_cast<size_t>(KeyCode::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
   Vec2 mouse_;
   Vec2 scroll_;

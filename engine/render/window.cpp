@@ -186,7 +186,17 @@ void GameWindow::Close() {
 
 void GameWindow::UpdatePause() {
   if (!world_) return;
-  world_->SetApplicationPaused(minimised_ || (options_.pauseWhenUnfocused && unfocused_));
+  const bool pause = minimised_ || (options_.pauseWhenUnfocused && unfocused_);
+  InputState& in = world_->input();
+  if (pause && !in.paused()) {
+    // What is held now is let go without completing it (the release may come outside the window,
+    // or never reach it), and nothing that comes while paused is kept for the return.
+    in.CancelPointers();
+    in.SetPaused(true);
+  } else if (!pause && in.paused()) {
+    in.SetPaused(false);
+  }
+  world_->SetApplicationPaused(pause);
 }
 
 void GameWindow::HandleEvent(const void* raw) {
@@ -202,10 +212,11 @@ void GameWindow::HandleEvent(const void* raw) {
           Screen::SetWindowSize(e.window.data1, e.window.data2,
                                 (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
           break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; UpdatePause(); break;
+        // Minimised or out of focus (paused or not): a button held now is let go without a click.
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; in.CancelPointers(); UpdatePause(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; UpdatePause(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; UpdatePause(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; in.CancelPointers(); UpdatePause(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; UpdatePause(); break;
         default: break;
       }

@@ -75,22 +75,31 @@ AdOverlay* AdOverlay::Create() {
   lr->SetAnchors({0, 0}, {1, 1});
   lr->SetSizeDelta({0, 0});
   auto* text = label->AddComponent<Text>();
-  text->text = "Close";
+  text->text = Services::Current().ads().overlayCloseLabel();
   text->fontSize = 28;
   text->color = {0.05f, 0.05f, 0.08f, 1};
   text->alignment = TextAnchor::MiddleCenter;
 
   overlay->controls = ui;
   overlay->closeButton = close;
+  overlay->closeText = text;
   ui->SetActive(false);
+  // The world holds the game while the advert shows (no Update runs then): the controls follow the
+  // advert as it opens and closes, whatever frame that is.
+  Services::Current().ads().onShowingChanged.AddListener(overlay, [overlay](bool) { overlay->Sync(); });
+  overlay->Sync();
   return overlay;
 }
 
-void AdOverlay::Update() {
+void AdOverlay::Sync() {
   Services* services = Services::Find();
   const bool playing = services && services->ads().showing();
+  if (Text* t = closeText.get(); t && services && t->text != services->ads().overlayCloseLabel())
+    t->text = services->ads().overlayCloseLabel();
   if (GameObject* c = controls.get(); c && c->activeSelf() != playing) c->SetActive(playing);
 }
+
+void AdOverlay::Update() { Sync(); }
 
 void AdOverlay::Draw(DrawList& list) {
   Services* services = Services::Find();
@@ -107,7 +116,7 @@ void AdOverlay::Draw(DrawList& list) {
     q.color = {0.15f, 0.15f, 0.2f, 0.9f};
     list.Quad(DrawSpace::Screen, {kSortLayer, 0}, q);
     TextCommand t;
-    t.text = "Advert";
+    t.text = ads.overlayLabel();
     t.box = {center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
     t.fontSize = 20;
     list.Text(DrawSpace::Screen, {kSortLayer, 1}, t);
@@ -118,7 +127,7 @@ void AdOverlay::Draw(DrawList& list) {
   QuadCommand cover;
   cover.center = {kScreenWidth / 2, kScreenHeight / 2};
   cover.size = {kScreenWidth, kScreenHeight};
-  cover.color = {0.03f, 0.03f, 0.05f, 0.92f};
+  cover.color = {0.03f, 0.03f, 0.05f, 1};  // opaque: an advert takes the whole screen
   list.Quad(DrawSpace::Screen, {kSortLayer, 10}, cover);
   TextCommand label;
   label.text = state.label;

@@ -77,6 +77,7 @@ void Advert::Show() {
   closeEarly_ = false;
   openDue_ = owner_->frame() + 1;
   play_ = owner_->policy(format_);
+  owner_->NoteShowing();
 }
 
 void Advert::Close() {
@@ -134,6 +135,7 @@ void Advert::Tick(long long frame, double realTime) {
     opened_ = false;
     closeEarly_ = false;
     owner_->Record(format_, AdEventKind::Closed);
+    owner_->NoteShowing();
     onAdClosed.Invoke();
     return;
   }
@@ -149,6 +151,7 @@ void Advert::Tick(long long frame, double realTime) {
   playing_ = false;
   opened_ = false;
   owner_->Record(format_, AdEventKind::Closed);
+  owner_->NoteShowing();
   onAdClosed.Invoke();
 }
 
@@ -179,9 +182,17 @@ void AdsProvider::Record(AdFormat f, AdEventKind k) {
   history_.push_back(AdEventRecord{frame(), f, k});
 }
 
+void AdsProvider::NoteShowing() {
+  const bool now = showing();
+  if (now == wasShowing_) return;
+  wasShowing_ = now;
+  onShowingChanged.Invoke(now);
+}
+
 void AdsProvider::Tick() {
   long long f = frame();
-  double now = world_.unscaledTime();
+  clock_ += world_.unscaledDeltaTime();
+  double now = clock_;
   rewarded_.Tick(f, now);
   interstitial_.Tick(f, now);
   banner_.Tick(f, now);
@@ -192,9 +203,16 @@ void AdsProvider::CloseShowing() {
   if (interstitial_.playing()) interstitial_.Close();
 }
 
+void AdsProvider::SetOverlayTexts(const std::string& label, const std::string& closeLabel) {
+  if (!label.empty()) label_ = label;
+  if (!closeLabel.empty()) closeLabel_ = closeLabel;
+}
+
 AdOverlayState AdsProvider::overlay() const {
   const Advert* a = rewarded_.playing() ? &rewarded_ : interstitial_.playing() ? &interstitial_ : nullptr;
   AdOverlayState s;
+  s.label = label_;
+  s.closeLabel = closeLabel_;
   if (!a) return s;
   s.visible = true;
   s.format = a->format();
@@ -204,7 +222,7 @@ AdOverlayState AdsProvider::overlay() const {
     long long played = a->opened_ ? frame() - a->openedFrame_ : 0;
     s.remainingSeconds = static_cast<double>(std::max<long long>(0, p.playFrames - played)) * dt;
   } else {
-    double played = a->opened_ ? world_.unscaledTime() - a->openedTime_ : 0;
+    double played = a->opened_ ? clock_ - a->openedTime_ : 0;
     s.remainingSeconds = std::max(0.0, p.playSeconds - played);
   }
   return s;

@@ -17,7 +17,11 @@
 //   Close (the player closes it early) -> closed at F + 1, with no reward.
 // Showing takes the loaded advert: it must be loaded again for the next show.
 //
-// While a full-screen advert plays, overlay() says so; AdOverlay draws it on the desktop.
+// While a full-screen advert plays, overlay() says so; AdOverlay draws it on the desktop. A
+// full-screen advert takes the screen as a real one does: from Show until it closes the world holds
+// the game (World::held: nothing of the game moves, and it resumes where it was), while the advert's
+// own timeline, its cover and its Close button go on. Its play time is counted in real frame time
+// of its own, since the world's clocks stand still while it holds.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -152,7 +156,8 @@ struct AdOverlayState {
   bool visible = false;        // a full-screen advert is playing
   AdFormat format = AdFormat::Interstitial;
   double remainingSeconds = 0;
-  std::string label = "Advert";
+  std::string label = "Advert";       // the cover's title
+  std::string closeLabel = "Close";   // its close button
 };
 
 class AdsProvider {
@@ -175,9 +180,19 @@ class AdsProvider {
   void SetNetworkReachable(bool reachable) { reachable_ = reachable; }
 
   bool showing() const { return rewarded_.playing() || interstitial_.playing(); }
+  // Raised (at once, not at a frame boundary: it is the provider's own) whenever showing() changes:
+  // true from the Show that starts a full-screen advert, false as it closes.
+  ServiceEvent<bool> onShowingChanged;
+  // Real seconds counted by the provider (every frame's real time, held frames included).
+  double clock() const { return clock_; }
   // Closes the full-screen advert that plays (the overlay's close button).
   void CloseShowing();
   AdOverlayState overlay() const;
+  // The overlay's two texts, in the player's language: the game hands them in (the defaults are
+  // the English words). An empty text keeps the one before.
+  void SetOverlayTexts(const std::string& label, const std::string& closeLabel);
+  const std::string& overlayLabel() const { return label_; }
+  const std::string& overlayCloseLabel() const { return closeLabel_; }
 
   // The last events delivered (at most kHistory), oldest first.
   static constexpr size_t kHistory = 256;
@@ -191,6 +206,7 @@ class AdsProvider {
   friend class Advert;
   long long frame() const;
   void Record(AdFormat f, AdEventKind k);
+  void NoteShowing();
 
   World& world_;
   Advert rewarded_{this, AdFormat::RewardedVideo};
@@ -199,6 +215,9 @@ class AdsProvider {
   AdPolicy policies_[3];
   bool reachable_ = true;
   std::deque<AdEventRecord> history_;
+  double clock_ = 0;
+  std::string label_ = "Advert", closeLabel_ = "Close";
+  bool wasShowing_ = false;
 };
 
 }  // namespace engine

@@ -71,6 +71,8 @@ class Services : public Subsystem {
   void Post(int frames, std::function<void()> fn);
 
   void BeginFrame() override;
+  // A full-screen advert holds the game while it shows (World::held).
+  bool HoldsGame() const override { return ads_.showing(); }
 
  private:
   struct Posted {

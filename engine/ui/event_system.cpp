@@ -183,6 +183,7 @@ void EventSystem::BeginFrame() {
 
   InputState& in = world_->input();
   bool mouseDown = in.GetMouseButtonDown(0), mouseUp = in.GetMouseButtonUp(0);
+  const bool mouseCanceled = in.GetMouseButtonCanceled(0);
   Vec2 mp = in.mousePosition();
   if (mouseDown || mouseUp || in.GetMouseButton(0) || !(mp == Vec2{})) mouseSeen_ = true;
   if (mouseSeen_) {
@@ -192,6 +193,8 @@ void EventSystem::BeginFrame() {
       m.pointerId = PointerEventData::kMouseId;
       m.position = mp;
     }
+    // The press let go first, then what the button did after it in this frame.
+    if (mouseCanceled) ProcessPointer(m, mp, false, true, false, true);
     ProcessPointer(m, mp, mouseDown, mouseUp, false);
     // The wheel goes to the nearest scroll handler under the pointer.
     m.scrollDelta = in.mouseScrollDelta();
@@ -212,7 +215,7 @@ void EventSystem::BeginFrame() {
       p.pointerId = t.fingerId;
       p.position = t.position;
     }
-    ProcessPointer(p, t.position, pressed, ended, true);
+    ProcessPointer(p, t.position, pressed, ended, true, t.phase == TouchPhase::Canceled);
     if (ended) released_.insert(t.fingerId);
   }
   // A finger that vanished without an end is released where it was last seen.
@@ -242,9 +245,11 @@ void EventSystem::OnSceneUnloaded() {
   selected_.reset();
 }
 
-void EventSystem::ProcessPointer(PointerEventData& p, Vec2 pos, bool pressed, bool released, bool touch) {
+void EventSystem::ProcessPointer(PointerEventData& p, Vec2 pos, bool pressed, bool released, bool touch,
+                                 bool canceled) {
   p.eventSystem = this;
   p.used = false;
+  p.canceled = false;
   p.delta = pos - p.position;
   p.position = pos;
   auto hits = RaycastAll(pos);
@@ -255,7 +260,7 @@ void EventSystem::ProcessPointer(PointerEventData& p, Vec2 pos, bool pressed, bo
   if (pressed) Press(p, hit);
   Drag(p);
   if (released) {
-    Release(p, hit);
+    Release(p, hit, canceled);
     UpdateHover(p, touch ? nullptr : hit);
   }
 }
@@ -335,13 +340,15 @@ void EventSystem::Drag(PointerEventData& p) {
   if (GameObject* now = p.pointerDrag.get()) ExecuteEvents::Execute<IDragHandler>(now, p, &IDragHandler::OnDrag);
 }
 
-void EventSystem::Release(PointerEventData& p, GameObject* hit) {
+void EventSystem::Release(PointerEventData& p, GameObject* hit, bool canceled) {
+  p.canceled = canceled;
   GameObject* press = p.pointerPress.get();
   if (press) ExecuteEvents::Execute<IPointerUpHandler>(press, p, &IPointerUpHandler::OnPointerUp);
-  if (press && p.eligibleForClick && !p.dragging && ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit) == press)
+  if (!canceled && press && p.eligibleForClick && !p.dragging &&
+      ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit) == press)
     ExecuteEvents::Execute<IPointerClickHandler>(press, p, &IPointerClickHandler::OnPointerClick);
   if (p.dragging && p.pointerDrag) {
-    ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, p, &IDropHandler::OnDrop);
+    if (!canceled) ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, p, &IDropHandler::OnDrop);
     if (GameObject* d = p.pointerDrag.get())
       ExecuteEvents::Execute<IEndDragHandler>(d, p, &IEndDragHandler::OnEndDrag);
   }

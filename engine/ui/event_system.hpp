@@ -18,6 +18,8 @@
 //                     the same object and no drag began
 //   drop              to the nearest drop handler from the object under the release point
 //   end drag          to the drag object, after the drop
+// A pointer let go without a release (a mouse button cancelled by the input, a touch Canceled) gets
+// its up and end drag with `canceled` set, and no click and no drop.
 // A handler is any enabled Behaviour of an active object that implements the interface; every such
 // component of the chosen object is called.
 #include <functional>
@@ -54,6 +56,9 @@ class PointerEventData : public BaseEventData {
   float clickTime = 0;  // unscaled time of the last press
   int clickCount = 0;   // presses in a row on the same object, each within 0.3 s of the last
   bool eligibleForClick = false;
+  // The pointer was let go without a release (the window lost the focus, or something outside the
+  // game took the screen): its up and end of drag come with this set, and no click or drop.
+  bool canceled = false;
   bool dragging = false;
   bool useDragThreshold = true;
 
@@ -219,9 +224,9 @@ class EventSystem : public Subsystem {
   void OnSceneUnloaded() override;
 
  private:
-  void ProcessPointer(PointerEventData& p, Vec2 pos, bool pressed, bool released, bool touch);
+  void ProcessPointer(PointerEventData& p, Vec2 pos, bool pressed, bool released, bool touch, bool canceled = false);
   void Press(PointerEventData& p, GameObject* hit);
-  void Release(PointerEventData& p, GameObject* hit);
+  void Release(PointerEventData& p, GameObject* hit, bool canceled);
   void Drag(PointerEventData& p);
   void UpdateHover(PointerEventData& p, GameObject* hit);
 

@@ -142,6 +142,9 @@ std::shared_ptr<engine::AudioClip> SoundManager::SwitchSoundNameTo(SoundNumber s
 void SoundManager::OneShotEffectSound(SoundNumber sound, float volume, SoundStyle style) {
   if (!EffectSource) return;
   EffectSource->pitch = 1;
+  // Each effect is heard at its caller's scale: the button click's 0.7 (a setting of its clip-table
+  // row) is not left on the shared source, where it would quieten every later effect (an alarm, a
+  // hit) by whichever button was pressed last.
   EffectSource->volume = 1;
   if (EffectsOff()) return;
   std::shared_ptr<engine::AudioClip> clip = SwitchSoundNameTo(sound, style);
@@ -173,6 +176,11 @@ void SoundManager::GoBGM() {
   if (musicSource) musicSource->volume = MusicOff() ? 0 : bgmStartVolume;
 }
 
+// With the music off, the starts still put their own track on the music source, silent and
+// playing, and BgmSwitchedOn plays the loaded track if it is not playing: so that music switched on
+// again plays what belongs to the screen (the battle music in a battle, the lobby music in the
+// lobby), rather than the volume coming back on the track of the screen where music was switched
+// off, or on nothing at all when music was off from the start.
 void SoundManager::BGM_Main_GoStop(bool go) {
   if (go) {
     // A fade still running (toward silence, say) would take the lobby music away again.
@@ -226,6 +234,8 @@ engine::Routine SoundManager::MusicFadeInOut(bool fadeIn, float /*startVolume*/,
   }
 }
 
+// Music on: the full volume, and the track that the last start put in place (see BGM_Main_GoStop)
+// started if nothing plays, so switching on is heard at once.
 void SoundManager::BgmSwitchedOn() {
   StopFade();
   if (!musicSource) return;

@@ -25,6 +25,12 @@ engine::AdsProvider* Ads() {
 
 std::string Transl(int32_t id) { return GameText(id); }
 
+// The advert cover speaks the player's language: its texts are handed in as each advert is shown,
+// so a language switched since is followed.
+void HandInOverlayTexts(engine::AdsProvider& ads) {
+  ads.SetOverlayTexts(Transl(AdManager::kText_AdvertTitle), Transl(AdManager::kText_AdvertClose));
+}
+
 // The feature's object among the active objects of the scene.
 template <typename T>
 T* Shown() {
@@ -117,6 +123,7 @@ void AdManager::ShowVideo() {
   engine::Advert& rv = services->ads().rewardedVideo();
   if (rv.isLoaded()) {
     shownFor_ = rwType;
+    HandInOverlayTexts(services->ads());
     rv.Show();
     return;
   }
@@ -230,6 +237,7 @@ void AdManager::Show_InterstitialVideo() {
   engine::AdsProvider* ads = Ads();
   if (!ads) return;
   if (ads->interstitial().isLoaded()) {
+    HandInOverlayTexts(*ads);
     ads->interstitial().Show();
     ++interstitialsShown_;
   } else {

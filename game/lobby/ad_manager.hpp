@@ -37,6 +37,8 @@ class AdManager : public engine::Behaviour {
   // Text ids.
   static constexpr int32_t kText_AdsRemoved = 12069;
   static constexpr int32_t kText_Offline = 17000;
+  static constexpr int32_t kText_AdvertTitle = 17033;  // the advert cover's title
+  static constexpr int32_t kText_AdvertClose = 17034;  // its close button
 
   static AdManager* Instance();
 

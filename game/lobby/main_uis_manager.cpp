@@ -239,7 +239,14 @@ void MainUIsManager::AvatarOnOff(bool on, float scale) {
   if (on) {
     if (PlayerAni) PlayerAni->AniIdle();
     StopCoroutine(tmpIE);
-    tmpIE = StartCoroutine(AvatarLerpScale(scale));
+    if (gameObject()->activeInHierarchy()) {
+      tmpIE = StartCoroutine(AvatarLerpScale(scale));
+    } else if (Avatar) {
+      // The lobby is going (a panel's close handler runs as the scene or the game is taken down):
+      // there is no frame left to scale in, so the avatar takes its size at once.
+      tmpIE = {};
+      Avatar->transform()->SetLocalScale({scale, scale, scale});
+    }
   }
   if (scale == kNormalScale && PlayerAni) PlayerAni->AniShooting();
 }

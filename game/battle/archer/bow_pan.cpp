@@ -96,8 +96,10 @@ void BowPan::OnDrag(engine::PointerEventData& e) {
 void BowPan::OnPointerUp(engine::PointerEventData& e) {
   bowAndArrow* b = bow();
   if (!b || e.pointerId != pointer_) return;
-  if (Paused()) {
-    b->arrowPrepared = false;  // the release puts the markers back without a shot
+  if (Paused() || e.canceled) {
+    // The release puts the markers back without a shot; so does a press let go by a minimise or a
+    // lost focus, which the player never released.
+    b->arrowPrepared = false;
   } else {
     engine::Vec2 aim;
     if (!ScreenToAim(e.position, &aim)) return;

@@ -267,3 +267,95 @@ TEST(AudioDevice, TheMakerIsJoinedWithTheAudio) {
   EXPECT_EQ(second->sampleData(), std::vector<float>(100, 0.2f));
   EXPECT_EQ(first->sampleData(), std::vector<float>(100, 0.2f));
 }
+
+namespace {
+
+// Plays in its Update, as a game's music switch does; the device mixes while the frame goes on
+// (MixMidFrame), and the frame's LateUpdate then sets the volume the way a fade-in that begins at
+// silence does.
+class FrameOfMusic : public Behaviour {
+ public:
+  AudioSource* source = nullptr;
+  std::shared_ptr<AudioClip> clip;
+  bool oneShot = false;
+  float startVolume = 0.5f;
+  float endVolume = 0;
+  bool go = false;
+  void Update() override {
+    if (!go) return;
+    source->volume = startVolume;
+    if (oneShot) {
+      source->PlayOneShot(clip);
+    } else {
+      source->clip = clip;
+      source->loop = true;
+      source->Play();
+    }
+  }
+  void LateUpdate() override {
+    if (!go) return;
+    go = false;
+    // What a real device mixes during the rest of a long frame (a scene's first frame takes tens of
+    // milliseconds): about 20 ms.
+    midFrame = AudioSystem::Of(world()).Render(882);
+    source->volume = endVolume;
+  }
+  std::vector<float> midFrame;
+};
+
+float Peak(const std::vector<float>& samples) {
+  float peak = 0;
+  for (float v : samples) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+}  // namespace
+
+// A voice started in a frame is heard with the volume that frame ends with: music started at full
+// volume and set to silence before its frame ends gives no sample above silence, neither during
+// the frame nor after it; the same voice left at its volume is heard from the frame's end on.
+TEST(AudioDevice, AVoiceIsFirstHeardWithTheVolumeItsFrameEndsWith) {
+  struct Case {
+    const char* name;
+    bool oneShot;
+    float endVolume;
+    float heardPeak;  // after the frame (the clip's samples are 0.25)
+  };
+  const std::vector<Case> cases = {
+      {"music silenced in its first frame", false, 0, 0},
+      {"one-shot silenced in its first frame", true, 0, 0},
+      {"music kept at its volume", false, 0.5f, 0.125f},
+      {"one-shot turned up in its first frame", true, 1, 0.25f},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    testkit::Harness h;
+    AudioOptions o;
+    o.output = AudioOutput::Loopback;
+    AudioSystem& audio = AudioSystem::Install(h.world(), o);
+    if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft's loopback device did not open here";
+    auto* frame = GameObject::Create("Music")->AddComponent<FrameOfMusic>();
+    frame->source = frame->gameObject()->AddComponent<AudioSource>();
+    frame->source->playOnAwake = false;
+    frame->clip = AudioClip::Create("tone", std::vector<float>(44100, 0.25f), 44100);
+    frame->clip->Make();
+    frame->oneShot = tc.oneShot;
+    frame->endVolume = tc.endVolume;
+    h.step(2);
+    EXPECT_EQ(Peak(audio.Render(4410)), 0.0f) << "silence before";
+    frame->go = true;
+    h.step();
+    ASSERT_EQ(frame->midFrame.size(), 882u);
+    EXPECT_EQ(Peak(frame->midFrame), 0.0f) << "nothing is heard before the frame ends";
+    std::vector<float> after;
+    for (int i = 0; i < 6; ++i) {
+      const std::vector<float> part = audio.Render(735);  // a frame at 60 fps
+      after.insert(after.end(), part.begin(), part.end());
+      h.step();
+    }
+    EXPECT_NEAR(Peak(after), tc.heardPeak, 0.01f);
+    if (tc.endVolume > 0) {
+      EXPECT_GT(std::fabs(after.front()), 0.9f * tc.heardPeak) << "heard from its first sample";
+    }
+  }
+}

@@ -18,6 +18,10 @@
 #include "engine/render/text.hpp"
 #include "engine/render/window.hpp"
 #include "engine/testing/harness.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 using namespace engine;
 
@@ -241,4 +245,114 @@ TEST(Windowed, EventsBecomeInputInCanvasPixelsAndMinimisingPauses) {
   Push(e);
   EXPECT_FALSE(window.PumpEvents());
   EXPECT_TRUE(world.quitRequested());
+}
+
+namespace {
+// A button of a screen canvas at `r` (screen pixels from the lower left) that counts its clicks.
+Button* CountingButton(GameObject* canvas, const char* name, Rect r, int* clicks) {
+  GameObject* go = GameObject::Create(name, canvas->transform());
+  RectTransform* rt = RectTransform::Of(go);
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetPivot({0, 0});
+  rt->SetSizeDelta({r.width, r.height});
+  rt->SetAnchoredPosition({r.x, r.y});
+  go->AddComponent<Image>();
+  auto* b = go->AddComponent<Button>();
+  b->onClick.AddListener([clicks] { ++*clicks; });
+  return b;
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+}  // namespace
+
+// A press held across a minimise or a lost focus is let go without a click: the release that came
+// meanwhile (over the pressed button) clicks nothing, the button is not held on return, the
+// pointer's moves while minimised are not kept, and the next click goes where it is made.
+TEST(Windowed, AButtonHeldAcrossAMinimiseOrAFocusLossIsLetGoWithoutAClick) {
+  WINDOWED_TEST_PREAMBLE();
+  struct Case {
+    const char* name;
+    Uint8 away, back;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, true},
+      {"focus lost (no pause)", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    World world;
+    world.MakeCurrent();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    int missions = 0, stage = 0;
+    // Window pixels from the top left: Missions' centre at (200, 570), Stage's at (700, 570).
+    CountingButton(canvas, "Missions", {100, 100, 200, 100}, &missions);
+    CountingButton(canvas, "Stage", {600, 100, 200, 100}, &stage);
+    GameWindow window;
+    WindowOptions o;
+    o.renderDriver = "software";
+    o.pauseWhenUnfocused = false;
+    ASSERT_TRUE(window.Open(world, o));
+    for (int i = 0; i < 5; ++i) {
+      window.PumpEvents();
+      window.Frame(1.0 / 60.0);
+      SDL_Delay(10);
+    }
+    InputState& in = world.input();
+    Push(Mouse(SDL_MOUSEMOTION, 200, 570));
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 200, 570));
+    window.PumpEvents();
+    window.Frame(1.0 / 60.0);
+    ASSERT_TRUE(in.GetMouseButton(0)) << "held on Missions";
+
+    Push(WindowEvent(tc.away));
+    window.PumpEvents();
+    EXPECT_EQ(world.paused(), tc.pauses);
+    // Away: the pointer wanders over Stage and back, and the button is let go over Missions.
+    for (int i = 0; i < 2000; ++i) Push(Mouse(SDL_MOUSEMOTION, 700 - (i % 500), 570));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 200, 570));
+    window.PumpEvents();
+    window.Frame(1.0 / 60.0);
+    Push(WindowEvent(tc.back));
+    window.PumpEvents();
+    EXPECT_FALSE(world.paused());
+    window.Frame(1.0 / 60.0);
+    window.Frame(1.0 / 60.0);
+    EXPECT_FALSE(in.GetMouseButton(0)) << "nothing held on return";
+    EXPECT_EQ(missions, 0) << "the held press was let go without a click";
+    if (tc.pauses) {
+      EXPECT_EQ(in.mousePosition(), (Vec2{200, 150})) << "no move of the minimised time was applied";
+    }
+
+    Push(Mouse(SDL_MOUSEMOTION, 700, 570));
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 700, 570));
+    window.PumpEvents();
+    window.Frame(1.0 / 60.0);
+    Push(Mouse(SDL_MOUSEBUTTONUP, 700, 570));
+    window.PumpEvents();
+    window.Frame(1.0 / 60.0);
+    EXPECT_EQ(stage, 1) << "the click after the return is on Stage";
+    EXPECT_EQ(missions, 0);
+    window.Close();
+  }
 }
