@@ -167,6 +167,9 @@ bool PlayerBot::StartScreens() {
 void PlayerBot::Lobby() {
   if (!SceneMng::instance || !ArrowManager::instance) return;  // the lobby is still starting
   for (const LobbyStep& step : options_.upgrade ? UpgradingLobbySteps() : LobbySteps()) {
+    // A boss just lost is fought again after the next stage battle, as a player goes on with the
+    // stages (and their gold) before trying it again.
+    if (bossLost_ && step.act == FightBossStep) continue;
     if (step.act(view_)) {
       hand_.Wait(options_.thinkFrames);
       return;
@@ -455,6 +458,7 @@ void PlayerBot::EndBattle(const std::string& result) {
   open_.result = result;
   open_.seconds = world_.time() - battleStart_;
   battles_.push_back(open_);
+  if (result != "unfinished") bossLost_ = open_.battleMode == BattleMode::Boss && result == "defeat";
   char line[160];
   if (open_.battleMode == BattleMode::Boss)
     std::snprintf(line, sizeof line, "boss %d: %s after %.1f s", open_.number, result.c_str(), open_.seconds);
