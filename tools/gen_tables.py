@@ -63,27 +63,21 @@ def _early_strength(stage):
     return 40.0 * (1.0 + 0.25 * (stage - 1)) * 1.04 ** (stage - 1)
 
 
-# Stages 8 to 14 (the wave bases lob their shots from stage 8) climb 3 % a stage more: the last
-# stretch before the knee, where a player who never upgrades is stopped.
-def _lobbing_strength(stage):
-    return _early_strength(stage) * (1.0 + 0.03 * max(0, min(stage, 14) - 7))
-
-
-STRENGTH_KNEE, STRENGTH_KNEE_END = 14, 30  # the stretch of the gentler climb
-STRENGTH_KNEE_DROP, STRENGTH_KNEE_GROWTH = 0.8, 1.03
+STRENGTH_KNEE, STRENGTH_KNEE_END = 14, 30  # the stretch of the gentle climb
+STRENGTH_KNEE_GROWTH = 1.005
 
 
 def stage_strength(stage):
     """Reference HP of a stage's wave-1 enemy (before the kind's HP percentage). From stage 15 the
     enemies walk at their full speed and the wave bases add their warned drops (each as strong as
-    a wave enemy's HP), so from there to stage 30 the strength climbs by a flat 6 % a stage, and
+    a wave enemy's HP), so from there to stage 30 the strength climbs by only 0.5 % a stage, and
     beyond it follows the early curve's growth again."""
     if stage <= STRENGTH_KNEE:
-        return _lobbing_strength(stage)
-    knee = _early_strength(STRENGTH_KNEE) * STRENGTH_KNEE_DROP
+        return _early_strength(stage)
+    knee = _early_strength(STRENGTH_KNEE)
     if stage <= STRENGTH_KNEE_END:
-        return knee * STRENGTH_KNEE_GROWTH ** (stage - STRENGTH_KNEE - 1)
-    end = knee * STRENGTH_KNEE_GROWTH ** (STRENGTH_KNEE_END - STRENGTH_KNEE - 1)
+        return knee * STRENGTH_KNEE_GROWTH ** (stage - STRENGTH_KNEE)
+    end = knee * STRENGTH_KNEE_GROWTH ** (STRENGTH_KNEE_END - STRENGTH_KNEE)
     return end * _early_strength(stage) / _early_strength(STRENGTH_KNEE_END)
 
 
@@ -100,6 +94,9 @@ WAVE_HP = {1: 1.0, 2: 1.1, 3: 1.2, 4: 1.3, 5: 0.3}
 WIND_WAVE_FACTOR = 0.55
 
 
+# From stage 15 the waves after a stage's first are lighter by this much: the first wave of a stage
+# never falls below the stage before's, and from there the bases' drops make every wave longer.
+KNEE_LATER_WAVES = 0.8
 # From stage 15 a boss stage's four waves before its boss are lighter by this much: the battle is
 # longer than a stage of three waves, under the bases' drops all along.
 BOSS_STAGE_WAVE_FACTOR = 0.65
@@ -157,8 +154,8 @@ def _whole_rising(curve, first=1):
 
 
 FIGHT_ROWS = {  # archer panel; slots 6 to 12 have no effect and get one top row
-    1: (1, 200, _whole_rising(_geo(10, 1.07)), lambda l: round(_geo(40, 1.045)(l))),           # Atk
-    2: (1, 200, _whole_rising(_geo(300, 1.09)), lambda l: round(_geo(40, 1.045)(l))),          # PlayerHp
+    1: (1, 200, _whole_rising(_geo(10, 1.09)), lambda l: round(_geo(40, 1.045)(l))),           # Atk
+    2: (1, 200, _whole_rising(_geo(300, 1.12)), lambda l: round(_geo(40, 1.045)(l))),          # PlayerHp
     3: (1, 100, _lin(5.0, 0.25), lambda l: round(_geo(100, 1.07)(l))),                      # CriticalPercent
     4: (1, 100, _lin(50.0, 5.0), lambda l: round(_geo(100, 1.07)(l))),                      # CriticalDmg
     5: (0, 20, lambda l: 5.0 * l, lambda l: 10 + 10 * l),                                   # reload, diamonds
@@ -819,6 +816,23 @@ def enemy_info_waves(stage):
     return waves
 
 
+def wave_factor(stage, wave):
+    """A wave's strength on its stage's: waves 2 to 4 of stages 8 to 14 (where the bases start
+    lobbing) climb 3 % a stage more, the last stretch where a player who never upgrades is stopped;
+    from stage 15 the waves after the first (KNEE_LATER_WAVES), Wind waves and the waves before a
+    stage boss are lighter (WIND_WAVE_FACTOR, BOSS_STAGE_WAVE_FACTOR)."""
+    f = 1.0
+    if 8 <= stage <= STRENGTH_KNEE and 1 < wave < 5:
+        f *= 1.0 + 0.03 * (stage - 7)
+    if stage > STRENGTH_KNEE and 1 < wave < 5:
+        f *= KNEE_LATER_WAVES
+    if wave_is_wind(stage, wave):
+        f *= WIND_WAVE_FACTOR * weak_share(stage) / weak_share(1)
+    if is_boss_stage(stage) and stage > STRENGTH_KNEE and wave < 5:
+        f *= BOSS_STAGE_WAVE_FACTOR
+    return f
+
+
 def wave_is_wind(stage, wave):
     """Whether the enemies of that wave are Wind, from stage 15 on (WIND_WAVE_FACTOR)."""
     if stage <= STRENGTH_KNEE or wave not in waves_of(stage):
@@ -829,15 +843,16 @@ def wave_is_wind(stage, wave):
 def table_enemy_info():
     header = ["StageNumber", "WaveNumber", "Atk", "Hp", "CoinReward"]
     rows = []
+    first_wave_hp = 0  # a stage's first wave is never weaker than the stage before's
     for s in range(1, STAGE_COUNT + 1):
         strength = stage_strength(s)
         for w in enemy_info_waves(s):
-            wind = WIND_WAVE_FACTOR * weak_share(s) / weak_share(1)
-            wave_strength = strength * (wind if wave_is_wind(s, w) else 1.0)
-            if is_boss_stage(s) and s > STRENGTH_KNEE and w < 5:
-                wave_strength *= BOSS_STAGE_WAVE_FACTOR
+            wave_strength = strength * wave_factor(s, w)
             atk = max(1, round(wave_strength * ENEMY_ATK_SHARE * WAVE_ATK[w]))
-            rows.append([s, w, atk, max(1, round(wave_strength * WAVE_HP[w])), enemy_coins(s, w)])
+            hp = max(1, round(wave_strength * WAVE_HP[w]))
+            if w == 1:
+                hp = first_wave_hp = max(hp, first_wave_hp)
+            rows.append([s, w, atk, hp, enemy_coins(s, w)])
     return header, rows
 
 
@@ -889,18 +904,12 @@ def table_pet():
     return header, rows
 
 
-def boss_strength(stage):
-    """The strength a boss row is tuned against: the early curve up to the knee (without the lobbing
-    stretch's extra climb), the stage strength beyond."""
-    return _early_strength(stage) if stage <= STRENGTH_KNEE else stage_strength(stage)
-
-
 def table_boss():
     header = ["Index", "bossName", "translateName", "AttackDmg", "Hp", "WalkSpeed", "Scale", "AttackDistance",
               "rewardCount_Dia", "rewardCount_Soul", "waitTime", "Lock"]
     rows = []
     for i, (stage, count, walk, scale, reach, share) in enumerate(BOSSES):
-        strength = boss_strength(stage)
+        strength = stage_strength(stage)
         hp = float(round(strength * BOSS_HP_WAVES / count))
         atk = float(round(strength * ENEMY_ATK_SHARE * BOSS_ATK_BLOWS * share / count))
         rows.append([i, BOSS_NAMES[i][0], BOSS_NAME_ID + i, atk, hp, walk, scale, reach,

@@ -92,6 +92,9 @@ Data WindStageNext() {
   return Record([](Data& d) {
     for (size_t i = 0; i < 5; ++i) d.StageLock.at(i) = 0;
     for (size_t i = 0; i < 4; ++i) d.ClearCount.at(i) = 1;
+    d.Dummy_1.assign(20, 0);
+    d.MyLastStage = 5;
+    d.Dummy_1[0] = 600;  // the first boss waits: the stage comes first
     d.bowCardCount.at(kGivenBow - 1) = 0;
     d.bowEquip.assign(d.bowEquip.size(), 0);
     d.bowEquip.at(kFlameBow - 1) = 1;
