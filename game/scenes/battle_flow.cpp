@@ -57,6 +57,12 @@ constexpr int kPooledDestroyEffects = 3;
 // The enemy kinds made when the table is missing.
 constexpr int kFallbackKinds = 30;
 
+// The defeat panel from the top: the title, the hint, the four amounts (panel-local y).
+constexpr float kDefeatTitleY = 158, kDefeatGuideY = 100, kDefeatAmountsY = 36;
+// The hint's longest line (English) fits the panel's width on one line at this size.
+constexpr float kDefeatGuideHeight = 34;
+constexpr int kDefeatGuideSize = 18;
+
 constexpr Color kBannerColor{1, 0.95f, 0.6f, 1};
 constexpr Color kWarnColor{1, 0.55f, 0.5f, 1};
 // The result and pause panels are opaque: the battle behind them must not show through the words.
@@ -107,6 +113,19 @@ class PlateUnderText : public Behaviour {
   Handle<Text> text;
   void LateUpdate() override {
     if (plate && text && plate->enabled() == text->text.empty()) plate->SetEnabled(!text->text.empty());
+  }
+};
+
+// A finished battle takes no more presses: from its end (its result panel comes a second later)
+// a clear cover lies over every control of the battle screen, under the result panels and the
+// pause menu, until the next battle starts.
+class CoverWhenOver : public Behaviour {
+ public:
+  Handle<GameObject> cover;
+  BattleManager* battle = nullptr;
+  void LateUpdate() override {
+    const bool over = battle && (battle->state == BattleState::Victory || battle->state == BattleState::Lose);
+    if (cover && cover->activeSelf() != over) cover->SetActive(over);
   }
 };
 
@@ -218,10 +237,18 @@ void BuildArcher(const Battlefield& f, PlayerManager* pm, GameObject* hud) {
   pm->InferiorWarningObject = warning;
 }
 
-void BuildResultPanels(GameObject* canvas, GameOverManager* go) {
+void BuildResultPanels(GameObject* canvas, GameOverManager* go, BattleManager* battle) {
   using battle_hud::kBossResultPanel;
   using battle_hud::kResultPanel;
   using ui_kit::Button;
+  GameObject* cover = ui_kit::Stretch(canvas, "ResultCover");
+  ui_kit::Fill(cover, Color::clear(), true);
+  cover->transform()->SetSiblingIndex(0);
+  cover->SetActive(false);
+  auto* whenOver = canvas->AddComponent<CoverWhenOver>();
+  whenOver->cover = cover;
+  whenOver->battle = battle;
+
   const std::string retry = Say(kText_Retry, "Retry"), next = Say(kText_Next, "Next"), lobby = Say(kText_Lobby, "Lobby");
   const std::string advert = Say(kText_Advert, "Watch an advert");
   // Victory of a stage.
@@ -243,11 +270,12 @@ void BuildResultPanels(GameObject* canvas, GameOverManager* go) {
   win->SetActive(false);
   go->VictoryUI = win;
 
-  // Defeat in a stage.
+  // Defeat in a stage: the hint to grow stronger under the title, on the panel itself (under it, it
+  // would lie over the action buttons and the aim marker).
   GameObject* lose = ui_kit::Panel(canvas, "GameOverUI", kResultPanel.size, kResultPanel.centre, kPanelColor);
-  Label(lose, "Title", Say(kText_Defeat, "DEFEAT"), 60, {600, 80}, {0, 140}, kWarnColor);
+  Label(lose, "Title", Say(kText_Defeat, "DEFEAT"), 60, {600, 80}, {0, kDefeatTitleY}, kWarnColor);
   Handle<Text> loseTexts[4];
-  Amounts(lose, {0, 50}, loseTexts);
+  Amounts(lose, {0, kDefeatAmountsY}, loseTexts);
   go->CoinCountText_Lose = loseTexts[0];
   go->DiaCountText_Lose = loseTexts[1];
   go->SoulCountText_Lose = loseTexts[2];
@@ -258,10 +286,10 @@ void BuildResultPanels(GameObject* canvas, GameOverManager* go) {
                                    ui_kit::kLabelDark);
   Button(lose, "Retry", retry, {220, 70}, {-130, -140}, [go] { go->Retry(); });
   Button(lose, "Return", lobby, {220, 70}, {130, -140}, [go] { go->ToMain(); });
-  // The defeat hint, on its plate under the panel (the lobby tutorial keeps it hidden until its end).
-  GameObject* guide = ui_kit::Panel(lose, "Guide", {kResultPanel.size.x, 60}, {0, -kResultPanel.size.y / 2 - 38}, kClockPlate);
-  Label(guide, "Text", Say(kText_DefeatGuide, "Merge stronger arrows and upgrade your archer, then try again."), 20,
-        {kResultPanel.size.x - 24, 56}, {0, 0}, kAmountName);
+  // The hint (the lobby tutorial keeps it hidden until its end), on one line across the panel.
+  GameObject* guide = ui_kit::Rect(lose, "Guide", {kResultPanel.size.x, kDefeatGuideHeight}, {0, kDefeatGuideY});
+  Label(guide, "Text", Say(kText_DefeatGuide, "Merge stronger arrows and upgrade your archer, then try again."),
+        kDefeatGuideSize, {kResultPanel.size.x - 24, kDefeatGuideHeight}, {0, 0}, kAmountName);
   lose->SetActive(false);
   go->GameOverUI = lose;
 
@@ -446,7 +474,7 @@ BattleFlow BuildBattleFlow(const Battlefield& f, BattleFlowOptions options) {
   BuildSkillsAndAllies(f.field, f.pool, out.archer, battleCanvas, out.base);
   BuildBattleLabels(battleCanvas, f.battle, out.gameOver, out.director);
   BuildPauseMenu(battleCanvas, resultCanvas, out.menu);
-  BuildResultPanels(resultCanvas, out.gameOver);
+  BuildResultPanels(resultCanvas, out.gameOver, f.battle);
   BuildBossAndTargetFlow(f, out);
   world.EndBuild();
   return out;

@@ -42,7 +42,8 @@ inline constexpr Place kFeverBar{{0, -17}, {240, 10}};
 inline constexpr Place kFeverText{{0, -40}, {160, 30}};
 
 // Middle.
-inline constexpr Place kBanner{{0, 110}, {640, 90}};
+// The banner ends left of the wave base's element badge (x 295 to 335, y 45 to 85).
+inline constexpr Place kBanner{{0, 110}, {560, 90}};
 inline constexpr Place kInferiorWarning{{0, 200}, {640, 48}};
 inline constexpr Place kRewardCard{{0, -40}, {150, 190}};
 inline constexpr Place kNoArrowsWarning{{-300, -140}, {360, 48}};

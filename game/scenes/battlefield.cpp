@@ -292,6 +292,19 @@ CannonController* BuildGuide(Transform* field, const ArcherParts& a) {
   return guide;
 }
 
+// The killshot plate is drawn only while it has something to show, a streak or Fever: at a battle's
+// start it would be an empty dark bar that tells the player nothing. What lies on it (the bars, the
+// streak's text, the Fever bar and its label) is drawn and shown as before, the plate with it.
+class PlateWhileStreak : public Behaviour {
+ public:
+  Handle<GameObject> plate;
+  bowAndArrow* bow = nullptr;
+  void LateUpdate() override {
+    const bool show = bow && (bow->KillshotCountFactor >= 1 || bow->FeverTime);
+    if (plate && plate->activeSelf() != show) plate->SetActive(show);
+  }
+};
+
 struct Hud {
   GameObject* canvas;
   GameObject* panel;
@@ -343,6 +356,10 @@ Hud BuildHud(Transform* field, bowAndArrow* bow) {
   Text* buff = UiText("Buff", k, {0.5f, 0.5f}, kFeverText.centre, kFeverText.size, 24, "FEVER");
   buff->color = kFeverFill;
   bow->BuffObj = buff->gameObject();
+  auto* whileStreak = h.canvas->AddComponent<PlateWhileStreak>();
+  whileStreak->plate = plate->gameObject();
+  whileStreak->bow = bow;
+  plate->gameObject()->SetActive(false);
 
   Text* warn = UiText("WarningText", c, {0.5f, 0.5f}, {}, kNoArrowsWarning.size, 34, Say(kText_NoArrows, "No arrows ready"));
   PlaceAt(warn->gameObject(), kNoArrowsWarning);

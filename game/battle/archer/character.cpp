@@ -1,15 +1,19 @@
 #include "game/battle/archer/character.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/effects.hpp"
 #include "engine/ui/image.hpp"
 #include "game/foundation/canvas_setting.hpp"
 #include "game/foundation/floating_text.hpp"
 #include "game/foundation/object_pooler_game.hpp"
 #include "game/scenes/templates/canvas_bar.hpp"
+#include "game/scenes/templates/floating_text.hpp"
 
 void Character::WireHpCanvas(engine::Vec3 barLocal, engine::Color fill) {
   constexpr int kAnchorChild = 1;
@@ -103,12 +107,7 @@ void Character::ShowFloatingText(const std::string& str, engine::Color color, en
   const engine::Vec3 s = anchor->lossyScale();
   const float sx = std::abs(s.x) > 1e-6f ? std::abs(s.x) : 1, sy = std::abs(s.y) > 1e-6f ? std::abs(s.y) : 1;
   go->transform()->SetLocalScale({kFloatingTextWorldScale / sx, kFloatingTextWorldScale / sy, 1});
-  const double now = world().time();
-  constexpr int kSlots = static_cast<int>(std::size(kFloatingTextSlots));
-  floatingSlot_ = floatingAt_ >= 0 && now - floatingAt_ < kFloatingTextStackSeconds ? (floatingSlot_ + 1) % kSlots : 0;
-  floatingAt_ = now;
-  const engine::Vec2 slot = kFloatingTextSlots[floatingSlot_];
-  go->transform()->SetLocalPosition({slot.x / sx * (s.x < 0 ? -1.f : 1.f), slot.y / sy, 0});
+  go->transform()->SetLocalPosition({0, 0, 0});
   if (!ft) return;
   if (engine::Text* t = ft->text.get()) {
     t->text = str;
@@ -116,6 +115,27 @@ void Character::ShowFloatingText(const std::string& str, engine::Color color, en
     t->fontSize = kFloatingTextSize;
   }
   if (engine::Outline* o = ft->outline.get()) o->effectColor = outline;
+  // Over the HP bar (or the anchor), clear of the texts still shown, on the screen.
+  FloatingText::Ground ground;
+  ground.unit = kFloatingTextWorldScale;
+  const engine::Vec3 at = anchor->position();
+  ground.centreX = at.x;
+  ground.floor = at.y;
+  if (engine::GameObject* bar = HpBar.Bar_object.get()) {
+    engine::Vec3 corners[4];
+    engine::RectTransform::Of(bar)->GetWorldCorners(corners);
+    for (const engine::Vec3& c : corners) ground.floor = std::max(ground.floor, c.y);
+  }
+  ground.floor += kFloatingTextLift * kFloatingTextWorldScale;
+  if (engine::Camera* cam = engine::Camera::main()) {
+    const engine::Vec3 c = cam->transform()->position();
+    const float halfWidth = cam->orthographicSize * cam->aspect();
+    ground.left = c.x - halfWidth;
+    ground.right = c.x + halfWidth;
+    // It rises as it fades: its top stays on the screen to the end.
+    ground.top = c.y + cam->orthographicSize - FloatingTextRise::kRise * kFloatingTextWorldScale;
+  }
+  ft->Settle(ground, pool->pooledObjects);
 }
 
 engine::Routine Character::HpDamageCoroutine() {

@@ -26,10 +26,9 @@ class Character : public engine::Behaviour {
   // A floating text has one size on the battlefield whatever the fighter's own scale: world units
   // per text pixel (at the battle camera's 36 pixels a unit, a size-20 text is 29 pixels high).
   static constexpr float kFloatingTextWorldScale = 0.04f;
-  // Texts that follow each other within kFloatingTextStackSeconds take the next of these places
-  // (world units from the anchor), so a volley's numbers stand side by side, not on each other.
-  static constexpr float kFloatingTextStackSeconds = 0.5f;
-  static constexpr engine::Vec2 kFloatingTextSlots[] = {{0, 0}, {1.6f, -0.5f}, {-1.6f, -0.5f}, {0, -1.0f}};
+  // A text stands this many text pixels above the fighter's HP bar, so the bar stays in sight; texts
+  // that come while others still show stand beside or above them (FloatingText::Settle).
+  static constexpr float kFloatingTextLift = 2;
   // Step of the (unused) blink of the HP bar.
   static constexpr float kBlinkStep = 0.03f;
 
@@ -39,8 +38,6 @@ class Character : public engine::Behaviour {
   SkillManager Skill;  // a cooldown record the fighters leave empty
   engine::Handle<engine::GameObject> TextTransform;  // floating texts are placed under it
   engine::Routine HpEffectcoroutine;               // the one trailing-bar routine
-  int floatingSlot_ = 0;                           // the place of the last floating text ...
-  double floatingAt_ = -1;                         // ... and when it was shown (game seconds)
   double waitTime = 0.01;                          // the blink's wait, seconds
   float Effect_Max = 0;                            // the trailing bar's maximum ...
   float Effect_Cur = 0;                            // ... and the value it shows

@@ -36,8 +36,11 @@ void CheckSets(const DataBaseManager& db) {
 std::vector<BossManager::Spawn> BossManager::BossSet(int bossNumber) {
   switch (bossNumber) {
     case 0: return {{50, 0}};
-    case 1: return {{51, 0}, {52, 2}};
-    case 2: return {{53, -3}, {54, 0}, {55, 3}};
+    // A group's members stand apart, so that each figure and its HP bar are seen on their own. The
+    // trolls come on to strike; the rabbits stay where they stand, each where its lob (of one
+    // force) comes down on the archer, within its reach of 25.
+    case 1: return {{51, 0}, {52, kGroupSpacing}};
+    case 2: return {{53, kRabbitsMiddle - kRabbitSpacing}, {54, kRabbitsMiddle}, {55, kRabbitsMiddle + kRabbitSpacing}};
     case 3: return {{56, 0}};
     case 4: return {{57, 0}};
     case 5: return {{58, 0}};
@@ -97,15 +100,22 @@ void BossManager::BossSetting_Case(int bossNumber) {
   const std::vector<Spawn> set = BossSet(bossNumber);
   if (set.empty()) return;
   warningAttack = true;
-  for (const Spawn& s : set) MakeBoss(s.pool, s.x);
+  float front = set.front().x;
+  for (const Spawn& s : set) front = std::min(front, s.x);
+  for (const Spawn& s : set) {
+    FSM_Enemy* fsm = MakeBoss(s.pool, s.x);
+    // A member that comes on to strike keeps its own place behind the front one (see
+    // FSM_Enemy::standBack); one that strikes from afar stays where it is placed.
+    if (fsm && fsm->AttackDistance <= FSM_Enemy::kRangedDistance) fsm->standBack = s.x - front;
+  }
 }
 
-void BossManager::MakeBoss(int poolNumber, float x) {
+FSM_Enemy* BossManager::MakeBoss(int poolNumber, float x) {
   ObjectPooler_Boss* pool = ObjectPooler_Boss::current;
   engine::GameObject* boss = pool ? pool->GetPooledObject(poolNumber) : nullptr;
   if (!boss) {
     engine::LogWarn("Boss pool has no free boss {}", poolNumber);
-    return;
+    return nullptr;
   }
   if (SpawnTransform) boss->transform()->SetParent(SpawnTransform->transform(), true);
   const engine::Vec3 at = transform()->position();
@@ -118,7 +128,7 @@ void BossManager::MakeBoss(int poolNumber, float x) {
   // The kind and the stats are in place before the boss switches on, so the first search of its
   // state machine already runs as this boss and not as the last life's.
   const int32_t row = theDatabase ? theDatabase->BossNumber : BossNumber;
-  if (!unit->BossMonsterStatSetting(row)) return;
+  if (!unit->BossMonsterStatSetting(row)) return nullptr;
   fsm->type = CharacterType::Boss;
   fsm->StatSetting_FSM();
 
@@ -132,6 +142,8 @@ void BossManager::MakeBoss(int poolNumber, float x) {
     unit->AniObj->transform()->SetLocalScale({s, s, s});
   }
   unit->FitBarToModel();  // over the head of the figure at its row's size
+  fsm->viewExtent = unit->FigureRight();
+  return fsm;
 }
 
 void BossManager::StopAndGoIE_Attack(engine::Routine r) {

@@ -17,6 +17,7 @@ class BattleManager;
 class DataBaseManager;
 class EnemyCenterManager;
 class EnemyCharacter;
+class FSM_Enemy;
 class GameOverManager;
 
 class BossManager : public engine::Behaviour {
@@ -39,6 +40,11 @@ class BossManager : public engine::Behaviour {
   };
   // The set of a boss number (empty for a number without one).
   static std::vector<Spawn> BossSet(int bossNumber);
+  // The spacing of the trolls: wider than a troll's figure with its HP bar.
+  static constexpr float kGroupSpacing = 4.5f;
+  // The rabbits, 22.2 units ahead of the archer and a little less than a figure's width apart: each
+  // HP bar on its own, and each rabbit in its reach, between 19.45 and 24.95 units from him.
+  static constexpr float kRabbitSpacing = 2.75f, kRabbitsMiddle = -1.8f;
   static constexpr int kBossSets = 7;
 
   DataBaseManager* theDatabase = nullptr;
@@ -57,7 +63,8 @@ class BossManager : public engine::Behaviour {
   engine::Handle<engine::GameObject> FirstEnemyShot, SecondEnemyShot;
 
   void BossSetting_Case(int bossNumber);
-  void MakeBoss(int poolNumber, float x);
+  // Spawns one boss; its state machine, or nothing when none could be spawned.
+  FSM_Enemy* MakeBoss(int poolNumber, float x);
   void Attack_Player();
   void Attack_Player2();
   void StopAndGoIE_Attack(engine::Routine r);

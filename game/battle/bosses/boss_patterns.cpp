@@ -172,7 +172,7 @@ engine::Routine Boss_Rabit::Distanceshot_Coroutine() {
       co_await engine::NextFrame();
       continue;
     }
-    if (!f->IceState && f->distance > f->AttackDistance) {
+    if (!f->IceState && f->WalksOn()) {
       f->SetState(CharacterState::Move);
       co_await engine::WaitForSeconds(kStepSeconds);
       if (Dead()) co_return;

@@ -1,15 +1,19 @@
 #include "game/battle/enemies/enemy_center_manager.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite.hpp"
 #include "game/battle/archer/character.hpp"
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/battle_results.hpp"
+#include "game/battle/enemies/enemy_character.hpp"
+#include "game/battle/enemies/fsm_enemy.hpp"
 #include "game/collections/bow_inventory.hpp"
 #include "game/battle/enemies/game_over_manager.hpp"
 #include "game/battle/enemies/set_character_color.hpp"
@@ -219,7 +223,27 @@ void EnemyCenterManager::MakeBoss(int EnemyNumber, int element, int PowerFactor)
   boss->transform()->SetLocalScale({-f, f, f});
   if (unit && unit->TextTransform) unit->TextTransform->transform()->SetLocalScale({kBossTextScale, kBossTextScale, 1});
   if (engine::Animator* ani = ModelAnimator(boss)) ani->SetFloat("MoveSpeed", kBossMoveSpeed);
+  // It is fought where the player sees all of it: it steps in at the right edge of the view the
+  // archer walks to (60 units past the wave's place lies beyond it), comes on until all of it is
+  // on screen whatever its reach, and is never pushed back out of sight.
+  if (auto* fsm = boss->GetComponent<FSM_Enemy>(); fsm && unit) {
+    if (auto* enemy = boss->GetComponent<EnemyCharacter>()) fsm->viewExtent = enemy->FigureRight();
+    const float edge = ViewRightAtStand();
+    const engine::Vec3 at = boss->transform()->position();
+    const float inView = edge - fsm->viewExtent - 2 * FSM_Enemy::kViewMargin;
+    if (at.x > inView) boss->transform()->SetPosition({inView, at.y, at.z});
+  }
   StartCoroutine(WaitDeath());
+}
+
+float EnemyCenterManager::ViewRightAtStand() const {
+  engine::Camera* cam = engine::Camera::main();
+  const float half = cam ? cam->orthographicSize * cam->aspect() : 0;
+  // The archer stops kStopDistance short of the wave's stop point, the camera kCameraLead ahead of him.
+  const int i = WaveNumber - 1;
+  if (i >= 0 && i < static_cast<int>(StopPoint.size()) && StopPoint[i] && StopPoint[i]->activeSelf())
+    return StopPoint[i]->transform()->position().x - PlayerManager::kStopDistance + PlayerManager::kCameraLead + half;
+  return cam ? cam->transform()->position().x + half : std::numeric_limits<float>::infinity();
 }
 
 engine::Routine EnemyCenterManager::WaitDeath() {

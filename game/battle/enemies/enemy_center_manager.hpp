@@ -102,6 +102,8 @@ class EnemyCenterManager : public engine::Behaviour {
   engine::Routine DelaySetActive_EnemyTarget();
   engine::Routine WaitDeath();
   void SwitchOffStopPoint();
+  // The right edge of the battle camera's view once the archer stands at this wave's stop point.
+  float ViewRightAtStand() const;
   BattleState State() const;
   void SetState(BattleState s);
   bool bossMade_ = false;

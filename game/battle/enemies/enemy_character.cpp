@@ -5,6 +5,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/battle/archer/bow_and_arrow.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/battle/enemies/fsm_enemy.hpp"
@@ -149,6 +151,21 @@ void EnemyCharacter::FitBarToModel() {
   const engine::Vec3 gap = top->position() - bar->transform()->position();
   const engine::Vec3 at = canvas->position();
   canvas->SetPosition({at.x + gap.x, at.y + gap.y, at.z});
+}
+
+float EnemyCharacter::FigureRight() const {
+  const float x = transform()->position().x;
+  float right = x;
+  for (engine::SpriteRenderer* sr : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+    const engine::Rect b = sr->bounds();
+    right = std::max(right, b.x + b.width);
+  }
+  if (engine::GameObject* bar = HpBar.Bar_object.get()) {
+    engine::Vec3 corners[4];
+    engine::RectTransform::Of(bar)->GetWorldCorners(corners);
+    for (const engine::Vec3& c : corners) right = std::max(right, c.x);
+  }
+  return right - x;
 }
 
 void EnemyCharacter::DeathIfGone() {

@@ -73,6 +73,8 @@ class EnemyCharacter : public Character {
   // by their row) gets its HP bar and floating texts moved onto that mark, over its head.
   static constexpr const char* kBarTop = "BarTop";
   void FitBarToModel();
+  // How far right of its position the figure reaches: its pictures and its HP bar (world units).
+  float FigureRight() const;
   FSM_Enemy* fsm() const;
 
   void Awake() override;

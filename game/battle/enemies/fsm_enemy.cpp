@@ -8,6 +8,7 @@
 #include "engine/physics/layers.hpp"
 #include "engine/physics/physics_2d.hpp"
 #include "engine/physics/rigidbody_2d.hpp"
+#include "engine/render/camera.hpp"
 #include "game/battle/archer/player_manager.hpp"
 #include "game/battle/enemies/battle_manager.hpp"
 #include "game/battle/enemies/costume_transform.hpp"
@@ -99,6 +100,20 @@ void FSM_Enemy::OnDisable() {
   transform()->SetLocalPosition({0, 0, p.z});
   if (myAnimator) myAnimator->SetFloat("MoveSpeed", 1);
   SetState(CharacterState::Idle);
+  // The pool gives this object to the waves too: a boss's place goes with the boss.
+  standBack = 0;
+  viewExtent = 0;
+}
+
+bool FSM_Enemy::BeyondView() const {
+  if (viewExtent <= 0) return false;
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return false;
+  const float right = cam->transform()->position().x + cam->orthographicSize * cam->aspect();
+  // Once it stands in view, it walks again only when some of it is beyond the edge itself: the
+  // camera's shake does not set it walking and stopping.
+  const float margin = state == CharacterState::Move ? kViewMargin : 0;
+  return transform()->position().x + viewExtent > right - margin;
 }
 
 // ---- stats
@@ -181,7 +196,7 @@ void FSM_Enemy::FindCharacter() {
 void FSM_Enemy::Find_Normal() {
   if (!AttackTarget) {
     SetState(CharacterState::Idle);
-  } else if (distance > AttackDistance) {
+  } else if (WalksOn()) {
     SetState(CharacterState::Move);
   } else {
     SetState(CharacterState::Attack);
@@ -226,8 +241,17 @@ engine::Routine FSM_Enemy::KnockBack() {
   SetState(CharacterState::KnockBack);
   while (state == CharacterState::KnockBack) {
     SetVelocity({0, 0});
-    if (myRb) myRb->AddForce(engine::Vec2{1, 0} * (Knockbackpower * kKnockbackForce));
-    co_await engine::WaitForSeconds(kKnockbackSeconds);
+    // A boss is pushed back only as far as the edge of the view: it is fought where it is seen.
+    if (myRb && !BeyondView()) myRb->AddForce(engine::Vec2{1, 0} * (Knockbackpower * kKnockbackForce));
+    if (viewExtent > 0) {
+      // ... and stops there.
+      for (double t = 0; t < kKnockbackSeconds && state == CharacterState::KnockBack; t += engine::Time::deltaTime()) {
+        if (BeyondView()) SetVelocity({0, 0});
+        co_await engine::NextFrame();
+      }
+    } else {
+      co_await engine::WaitForSeconds(kKnockbackSeconds);
+    }
     if (state == CharacterState::KnockBack) SetState(CharacterState::Idle);
   }
 }
@@ -268,7 +292,7 @@ void FSM_Enemy::EnemyAttack_Normal() {
       DistanceAttack();
       return;
     }
-  } else if (AttackTarget && distance <= AttackDistance) {
+  } else if (AttackTarget && distance <= Reach()) {
     if (AttackTarget == PlayerObject.get()) {
       StrikeArcher();
       return;

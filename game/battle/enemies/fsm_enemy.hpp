@@ -85,6 +85,24 @@ class FSM_Enemy : public FSM_Base {
   float Knockbackpower = 0;
   engine::Routine IceIE;
 
+  // ---- where a boss stands (set by the boss spawners after the stats, cleared when it leaves)
+  // A member of a group of bosses stands `standBack` units behind the group's front place (its
+  // place in the set): its reach grows by as much, so each member keeps a place of its own and
+  // the group strikes as often as when they all stood on one spot.
+  float standBack = 0;
+  // How far right of its position a boss's figure reaches (body, HP bar and the texts over it):
+  // above 0 it walks on, however long its reach, until all of that is on screen.
+  float viewExtent = 0;
+  // Kept clear of the screen's right edge.
+  static constexpr float kViewMargin = 0.5f;
+
+  // The distance up to which it stands and strikes.
+  float Reach() const { return AttackDistance + standBack; }
+  // Whether some of its figure is still beyond the right edge of the battle camera's view.
+  bool BeyondView() const;
+  // Whether it walks on towards a target `distance` away: out of reach, or not yet all on screen.
+  bool WalksOn() const { return distance > Reach() || BeyondView(); }
+
   FSM_Enemy();
 
   // ---- what the spawners and skills call

@@ -17,6 +17,8 @@
 #include "game/lobby/google_play_manager.hpp"
 #include "game/battle/enemies/enemy_center_manager.hpp"
 #include "game/foundation/coin_manager.hpp"
+#include "game/foundation/counting_update.hpp"
+#include "game/foundation/useful_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/save_n_load.hpp"
 #include "game/foundation/scene_mng.hpp"
@@ -97,6 +99,15 @@ void GameOverManager::OnDisable() {
   for (auto* p : {&GameOverUI, &VictoryUI, &GameOverUI_Boss, &VictoryUI_Boss}) Show(*p, false);
   Show(AdBonusBtn_Lose, true);
   Show(AdBonusBtn_Victory, true);
+}
+
+void GameOverManager::ShowOnPlate(const engine::Handle<engine::Text>& counter, int64_t value) {
+  if (!counter) return;
+  if (auto* count = counter->GetComponent<Counting_Game>()) {
+    count->countNumber = value;
+    count->lerping_b = false;
+  }
+  counter->text = UsefulManager::GTCT(static_cast<double>(value));
 }
 
 void GameOverManager::SetArcherPose(int pose) {
@@ -201,6 +212,10 @@ engine::Routine GameOverManager::VictoryRoutine() {
     TotalCommbiStone = engine::Random::Range(stones, 2 * stones + 1);
     SetText(DiaCountText_Victory_Boss, std::to_string(TotalDia));
     SetText(CombistoneCountText_Victory_Boss, std::to_string(TotalCommbiStone));
+    // The battle's loot plate says the same at once: its counters would count up to it for a
+    // second while the panel already shows the pay.
+    ShowOnPlate(DiaCountText, TotalDia);
+    ShowOnPlate(CombiStoneCountText, TotalCommbiStone);
     if (CoinManager::instance) {
       CoinManager::instance->ChargeDia(TotalDia);
       CoinManager::instance->ChargeStone(TotalCommbiStone);

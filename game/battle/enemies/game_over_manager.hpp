@@ -91,6 +91,8 @@ class GameOverManager : public engine::Behaviour {
   void ShowVictoryTotals(int64_t factor);
   void ShowDefeatTotals(int64_t factor);
   void SetArcherPose(int pose);
+  // A counter of the loot plate shows `value` at once.
+  void ShowOnPlate(const engine::Handle<engine::Text>& counter, int64_t value);
   bool bossMode() const;
   bool credited_ = false;
   bool bonusGiven_ = false;

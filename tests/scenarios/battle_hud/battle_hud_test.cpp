@@ -563,6 +563,7 @@ TEST_F(BattleHud, TheNoticesAndTheBattleScreenReadAgainstTheirPanels) {
 TEST(BattleHudKorean, TheBattleScreensWordsFitTheirBoxesInKorean) {
   Data record = game_test::PlayedRecord(4);
   record.language = static_cast<int32_t>(GameLanguage::Korean);
+  record.EquipArrowNumber = {3, 3, 3, 3, 3};  // a battle is entered only with five arrows equipped
   game_test::GameHarness g{{.saveFile = record}};
   ASSERT_TRUE(g.StepToLobby());
   g.step();
@@ -576,6 +577,9 @@ TEST(BattleHudKorean, TheBattleScreensWordsFitTheirBoxesInKorean) {
     game_test::Shots shots(g.world(), "battle_hud");
     ASSERT_TRUE(campaign::StartStage(5));
     g.step(30);
+    // The ammo gauge's icon is the first equipped arrow's picture, as a player sees it.
+    ASSERT_NE(bowAndArrow::instance, nullptr);
+    EXPECT_NE(bowAndArrow::instance->ShotArrowImg->sprite, nullptr) << "a white box where the arrow's picture goes";
     shots.Take("korean");
     GameOverManager::instance->GameOver();
     g.harness().seconds(1.2);

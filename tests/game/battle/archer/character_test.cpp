@@ -126,7 +126,11 @@ TEST(CharacterFloatText, ComesFromThePoolUnderTheTextAnchor) {
   EXPECT_EQ(ft->text->color, Color::black());
   EXPECT_EQ(ft->text->fontSize, 20);
   EXPECT_EQ(ft->outline->effectColor, Color::red());
-  EXPECT_EQ(ft->transform()->localPosition(), Vec3(0, 0, 0));
+  // Centred over the anchor, its words wholly above it (the fighter's HP bar stays in sight).
+  EXPECT_NEAR(ft->transform()->position().x, anchor->transform()->position().x, 1e-4);
+  const engine::Rect words = ft->Shown();
+  EXPECT_GT(words.height, 0);
+  EXPECT_GE(words.y, anchor->transform()->position().y);
 
   f.c->FloatText(7, Color::white());  // the only text is busy: nothing more appears
   EXPECT_EQ(anchor->transform()->childCount(), 1);

@@ -92,15 +92,17 @@ class Bosses : public ::testing::Test {
 TEST_F(Bosses, EachBossNumberSpawnsItsSetWithTheStatsOfItsOwnRow) {
   using S = BossManager::Spawn;
   EXPECT_EQ(BossManager::BossSet(0), (std::vector<S>{{50, 0}}));
-  EXPECT_EQ(BossManager::BossSet(1), (std::vector<S>{{51, 0}, {52, 2}}));
-  EXPECT_EQ(BossManager::BossSet(2), (std::vector<S>{{53, -3}, {54, 0}, {55, 3}}));
+  constexpr float kApart = BossManager::kGroupSpacing;
+  EXPECT_EQ(BossManager::BossSet(1), (std::vector<S>{{51, 0}, {52, kApart}}));
+  constexpr float kMid = BossManager::kRabbitsMiddle, kRabbits = BossManager::kRabbitSpacing;
+  EXPECT_EQ(BossManager::BossSet(2), (std::vector<S>{{53, kMid - kRabbits}, {54, kMid}, {55, kMid + kRabbits}}));
   for (int n = 3; n <= 6; ++n) EXPECT_EQ(BossManager::BossSet(n), (std::vector<S>{{50 + n + 3, 0}}));
   EXPECT_TRUE(BossManager::BossSet(7).empty());
   EXPECT_TRUE(BossManager::BossSet(-1).empty());
 
   Start(2);
   ASSERT_EQ(mng->BossList.size(), 3u);
-  const float xs[] = {kManagerX - 3, kManagerX, kManagerX + 3};
+  const float xs[] = {kManagerX + kMid - kRabbits, kManagerX + kMid, kManagerX + kMid + kRabbits};
   for (int i = 0; i < 3; ++i) {
     GameObject* boss = mng->BossList[i].get();
     EXPECT_EQ(boss->GetComponent<PoolingNumber>()->number, 53 + i);
@@ -358,7 +360,9 @@ TEST_F(Bosses, ARabbitInReachAttacksEverySecondAndLobsItsShotUpAndLeft) {
 
 TEST_F(Bosses, ARabbitOutOfReachWalksASecondThenAttacksWhereItStands) {
   Start(2);
-  GameObject* rabbit = mng->BossList.at(2).get();  // 28 units off, its reach is 25
+  GameObject* rabbit = mng->BossList.at(2).get();
+  const engine::Vec3 at = rabbit->transform()->position();
+  rabbit->transform()->SetPosition({kManagerX + 3, at.y, at.z});  // 28 units off, its reach is 25
   FSM_Enemy* f = Fsm(rabbit);
   ASSERT_GT(Until([&] { return f->state == CharacterState::Move; }, 1), -1);
   const double walked = Until([&] { return f->state == CharacterState::Attack; }, 3);
