@@ -53,10 +53,11 @@ GRADES = 6  # Normal .. Mythic; bows come six per grade, one per element
 # A new game starts with level-1 arrows (8), archer attack 10 and five cards of bow 1 (2 each),
 # i.e. about 28 per arrow. Stage 1 enemies have 40 HP (two body hits), its wave bases 120 HP
 # (every arrow hits a base for three times its damage): winnable with the starting gear. The
-# enemy strength S(stage) below grows about 13,000-fold up to stage 150, far beyond the starting
-# damage, so later stages need merged arrows, crafted bows and upgrades. Its early slope is set so
-# that a new player who spends the gold of each battle on Attack and HP wins every stage up to 14
-# within three tries, while one who never upgrades is stopped somewhere (bench_stage_tries).
+# enemy strength S(stage) below grows about 3,900-fold up to stage 150, far beyond the starting
+# damage, so later stages need merged arrows, crafted bows and upgrades. Its slope, the waves'
+# factors and the upgrade rows are set so that a new player who spends the gold of each battle on
+# Attack and HP (and wears the bow that suits the stage's element) wins every stage up to 30 within
+# three tries, while one who never upgrades is stopped somewhere up to 14 (bench_stage_tries).
 
 
 def _early_strength(stage):
@@ -83,8 +84,8 @@ def stage_strength(stage):
 
 # Per wave: HP and attack factors on the stage strength. Wave 5 holds the stage boss of every
 # seventh stage, which multiplies its kind's percentages by 25: 0.3 x 25 = seven and a half waves'
-# enemies, and a blow of 0.1 x 25 = 2.5 waves' blows: stage 7's boss needs five blows to fell an
-# archer of HP level 6 (at 0.25 it needed two, a few seconds after it reached him).
+# enemies, and a blow of 0.1 x 25 = 2.5 waves' blows: stage 7's boss needs seven blows to fell an
+# archer of HP level 6 (at 0.25 it needed two or three, a few seconds after it reached him).
 WAVE_HP = {1: 1.0, 2: 1.1, 3: 1.2, 4: 1.3, 5: 0.3}
 # Every new player wears the lobby tutorial's flame bow, whose arrows deal Wind enemies (Wind beats
 # Fire) only the weak-element share of their damage: 0.4 up to stage 20, 0.3 beyond. From stage 15
