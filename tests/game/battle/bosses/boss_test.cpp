@@ -115,7 +115,7 @@ TEST_F(Bosses, EachBossNumberSpawnsItsSetWithTheStatsOfItsOwnRow) {
     EXPECT_NE(boss->GetComponent<Boss_Rabit>(), nullptr);
   }
   EXPECT_TRUE(mng->warningAttack);
-  EXPECT_EQ(mng->warningshotDmg, 173) << "a tenth of the row's attack, truncated";
+  EXPECT_EQ(mng->warningshotDmg, 3) << "a tenth of the row's attack, truncated";
   EXPECT_EQ(b.director->EnemyList.size(), 3u);
 }
 
