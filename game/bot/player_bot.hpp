@@ -7,8 +7,8 @@
 //                   the skill button once the hand points at it
 //   lobby tutorial  the text box read on with taps on the screen, the control the frame points at
 //                   tapped (the one the tutorial listens on), the windows it opens closed, the
-//                   ghosts shot when the archer points at one, arrows merged and equipped when the
-//                   text asks
+//                   ghosts shot when the archer points at one, arrows merged (a pair that will
+//                   not merge left for another) and equipped when the text asks
 //   lobby           the steps of lobby_steps.cpp (equip arrows, the stage panel, closing panels)
 //   battle          aimed shots by drags on the battlefield (battle_aim.hpp)
 //   results         Next after a victory, Retry after a defeat (twice), then the lobby
@@ -25,6 +25,8 @@
 //   PlayerBot bot(world, {.frameBudget = 6000});
 //   run.beforeFrame = [&](long long n) { bot.Tick(n); };
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -149,5 +151,7 @@ class PlayerBot {
   KeptActive<Player_Menu> lobbyArcher_;
   bool skillTapped_ = false;
   bool bossLost_ = false;  // the last battle finished was a boss battle lost
+  // The merge count when the board was last dragged on, and the drags of each pair since.
+  std::pair<int64_t, std::map<std::pair<engine::GameObject*, engine::GameObject*>, int>> dragsSinceMerge_{-1, {}};
   long long lastGestures_ = 0, lastGestureFrame_ = 0;
 };
