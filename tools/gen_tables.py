@@ -53,22 +53,58 @@ GRADES = 6  # Normal .. Mythic; bows come six per grade, one per element
 # A new game starts with level-1 arrows (8), archer attack 10 and five cards of bow 1 (2 each),
 # i.e. about 28 per arrow. Stage 1 enemies have 40 HP (two body hits), its wave bases 120 HP
 # (every arrow hits a base for three times its damage): winnable with the starting gear. The
-# enemy strength S(stage) below grows about 13,000-fold up to stage 150, far beyond the starting
-# damage, so later stages need merged arrows, crafted bows and upgrades. Its early slope is set so
-# that a new player who spends the gold of each battle on Attack and HP wins every stage up to 14
-# within three tries, while one who never upgrades is stopped somewhere (bench_stage_tries).
+# enemy strength S(stage) below grows about 3,900-fold up to stage 150, far beyond the starting
+# damage, so later stages need merged arrows, crafted bows and upgrades. Its slope, the waves'
+# factors and the upgrade rows are set so that a new player who spends the gold of each battle on
+# Attack and HP (and wears the bow that suits the stage's element) wins every stage up to 30 within
+# three tries, while one who never upgrades is stopped somewhere up to 14 (bench_stage_tries).
+
+
+def _early_strength(stage):
+    return 40.0 * (1.0 + 0.25 * (stage - 1)) * 1.04 ** (stage - 1)
+
+
+STRENGTH_KNEE, STRENGTH_KNEE_END = 14, 30  # the stretch of the gentle climb
+STRENGTH_KNEE_GROWTH = 1.005
 
 
 def stage_strength(stage):
-    """Reference HP of a stage's wave-1 enemy (before the kind's HP percentage)."""
-    return 40.0 * (1.0 + 0.25 * (stage - 1)) * 1.04 ** (stage - 1)
+    """Reference HP of a stage's wave-1 enemy (before the kind's HP percentage). From stage 15 the
+    enemies walk at their full speed and the wave bases add their warned drops (each as strong as
+    a wave enemy's HP), so from there to stage 30 the strength climbs by only 0.5 % a stage, and
+    beyond it follows the early curve's growth again."""
+    if stage <= STRENGTH_KNEE:
+        return _early_strength(stage)
+    knee = _early_strength(STRENGTH_KNEE)
+    if stage <= STRENGTH_KNEE_END:
+        return knee * STRENGTH_KNEE_GROWTH ** (stage - STRENGTH_KNEE)
+    end = knee * STRENGTH_KNEE_GROWTH ** (STRENGTH_KNEE_END - STRENGTH_KNEE)
+    return end * _early_strength(stage) / _early_strength(STRENGTH_KNEE_END)
 
 
 # Per wave: HP and attack factors on the stage strength. Wave 5 holds the stage boss of every
 # seventh stage, which multiplies its kind's percentages by 25: 0.3 x 25 = seven and a half waves'
-# enemies, and a blow of 0.1 x 25 = 2.5 waves' blows: stage 7's boss needs five blows to fell an
-# archer of HP level 6 (at 0.25 it needed two, a few seconds after it reached him).
+# enemies, and a blow of 0.1 x 25 = 2.5 waves' blows: stage 7's boss needs seven blows to fell an
+# archer of HP level 6 (at 0.25 it needed two or three, a few seconds after it reached him).
 WAVE_HP = {1: 1.0, 2: 1.1, 3: 1.2, 4: 1.3, 5: 0.3}
+# Every new player wears the lobby tutorial's flame bow, whose arrows deal Wind enemies (Wind beats
+# Fire) only the weak-element share of their damage: 0.4 up to stage 20, 0.3 beyond. From stage 15
+# on, where the wave bases add their warned drops, a Wind wave is weaker (HP, blows, and the base's
+# shots with them) so that it stays within reach of that bow until a better element is owned:
+# x0.55 while the share is 0.4, and in proportion to the share beyond.
+WIND_WAVE_FACTOR = 0.55
+
+
+# From stage 15 the waves after a stage's first are lighter by this much: the first wave of a stage
+# never falls below the stage before's, and from there the bases' drops make every wave longer.
+KNEE_LATER_WAVES = 0.8
+# From stage 15 a boss stage's four waves before its boss are lighter by this much: the battle is
+# longer than a stage of three waves, under the bases' drops all along.
+BOSS_STAGE_WAVE_FACTOR = 0.65
+
+
+def weak_share(stage):
+    return 0.4 if stage <= 20 else 0.3
 WAVE_ATK = {1: 1.0, 2: 1.05, 3: 1.1, 4: 1.15, 5: 0.1}
 ENEMY_ATK_SHARE = 0.12  # one blow of an enemy = 12 % of its HP value
 WAVE_COINS = {1: 1.0, 2: 1.1, 3: 1.2, 4: 1.3, 5: 1.0}  # the stage boss pays x10 in code
@@ -82,7 +118,10 @@ def arrow_attack(level):
     return round(8 * 1.42 ** (level - 1))
 
 
-BOW_DAMAGE_PER_CARD = [2, 8, 40, 180, 800, 3000]  # by grade, Normal .. Mythic
+# By grade, Normal .. Mythic. A Rare card is worth the five Normal cards a new game starts with:
+# the lobby tutorial crafts one Rare bow (bow 7) from three of them and equips it, and that bow must
+# hit at least as hard as the five cards it replaces.
+BOW_DAMAGE_PER_CARD = [2, 10, 40, 180, 800, 3000]
 BOW_CRAFT_STONES = [0, 1, 3, 10, 30, 100]  # combination stones per craft
 BOW_SUCCESS_PERCENT = [100, 90, 80, 70, 60, 50]  # kept in the save record, read by nothing
 START_BOW_CARDS = 5  # cards of bow 1 (equipped) in a new game; the tutorial crafts bow 7 from 3
@@ -116,8 +155,8 @@ def _whole_rising(curve, first=1):
 
 
 FIGHT_ROWS = {  # archer panel; slots 6 to 12 have no effect and get one top row
-    1: (1, 200, _whole_rising(_geo(10, 1.045)), lambda l: round(_geo(40, 1.06)(l))),           # Atk
-    2: (1, 200, _whole_rising(_geo(300, 1.05)), lambda l: round(_geo(40, 1.06)(l))),           # PlayerHp
+    1: (1, 200, _whole_rising(_geo(10, 1.09)), lambda l: round(_geo(40, 1.045)(l))),           # Atk
+    2: (1, 200, _whole_rising(_geo(300, 1.12)), lambda l: round(_geo(40, 1.045)(l))),          # PlayerHp
     3: (1, 100, _lin(5.0, 0.25), lambda l: round(_geo(100, 1.07)(l))),                      # CriticalPercent
     4: (1, 100, _lin(50.0, 5.0), lambda l: round(_geo(100, 1.07)(l))),                      # CriticalDmg
     5: (0, 20, lambda l: 5.0 * l, lambda l: 10 + 10 * l),                                   # reload, diamonds
@@ -147,16 +186,21 @@ ALLY_START = {s: 1 for s in range(1, 13)}
 ITEM_START = {s: (1 if 6 <= s <= 9 else 0) for s in range(1, 21)}
 
 # Boss mode: one row per boss number 0..6 (the boss sets of the battle). Each boss is tuned
-# against the strength of a reference stage; sets of two or three share the HP budget.
+# against the strength of a reference stage; sets of two or three share the HP budget and the
+# attack budget (each rabbit of the trio lobs its own bolts), and bosses whose patterns strike
+# several times per attack (the sorcerer's and the ent's drops and volleys) take a smaller share.
+# The list opens one boss after another as each falls, so the first five climb gently from the
+# strength of the first stages: a player who upgrades beats each within a few visits of the
+# lobby (bench_stage_tries).
 BOSSES = [
-    # stage, bosses in the set, walk, scale, attack distance
-    (12, 1, 1.8, 1.5, 3.5),
-    (30, 2, 1.6, 1.5, 3.5),
-    (50, 3, 2.0, 1.2, 25.0),   # the rabbits lob from range
-    (70, 1, 1.5, 1.6, 3.5),
-    (95, 1, 0.0, 1.6, 30.0),   # the orc sorcerer never moves
-    (120, 1, 0.0, 1.8, 30.0),  # neither does the ent
-    (145, 1, 2.2, 1.5, 3.5),
+    # stage, bosses in the set, walk, scale, attack distance, attack share
+    (12, 1, 1.8, 1.5, 3.5, 1.0),
+    (12, 2, 1.6, 1.5, 3.5, 1.0),
+    (10, 3, 2.0, 1.2, 25.0, 1.0),   # the rabbits lob from range
+    (13, 1, 1.5, 1.6, 3.5, 1.0),
+    (14, 1, 0.0, 1.6, 30.0, 0.5),   # the orc sorcerer never moves
+    (120, 1, 0.0, 1.8, 30.0, 1.0),  # neither does the ent
+    (145, 1, 2.2, 1.5, 3.5, 1.0),
 ]
 BOSS_HP_WAVES = 12.0   # one boss set = twelve wave-1 enemies of its stage
 BOSS_ATK_BLOWS = 4.0   # one blow = four enemy blows of its stage
@@ -773,14 +817,43 @@ def enemy_info_waves(stage):
     return waves
 
 
+def wave_factor(stage, wave):
+    """A wave's strength on its stage's: waves 2 to 4 of stages 8 to 14 (where the bases start
+    lobbing) climb 3 % a stage more, the last stretch where a player who never upgrades is stopped;
+    from stage 15 the waves after the first (KNEE_LATER_WAVES), Wind waves and the waves before a
+    stage boss are lighter (WIND_WAVE_FACTOR, BOSS_STAGE_WAVE_FACTOR)."""
+    f = 1.0
+    if 8 <= stage <= STRENGTH_KNEE and 1 < wave < 5:
+        f *= 1.0 + 0.03 * (stage - 7)
+    if stage > STRENGTH_KNEE and 1 < wave < 5:
+        f *= KNEE_LATER_WAVES
+    if wave_is_wind(stage, wave):
+        f *= WIND_WAVE_FACTOR * weak_share(stage) / weak_share(1)
+    if is_boss_stage(stage) and stage > STRENGTH_KNEE and wave < 5:
+        f *= BOSS_STAGE_WAVE_FACTOR
+    return f
+
+
+def wave_is_wind(stage, wave):
+    """Whether the enemies of that wave are Wind, from stage 15 on (WIND_WAVE_FACTOR)."""
+    if stage <= STRENGTH_KNEE or wave not in waves_of(stage):
+        return False
+    return spawn_rows(stage, wave)[0][1] == WIND
+
+
 def table_enemy_info():
     header = ["StageNumber", "WaveNumber", "Atk", "Hp", "CoinReward"]
     rows = []
+    first_wave_hp = 0  # a stage's first wave is never weaker than the stage before's
     for s in range(1, STAGE_COUNT + 1):
         strength = stage_strength(s)
         for w in enemy_info_waves(s):
-            atk = max(1, round(strength * ENEMY_ATK_SHARE * WAVE_ATK[w]))
-            rows.append([s, w, atk, max(1, round(strength * WAVE_HP[w])), enemy_coins(s, w)])
+            wave_strength = strength * wave_factor(s, w)
+            atk = max(1, round(wave_strength * ENEMY_ATK_SHARE * WAVE_ATK[w]))
+            hp = max(1, round(wave_strength * WAVE_HP[w]))
+            if w == 1:
+                hp = first_wave_hp = max(hp, first_wave_hp)
+            rows.append([s, w, atk, hp, enemy_coins(s, w)])
     return header, rows
 
 
@@ -836,10 +909,10 @@ def table_boss():
     header = ["Index", "bossName", "translateName", "AttackDmg", "Hp", "WalkSpeed", "Scale", "AttackDistance",
               "rewardCount_Dia", "rewardCount_Soul", "waitTime", "Lock"]
     rows = []
-    for i, (stage, count, walk, scale, reach) in enumerate(BOSSES):
+    for i, (stage, count, walk, scale, reach, share) in enumerate(BOSSES):
         strength = stage_strength(stage)
         hp = float(round(strength * BOSS_HP_WAVES / count))
-        atk = float(round(strength * ENEMY_ATK_SHARE * BOSS_ATK_BLOWS))
+        atk = float(round(strength * ENEMY_ATK_SHARE * BOSS_ATK_BLOWS * share / count))
         rows.append([i, BOSS_NAMES[i][0], BOSS_NAME_ID + i, atk, hp, walk, scale, reach,
                      10 + 10 * i, 2 + 2 * i, 600 + 300 * i, 0 if i == 0 else 1])
     return header, rows

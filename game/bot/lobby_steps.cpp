@@ -1,8 +1,10 @@
 #include "game/bot/lobby_steps.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "game/battle/enemies/element_rule.hpp"
 #include "game/collections/arrow_manager.hpp"
 #include "game/collections/bow_inventory.hpp"
 #include "game/collections/bow_slots.hpp"
@@ -11,6 +13,7 @@
 #include "game/foundation/data_base_manager.hpp"
 #include "game/foundation/content_records.hpp"
 #include "game/foundation/scene_mng.hpp"
+#include "game/lobby/boss_slot.hpp"
 #include "game/lobby/main_uis_manager.hpp"
 #include "game/lobby/stage_manager.hpp"
 #include "game/lobby/stage_slot.hpp"
@@ -165,20 +168,56 @@ bool BuyUpgrades(BotView& v) {
                "/UpgradeButton");
 }
 
-// The owned bow that hits hardest, when it hits harder than the one worn (a bow card of a boss, a
-// stage's bow pick): the bow tab, its card in the grid, Equip; then the detail window and the
-// panel are closed.
+// The elements of the next stage's enemies (the first open stage not yet cleared, the one the stage
+// map opens on, or else the last open one): the stage's own element as its panel shows it, or, on a
+// boss stage, whose waves change element, the element of each of its waves.
+std::vector<ElementType> NextStageElements(const DataBaseManager& db) {
+  const Stage* next = nullptr;
+  for (const auto& st : db.StageList) {
+    if (!st || st->Lock != 0) continue;
+    next = st.get();
+    if (st->ClearCount <= 0) break;
+  }
+  if (!next) return {ElementType::None};
+  if (EnumValue(next->StageElementType) <= EnumValue(ElementType::None)) return {next->StageElementType};
+  std::vector<ElementType> waves;
+  for (const auto& row : db.StageInfoList)
+    if (row && row->StageNumber == next->StageNumber &&
+        std::find(waves.begin(), waves.end(), row->elementType) == waves.end())
+      waves.push_back(row->elementType);
+  if (waves.empty()) waves.push_back(ElementType::None);
+  return waves;
+}
+
+// What an arrow shot with that bow deals the next stage's enemies, as a player reads it off the
+// stage panel's enemy element (on a boss stage, its weakest wave): the archer's attack and the
+// bow's, times the element factor (x2 against the element it beats, the weak share against the one
+// it loses to).
+int64_t DamageAgainstNext(const DataBaseManager& db, const Bow& bow, const std::vector<ElementType>& enemies) {
+  const int64_t d = db.Atk + bow_view::EquippedDamage(bow);
+  int64_t least = -1;
+  for (ElementType enemy : enemies) {
+    const int64_t e = element_rule::Apply(d, element_rule::JudgeCheck(bow.elementType, enemy), db.Inferior_Value());
+    if (least < 0 || e < least) least = e;
+  }
+  return least;
+}
+
+// The owned bow that deals the next stage's enemies the most, when it deals more than the one worn
+// (a bow card of a boss, a stage's bow pick, a box): the bow tab, its card in the grid, Equip; then
+// the detail window and the panel are closed.
 bool EquipBestBow(BotView& v) {
   DataBaseManager* db = DataBaseManager::instance;
   BowInventory* inv = BowInventory::instance;
   if (!db || !inv) return false;
-  const int64_t worn = db->BowData && db->BowData->bowCardCount > 0 ? bow_view::EquippedDamage(*db->BowData) : 0;
+  const std::vector<ElementType> enemy = NextStageElements(*db);
+  const int64_t worn = db->BowData && db->BowData->bowCardCount > 0 ? DamageAgainstNext(*db, *db->BowData, enemy) : 0;
   BowSlot* best = nullptr;
   int64_t bestDamage = worn;
   for (BowSlot* s : inv->slots)
-    if (s && s->BowInfo && s->BowInfo->bowCardCount > 0 && bow_view::EquippedDamage(*s->BowInfo) > bestDamage) {
+    if (s && s->BowInfo && s->BowInfo->bowCardCount > 0 && DamageAgainstNext(*db, *s->BowInfo, enemy) > bestDamage) {
       best = s;
-      bestDamage = bow_view::EquippedDamage(*s->BowInfo);
+      bestDamage = DamageAgainstNext(*db, *s->BowInfo, enemy);
     }
   engine::GameObject* detail = v.Shown("MainUI/BowCanvas/BowPanel/SelectUI");
   if (detail) {
@@ -190,13 +229,39 @@ bool EquipBestBow(BotView& v) {
   return v.Tap(best->gameObject());
 }
 
+// The first boss of the list that is open and whose wait is over (the row whose Fight button a
+// tap would start), else null.
+BossSlot* ReadyBoss() {
+  BossSlotManager* list = BossSlotManager::instance;
+  if (!list) return nullptr;
+  for (const auto& h : list->slots) {
+    BossSlot* slot = h.get();
+    if (slot && slot->theBoss && slot->theBoss->Lock == 0 && slot->StartPossible && slot->StartButton) return slot;
+  }
+  return nullptr;
+}
+
+constexpr const char* kBossButton = "MainUI/LobbyCanvas/BossButton";
+
 }  // namespace
+
+// A boss ready in the list, and the arrows in their slots (the steps after this one fill them):
+// the boss button (the stage map closed first), then that row's Fight.
+bool FightBossStep(BotView& v) {
+  SceneMng* mng = SceneMng::instance;
+  if (!mng || !mng->ArrowAllEquiped()) return false;
+  BossSlot* boss = ReadyBoss();
+  if (!boss) return false;
+  if (boss->gameObject()->activeInHierarchy()) return v.Tap(boss->StartButton->gameObject());
+  if (!v.Shown(kBossButton)) return false;  // the lobby tutorial has not shown the boss list yet
+  return v.Tap(kMapClose) || v.Tap(kBossButton);
+}
 
 const std::vector<LobbyStep>& UpgradingLobbySteps() {
   static const std::vector<LobbyStep> steps = [] {
     std::vector<LobbyStep> v = LobbySteps();
     // Before the unused panels are closed: these open the panels they use.
-    v.insert(v.begin() + 2, {{"buy upgrades", BuyUpgrades}, {"equip bows", EquipBestBow}});
+    v.insert(v.begin() + 2, {{"buy upgrades", BuyUpgrades}, {"equip bows", EquipBestBow}, {"boss", FightBossStep}});
     v.insert(v.begin(), {"arrow pop-ups", CloseArrowPopups, true});
     return v;
   }();

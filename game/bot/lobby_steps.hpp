@@ -18,6 +18,12 @@ struct LobbyStep {
 const std::vector<LobbyStep>& LobbySteps();
 
 // The upgrading player's list (PlayerBotOptions::upgrade): the same steps, and before the panels
-// are closed, the cheaper of Attack and HP bought while the gold lasts, and the hardest-hitting
-// bow owned equipped.
+// are closed, the cheaper of Attack and HP bought while the gold lasts, the owned bow that deals
+// the next stage's enemies the most (its element against theirs) equipped, and the first boss of
+// the boss list that is open and ready fought (before the next stage) once the arrows are in
+// their slots.
 const std::vector<LobbyStep>& UpgradingLobbySteps();
+
+// The upgrading list's boss step: the first boss of the boss list that is open and ready, fought
+// once the arrows are in their slots.
+bool FightBossStep(BotView& view);

@@ -35,6 +35,8 @@ namespace {
 constexpr engine::Vec2 kPressPoints[] = {{800, 450}, {700, 420}, {900, 480}, {640, 380}, {980, 420}};
 // Frames a drag takes from the press to the release.
 constexpr int kDragMoves = 6;
+// Drags of one pair of arrows without a merge before the bot tries another pair.
+constexpr int kDragsWithoutMerge = 3;
 
 const char* ModeName(StageMode m) {
   switch (m) {
@@ -167,6 +169,9 @@ bool PlayerBot::StartScreens() {
 void PlayerBot::Lobby() {
   if (!SceneMng::instance || !ArrowManager::instance) return;  // the lobby is still starting
   for (const LobbyStep& step : options_.upgrade ? UpgradingLobbySteps() : LobbySteps()) {
+    // A boss just lost is fought again after the next stage battle, as a player goes on with the
+    // stages (and their gold) before trying it again.
+    if (bossLost_ && step.act == FightBossStep) continue;
     if (step.act(view_)) {
       hand_.Wait(options_.thinkFrames);
       return;
@@ -270,12 +275,21 @@ bool PlayerBot::MergeOnce() {
         if (b && b->gameObject() == top) return true;
     return false;
   };
+  // A pair dragged together a few times without a merge (two arrows that already lay on top of
+  // each other when the drag ended) is left for the others, as a player tries another pair.
+  if (DataBaseManager* db = DataBaseManager::instance; db && db->MergeCount != dragsSinceMerge_.first) {
+    dragsSinceMerge_.first = db->MergeCount;
+    dragsSinceMerge_.second.clear();
+  }
   for (size_t i = 0; i < arrows.size(); ++i)
     for (size_t j = i + 1; j < arrows.size(); ++j) {
       if (arrows[i]->GetComponent<ArrowInfo>()->ArrowNumber != arrows[j]->GetComponent<ArrowInfo>()->ArrowNumber)
         continue;
       const auto to = view_.OnScreen(arrows[i]), from = view_.OnScreen(arrows[j]);
       if (!to || !from || !reaches(arrows[j], *from)) continue;
+      int& drags = dragsSinceMerge_.second[{arrows[i], arrows[j]}];
+      if (drags >= kDragsWithoutMerge) continue;
+      ++drags;
       hand_.Drag(*from, *to, kDragMoves);
       return true;
     }
@@ -455,6 +469,7 @@ void PlayerBot::EndBattle(const std::string& result) {
   open_.result = result;
   open_.seconds = world_.time() - battleStart_;
   battles_.push_back(open_);
+  if (result != "unfinished") bossLost_ = open_.battleMode == BattleMode::Boss && result == "defeat";
   char line[160];
   if (open_.battleMode == BattleMode::Boss)
     std::snprintf(line, sizeof line, "boss %d: %s after %.1f s", open_.number, result.c_str(), open_.seconds);

@@ -7,13 +7,15 @@
 //                   the skill button once the hand points at it
 //   lobby tutorial  the text box read on with taps on the screen, the control the frame points at
 //                   tapped (the one the tutorial listens on), the windows it opens closed, the
-//                   ghosts shot when the archer points at one, arrows merged and equipped when the
-//                   text asks
+//                   ghosts shot when the archer points at one, arrows merged (a pair that will
+//                   not merge left for another) and equipped when the text asks
 //   lobby           the steps of lobby_steps.cpp (equip arrows, the stage panel, closing panels)
 //   battle          aimed shots by drags on the battlefield (battle_aim.hpp)
 //   results         Next after a victory, Retry after a defeat (twice), then the lobby
 //   upgrading       (options.upgrade) the lobby after every battle, which spends the gold on Attack
-//                   and HP and equips the best bow owned
+//                   and HP, equips the owned bow best against the next stage's element and fights
+//                   the first boss of the boss list whose wait is over (a boss lost waits for the
+//                   next stage battle)
 // Notices that stop play (pop-ups, a stray exit dialog) are closed with their buttons.
 // One line per battle; with a frame budget it quits through the exit dialog at the budget's end. A
 // minute with nothing to tap or shoot (or a lobby tutorial that stands still) gets a "bot: stuck"
@@ -23,6 +25,8 @@
 //   PlayerBot bot(world, {.frameBudget = 6000});
 //   run.beforeFrame = [&](long long n) { bot.Tick(n); };
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -57,8 +61,9 @@ struct PlayerBotOptions {
   // Defeats in a row on one stage before the bot goes back to the lobby.
   int retries = 2;
   // The upgrading player: back to the lobby after every battle (Return, never Next or Retry), where
-  // the gold buys the cheaper of Attack and HP until it is gone and the hardest-hitting bow owned is
-  // equipped (UpgradingLobbySteps, lobby_steps.hpp). Off: the plain run above.
+  // the gold buys the cheaper of Attack and HP until it is gone, the owned bow that deals the next
+  // stage's enemies the most is equipped and the first open boss whose wait is over is fought
+  // before the next stage (UpgradingLobbySteps, lobby_steps.hpp). Off: the plain run above.
   bool upgrade = false;
 };
 
@@ -145,5 +150,8 @@ class PlayerBot {
   KeptActive<Button_ClickChecker_Field> checker_;
   KeptActive<Player_Menu> lobbyArcher_;
   bool skillTapped_ = false;
+  bool bossLost_ = false;  // the last battle finished was a boss battle lost
+  // The merge count when the board was last dragged on, and the drags of each pair since.
+  std::pair<int64_t, std::map<std::pair<engine::GameObject*, engine::GameObject*>, int>> dragsSinceMerge_{-1, {}};
   long long lastGestures_ = 0, lastGestureFrame_ = 0;
 };

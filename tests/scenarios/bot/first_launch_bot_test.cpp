@@ -10,6 +10,8 @@
 #include <map>
 
 #include "engine/storage/data_folder.hpp"
+#include "engine/testing/harness.hpp"
+#include "game/scenes/game_scenes.hpp"
 #include "game/bot/player_bot.hpp"
 #include "game/foundation/alarm_manager.hpp"
 #include "game/foundation/data_base_manager.hpp"
@@ -110,6 +112,28 @@ TEST(BotFirstLaunch, PlaysBothTutorialsAndGoesOnToStageTwo) {
   EXPECT_EQ(saved->Tutorial_State, 4);
   EXPECT_EQ(saved->MyLastStage, 3);
   EXPECT_GE(saved->Gacha_Count, 1) << "the shop's first box was bought";
+}
+
+// On the board a first launch of seed 15 lays out, two arrows of a level lie on top of each other
+// when the tutorial asks for three merges, and a drag of one onto the other merges nothing: the bot
+// tries another pair after a few drags and the tutorial goes on to stage 1.
+TEST(BotFirstLaunch, ABoardPairThatWillNotMergeIsLeftForAnother) {
+  engine::testkit::HarnessOptions ho;
+  ho.seed = 15;
+  engine::testkit::Harness h(ho);
+  BootGame(h.world());
+  PlayerBotOptions options;
+  options.print = [](const std::string&) {};
+  PlayerBot bot(h.world(), options);
+  long long frame = 0;
+  auto past = [] { return DataBaseManager::instance && DataBaseManager::instance->Tutorial_State >= 2; };
+  for (; frame < 60LL * 60 * 5 && !past(); ++frame) {
+    bot.Tick(frame);
+    h.step();
+  }
+  ASSERT_TRUE(past()) << "the lobby tutorial's first part ended (merges: "
+                      << (DataBaseManager::instance ? DataBaseManager::instance->MergeCount : -1) << ")";
+  EXPECT_GE(DataBaseManager::instance->MergeCount, 3);
 }
 
 }  // namespace

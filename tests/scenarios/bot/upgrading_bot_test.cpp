@@ -1,8 +1,12 @@
 // The upgrading player bot (PlayerBotOptions::upgrade) spends its gold on the archer panel before
 // its first battle: Attack and HP rise a level at a time through the panel's buttons, and the gold
-// falls below the price of the next level; a stronger bow it was given is worn. The plain bot with
-// the same record buys nothing and keeps its bow.
+// falls below the price of the next level; a stronger bow it was given is worn, and of two bows
+// alike the one whose element beats the next stage's enemies. Before the stage it fights the first
+// boss of the boss list that is open and ready. The plain bot with the same record buys nothing,
+// keeps its bow and goes to the stage.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "game/bot/player_bot.hpp"
 #include "game/collections/upgrade_model.hpp"
@@ -16,7 +20,7 @@ constexpr int64_t kGold = 300;
 // A Unique bow given (three cards), stronger than the worn starting bow.
 constexpr int32_t kGivenBow = 13, kWornBow = 1;
 
-Data Record() {
+Data Record(const std::function<void(Data&)>& change = {}) {
   Data d = game_test::PlayedRecord(4);
   d.TotalCoin = kGold;
   d.MainArrowNumber.assign(5, 4);
@@ -28,6 +32,7 @@ Data Record() {
   d.bowEquip.at(kWornBow - 1) = 1;
   d.bowCardCount.at(kGivenBow - 1) = 3;
   d.bowLock.at(kGivenBow - 1) = 0;
+  if (change) change(d);
   return d;
 }
 
@@ -35,11 +40,13 @@ struct Seen {
   int32_t attack = 0, hp = 0;  // levels
   int64_t gold = 0, nextPrice = 0;
   int32_t bow = 0;  // worn
+  BattleMode mode = BattleMode::Stage;
+  int32_t number = 0;  // the stage, or the boss's place in the boss list
 };
 
-// Plays until the first battle starts and reads the levels and the gold then.
-Seen PlayToTheFirstBattle(bool upgrade) {
-  game_test::GameHarness g({.saveFile = Record()});
+// Plays until the first battle starts and reads the levels, the gold and the battle then.
+Seen PlayToTheFirstBattle(bool upgrade, const Data& record = Record()) {
+  game_test::GameHarness g({.saveFile = record});
   PlayerBotOptions options;
   options.upgrade = upgrade;
   options.print = [](const std::string&) {};
@@ -55,6 +62,8 @@ Seen PlayToTheFirstBattle(bool upgrade) {
   seen.hp = upgrades::LevelOf(db, upgrades::Kind::Fight, 1);
   seen.gold = CoinManager::instance->TotalCoin;
   seen.bow = db.BowData ? db.BowData->Index : 0;
+  seen.mode = db.battleMode;
+  seen.number = db.battleMode == BattleMode::Boss ? db.BossNumber : db.StageNumber;
   seen.nextPrice = std::min(upgrades::FindRows(db, upgrades::Kind::Fight, 1, seen.attack).current->price,
                             upgrades::FindRows(db, upgrades::Kind::Fight, 2, seen.hp).current->price);
   return seen;
@@ -74,6 +83,63 @@ TEST(BotUpgrades, TheUpgradingBotSpendsItsGoldOnAttackAndHpThroughThePanel) {
   EXPECT_LT(up.gold, up.nextPrice) << "until the gold is gone";
   EXPECT_GE(up.gold, 0);
   EXPECT_EQ(up.bow, kGivenBow) << "the stronger bow given is worn";
+}
+
+// Stages 1 to 4 cleared: stage 5, of Wind enemies, is next. The worn Ranger's Flame Bow (Fire, which
+// loses to Wind) and a Ranger's Frost Bow (Ice, which beats Wind) hit alike, one card each.
+constexpr int32_t kFlameBow = 7, kFrostBow = 11;
+Data WindStageNext() {
+  return Record([](Data& d) {
+    for (size_t i = 0; i < 5; ++i) d.StageLock.at(i) = 0;
+    for (size_t i = 0; i < 4; ++i) d.ClearCount.at(i) = 1;
+    d.Dummy_1.assign(20, 0);
+    d.MyLastStage = 5;
+    d.Dummy_1[0] = 600;  // the first boss waits: the stage comes first
+    d.bowCardCount.at(kGivenBow - 1) = 0;
+    d.bowEquip.assign(d.bowEquip.size(), 0);
+    d.bowEquip.at(kFlameBow - 1) = 1;
+    for (int32_t b : {kFlameBow, kFrostBow}) {
+      d.bowCardCount.at(b - 1) = 1;
+      d.bowLock.at(b - 1) = 0;
+    }
+  });
+}
+
+TEST(BotUpgrades, TheUpgradingBotWearsTheBowWhoseElementBeatsTheNextStage) {
+  EXPECT_EQ(PlayToTheFirstBattle(false, WindStageNext()).bow, kFlameBow);
+  const Seen up = PlayToTheFirstBattle(true, WindStageNext());
+  EXPECT_EQ(up.mode, BattleMode::Stage);
+  EXPECT_EQ(up.number, 5);
+  EXPECT_EQ(up.bow, kFrostBow) << "Ice beats the Wind enemies of stage 5; Fire loses to them";
+}
+
+TEST(BotUpgrades, TheUpgradingBotFightsTheFirstReadyBossOfTheListBeforeTheStage) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> waits;  // seconds left of each boss's wait
+    int32_t boss;                // the boss fought (-1: none, the stage)
+  };
+  const Case cases[] = {
+      {"the first boss ready", {0, 0}, 0},
+      {"the first boss waits: the second", {600, 0}, 1},
+      {"both wait: the stage", {600, 900}, -1},
+  };
+  for (const Case& c : cases) {
+    const Data record = Record([&](Data& d) {
+      d.LastStage_7 = 2;  // the first two bosses open
+      d.Dummy_1.assign(20, 0);
+      std::copy(c.waits.begin(), c.waits.end(), d.Dummy_1.begin());
+    });
+    const Seen plain = PlayToTheFirstBattle(false, record);
+    EXPECT_EQ(plain.mode, BattleMode::Stage) << c.name << ": the plain bot fights no boss";
+    const Seen up = PlayToTheFirstBattle(true, record);
+    if (c.boss < 0) {
+      EXPECT_EQ(up.mode, BattleMode::Stage) << c.name;
+    } else {
+      EXPECT_EQ(up.mode, BattleMode::Boss) << c.name;
+      EXPECT_EQ(up.number, c.boss) << c.name;
+    }
+  }
 }
 
 }  // namespace

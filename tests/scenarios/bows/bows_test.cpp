@@ -477,7 +477,7 @@ TEST_F(Bows, CraftPossibilityAndItsRefusals) {
         EXPECT_FALSE(g->Shows("MainUI/BowCanvas/MergeAni"));
       } else {
         EXPECT_EQ(db->BowData, &bow(7)) << "an x1 craft equips the new bow";
-        EXPECT_EQ(db->BowDmg, 8);
+        EXPECT_EQ(db->BowDmg, 10);
         EXPECT_TRUE(g->Shows("MainUI/BowCanvas/MergeAni"));
         EXPECT_TRUE(g->Shows(kDetail)) << "the window stays open";
       }
@@ -494,9 +494,9 @@ TEST_F(Bows, AnX1CraftAtTwentyCardsCapsTheDamageAndTheLabelShowsTheBonus) {
   OpenBow(7);
   TapDetail("Right/PercentObjects/Craft");
   EXPECT_EQ(bow(7).bowCardCount, 21);
-  EXPECT_EQ(db->BowDmg, 20 * 8);
+  EXPECT_EQ(db->BowDmg, 20 * 10);
   EXPECT_EQ(inv->combinationSlot->BowDmg->text,
-            T(BowInventory::kText_Attack) + " : +8\n<color=#00FFA9>           (+152)</color>");
+            T(BowInventory::kText_Attack) + " : +10\n<color=#00FFA9>           (+190)</color>");
 }
 
 TEST(BowCombinationSlotText, DamageLabel) {
@@ -533,7 +533,7 @@ TEST_F(Bows, CraftsThatTakeTheEquippedBowAsMaterial) {
   TapDetail("Right/PercentObjects/Craft10");
   EXPECT_EQ(bow(1).bowCardCount, 0);
   EXPECT_EQ(db->BowData, &bow(7));
-  EXPECT_EQ(db->BowDmg, 8 * 10);
+  EXPECT_EQ(db->BowDmg, 10 * 10);
   EXPECT_EQ(record().bowEquip[6], 1);
   EXPECT_EQ(record().bowEquip[0], 0);
   EXPECT_EQ(Saved()->bowEquip[6], 1);
@@ -548,7 +548,7 @@ TEST_F(Bows, CraftsThatTakeTheEquippedBowAsMaterial) {
   EXPECT_EQ(bow(1).bowCardCount, 0);
   EXPECT_EQ(bow(1).Equip, 0);
   EXPECT_EQ(db->BowData, &bow(7));
-  EXPECT_EQ(db->BowDmg, 8);
+  EXPECT_EQ(db->BowDmg, 10);
 }
 
 TEST_F(Bows, ARecipeNamingOneBowTwiceNeedsTheSumOfItsCards) {

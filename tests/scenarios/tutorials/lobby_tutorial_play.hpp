@@ -138,6 +138,7 @@ inline void PlayTheBowAndTheShop(GameHarness& g, bool crafted = false, bool stop
     ASSERT_TRUE(Read(g, 12019, 2));
     ASSERT_TRUE(g.StepUntil([] { return LobbyText() == Say(12040); }, 60 * 2));
     ASSERT_TRUE(Read(g, 12021, 2));
+    const int64_t wornDamage = DataBaseManager::instance->BowDmg;
     ASSERT_TRUE(TapPointed(g, "MainUI/BowCanvas/BowPanel/SelectUI/Right/PercentObjects/Craft"));
     ASSERT_TRUE(g.StepUntil([&] { return g.Shows("MainUI/BowCanvas/MergeAni"); }, 30));
     TapAfter(g, 70, 1);  // the result
@@ -147,6 +148,8 @@ inline void PlayTheBowAndTheShop(GameHarness& g, bool crafted = false, bool stop
     ASSERT_TRUE(Read(g, 12023, 2));
     ASSERT_NE(DataBaseManager::instance->BowData, nullptr);
     EXPECT_EQ(DataBaseManager::instance->BowData->Index, Tutorial_Main::kCraftedBow);
+    EXPECT_GE(DataBaseManager::instance->BowDmg, wornDamage)
+        << "the bow the tutorial crafts and equips hits at least as hard as the one it replaces";
     if (stopAfterCrafting) return;
   }
   ASSERT_TRUE(Read(g, 12024, 2));

@@ -108,14 +108,14 @@ TEST_F(Bosses, EachBossNumberSpawnsItsSetWithTheStatsOfItsOwnRow) {
     EXPECT_EQ(boss->GetComponent<PoolingNumber>()->number, 53 + i);
     EXPECT_NEAR(boss->transform()->position().x, xs[i], 0.05f);
     auto* unit = boss->GetComponent<EnemyCharacter>();
-    EXPECT_EQ(unit->Stat.Hp_max, 14487) << "every rabbit has boss row 2's HP";
-    EXPECT_EQ(unit->Stat.AttackDmg, 1738);
+    EXPECT_EQ(unit->Stat.Hp_max, 740) << "every rabbit has boss row 2's HP";
+    EXPECT_EQ(unit->Stat.AttackDmg, 30);
     EXPECT_EQ(unit->Stat.elementType, ElementType::None);
     EXPECT_EQ(Fsm(boss)->type, CharacterType::Boss);
     EXPECT_NE(boss->GetComponent<Boss_Rabit>(), nullptr);
   }
   EXPECT_TRUE(mng->warningAttack);
-  EXPECT_EQ(mng->warningshotDmg, 173) << "a tenth of the row's attack, truncated";
+  EXPECT_EQ(mng->warningshotDmg, 3) << "a tenth of the row's attack, truncated";
   EXPECT_EQ(b.director->EnemyList.size(), 3u);
 }
 
@@ -350,7 +350,7 @@ TEST_F(Bosses, ARabbitInReachAttacksEverySecondAndLobsItsShotUpAndLeft) {
   auto* r = rabbit->GetComponent<Boss_Rabit>();
   r->DistanceShot();
   ASSERT_TRUE(r->CenterShot);
-  EXPECT_EQ(r->CenterShot->GetComponent<EnemyShot>()->Dmg, 1738 / 3);
+  EXPECT_EQ(r->CenterShot->GetComponent<EnemyShot>()->Dmg, 30 / 3);
   b.h.step();
   const Vec2 v = r->CenterShot->GetComponent<engine::Rigidbody2D>()->velocity();
   const float speed = Boss_Rabit::kLobForce * Boss_Rabit::kLobForceScale * kBattlePhysicsStep / Boss_Rabit::kLobMass;
