@@ -72,6 +72,22 @@ void ArrowGhost::OnDisable() {
   if (ArrowManager* mng = ArrowManager::instance) ArrowManager::Remove(mng->GhostList, gameObject());
 }
 
+void ArrowGhost::FixedUpdate() {
+  // The lobby places the spawn area where no button lies over it, and a ghost lives long enough to
+  // drift far beyond it: so at the area's edge the ghost turns back, with the speed it had, and is
+  // always seen.
+  ArrowManager* mng = theArrowMng ? theArrowMng : ArrowManager::instance;
+  if (!rb || !mng || !mng->GhostPool || transform()->parent() != mng->GhostPool) return;
+  const engine::Vec3 at = transform()->localPosition();
+  engine::Vec2 v = rb->velocity();
+  const bool backX = (at.x < ArrowManager::kGhostMinX && v.x < 0) || (at.x > ArrowManager::kGhostMaxX && v.x > 0);
+  const bool backY = (at.y < ArrowManager::kGhostMinY && v.y < 0) || (at.y > ArrowManager::kGhostMaxY && v.y > 0);
+  if (!backX && !backY) return;
+  if (backX) v.x = -v.x;
+  if (backY) v.y = -v.y;
+  rb->SetVelocity(v);
+}
+
 engine::Routine ArrowGhost::Lifetime() {
   co_await engine::WaitForSeconds(waittime);
   Ghost_Disappear();

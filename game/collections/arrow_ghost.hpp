@@ -2,7 +2,8 @@
 // ArrowGhost: a ghost drifting over the lobby (lobby pool key 10). The lobby archer's wisps pass
 // through ghosts: each ghost hit adds its level to the wisp, pays one ghost's gold, counts a ghost
 // kill and goes back to the pool. A ghost nobody hits fades after `waittime` seconds, so the
-// spawner, which never stops, never holds more ghosts than it makes in that time.
+// spawner, which never stops, never holds more ghosts than it makes in that time. A ghost in the
+// ghost pool drifts inside the pool's spawn area only: it turns back at the area's edges.
 #include <cstdint>
 
 #include "engine/core/math.hpp"
@@ -45,6 +46,8 @@ class ArrowGhost : public engine::Behaviour {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Keeps the drift inside the spawn area of its pool's frame (see FixedUpdate in the source).
+  void FixedUpdate() override;
   void OnTriggerEnter2D(engine::Collider2D* other) override;
 
  private:

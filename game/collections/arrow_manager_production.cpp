@@ -173,7 +173,10 @@ void ArrowManager::MakeGhost() {
   ProducePos = {x, y, 0};
   go->transform()->SetParent(GhostPool, false);
   // The spawn area is the ghost area's own frame: GhostPool places and scales it in the lobby.
+  // The ghost itself keeps its size whatever that scale.
   go->transform()->SetLocalPosition(ProducePos);
+  const engine::Vec3 frame = GhostPool ? GhostPool->lossyScale() : engine::Vec3{1, 1, 1};
+  go->transform()->SetLocalScale({frame.x != 0 ? 1 / frame.x : 1, frame.y != 0 ? 1 / frame.y : 1, 1});
   ghost->theArrowMng = this;
   ghost->GhostLevel = GhostLevel;
   ghost->speed = speed;

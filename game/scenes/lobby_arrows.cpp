@@ -441,6 +441,7 @@ void BuildArcher(GameObject* mainUI, GameObject* lobbyCanvas, ArrowManager* mng,
 
   // The ghosts' area and the walls around the lobby's half.
   GameObject* ghosts = Child("GhostPool", root, layout::kGhostArea);
+  ghosts->transform()->SetLocalScale({layout::kGhostAreaScale.x, layout::kGhostAreaScale.y, 1});
   mng->GhostPool = ghosts->transform();
   auto wall = [&](const char* name, Vec2 centre, Vec2 size) {
     GameObject* w = Child(name, root, {centre.x, centre.y, 0});

@@ -40,8 +40,13 @@ namespace lobby_arrows_layout {
 // Its avatar holder is drawn at scale 0.5 in the lobby, so the archer's own scale is twice the look.
 inline constexpr engine::Vec3 kArcher{-15.6f, -6.2f, 0};
 inline constexpr float kArcherScale = 2.8f;
-// The ghosts' area of -3..12 by -6..6 units, moved to sit over the left half behind the buttons.
-inline constexpr engine::Vec3 kGhostArea{-13.4f, 1.5f, 0};
+// The ghosts' area of -3..12 by -6..6 of its own units, drawn at kGhostAreaScale so that it fills
+// the one open spot of the left half that no button lies over: right of the shot button and its
+// coin, below Coupon and Ranking, above the tab bar, left of the right wall. Its ghosts keep their
+// own size and speed and turn back at its edges, so a whole ghost picture (1.28 units) stays in
+// that spot.
+inline constexpr engine::Vec3 kGhostArea{-6.28f, -4.89f, 0};
+inline constexpr engine::Vec2 kGhostAreaScale{0.47f, 0.41f};
 // The walls: a frame around the left half; the board's panel starts right of x = 0.
 inline constexpr float kWallLeft = -17.9f, kWallRight = 0.3f, kWallTop = 10.1f, kWallBottom = -10.1f;
 inline constexpr float kWallThickness = 0.4f;

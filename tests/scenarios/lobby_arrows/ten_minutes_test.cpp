@@ -1,11 +1,14 @@
 // Ten minutes of game time in the lobby with the automatic maker on and the archer shooting at the
-// ghosts, as a player leaves it: the pools never grow past what they made at the start, the board
-// fills to its capacity and stops there, and the file holds every level found.
+// ghosts (a tap every 45 frames, and one whenever the arrow points at a ghost), as a player leaves
+// it: the pools never grow past what they made at the start, the board fills to its capacity and
+// stops there, and the file holds every level found.
 #include <filesystem>
 #include <map>
 
 #include "engine/storage/data_folder.hpp"
+#include "game/bot/ghost_aim.hpp"
 #include "game/collections/arrow_ghost.hpp"
+#include "game/collections/player_menu.hpp"
 #include "game/foundation/object_pooler.hpp"
 #include "game/foundation/pooling_number.hpp"
 #include "scenarios/lobby_arrows/lobby_fixture.hpp"
@@ -29,6 +32,8 @@ TEST_F(LobbyTest, TenMinutesWithTheAutomaticMakerAndTheArcher) {
   TapBoard("AutoMakeBtn");
   ASSERT_TRUE(mng().AutomakeOnOff);
 
+  Player_Menu& archer = *engine::FindObjectsOfType<Player_Menu>().at(0);
+  GhostAim aim;
   size_t mostGhosts = 0;
   int shots = 0, firstFull = -1;
   for (int frame = 0; frame < 60 * 600; ++frame) {
@@ -40,6 +45,11 @@ TEST_F(LobbyTest, TenMinutesWithTheAutomaticMakerAndTheArcher) {
         TapLobby("ShotButton");
         ++shots;
       }
+    } else if (archer.ani && archer.ani->GetInteger("state") == Player_Menu::kStateShooting && archer.arrowCount > 0 &&
+               aim.Aligned(archer, mng(), frame)) {
+      // Between those taps, a shot whenever the arrow points at a ghost, as a player shoots.
+      TapLobby("ShotButton");
+      ++shots;
     }
     g->step();
     mostGhosts = std::max(mostGhosts, mng().GhostList.size());
