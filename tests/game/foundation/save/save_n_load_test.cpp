@@ -427,8 +427,8 @@ TEST(SaveBackups, EveryCopyOfTheOldProgressOutlivesTheBackupClocks) {
   }
 }
 
-// What counts as more progress: the stages, the newest stage, the best arrow, the bows, the tutorial;
-// never the bow cards (crafting spends them) or the currencies (play spends them).
+// What counts as more progress: the stages, the newest stage, the best arrow, the bows, the tutorial,
+// longer play; never the bow cards (crafting spends them) or the currencies (play spends them).
 TEST(SaveProgress, MoreProgressCountsWhatPlayNeverTakesBack) {
   struct Case {
     const char* name;
@@ -437,17 +437,17 @@ TEST(SaveProgress, MoreProgressCountsWhatPlayNeverTakesBack) {
   };
   const Case cases[] = {
       {"the same record", [](Data&) {}, ""},
-      {"an open stage", [](Data& d) { d.StageLock[1] = 0; }, "open stages 2 against 1"},
+      {"an open stage", [](Data& d) { d.StageLock[1] = 0; }, "stage 2 open"},
       {"a later newest stage", [](Data& d) { d.MyLastStage = 2; }, "MyLastStage 2 against 1"},
       {"a better arrow", [](Data& d) { d.ArrowBestLevel = 9; }, "best arrow level 9 against 1"},
-      {"a bow more", [](Data& d) { d.bowLock[2] = 0; }, "bows owned 2 against 1"},
+      {"a bow more", [](Data& d) { d.bowLock[2] = 0; }, "bow 3 owned"},
       {"a later tutorial step", [](Data& d) { d.Tutorial_State = 4; }, "tutorial state 4 against 3"},
+      {"longer play", [](Data& d) { d.TimeCount += 5000; }, "TimeCount 12001 against 7001"},
       {"more bow cards and currencies",
        [](Data& d) {
          d.bowCardCount[0] += 50;
          d.TotalDia += 5000;
          d.TotalCoin += 5000;
-         d.TimeCount += 5000;
        },
        ""},
   };
@@ -457,8 +457,8 @@ TEST(SaveProgress, MoreProgressCountsWhatPlayNeverTakesBack) {
     record.Tutorial_State = 3;
     Data backup = record;
     c.ahead(backup);
-    EXPECT_EQ(MoreProgress(backup, record), c.more);
-    EXPECT_EQ(MoreProgress(record, backup), "") << "less is never more";
+    EXPECT_EQ(GrownBeyond(backup, record), c.more);
+    EXPECT_EQ(GrownBeyond(record, backup), "") << "less is never more";
   }
 }
 
