@@ -1262,7 +1262,7 @@ TEST(SaveLongestPlayed, ACouponRestoreKeepsTheRecordItReplacesWhenThatHoldsMore)
 // notice, and the game goes on as it was.
 TEST(SaveLongestPlayed, ARestoreLeavesNoLongerBackupInPlaceOrDoesNotHappen) {
   using engine::storage::DataFolder;
-  enum Trouble { None, ThirtyFolderReadOnly, SaveFolderReadOnly };
+  enum Trouble { None, ThirtyFolderReadOnly, SaveFolderReadOnly, ThirtyUnreadable, ThirtyFolderUnsearchable };
   struct Case {
     const char* name;
     bool copyAside;
@@ -1273,6 +1273,9 @@ TEST(SaveLongestPlayed, ARestoreLeavesNoLongerBackupInPlaceOrDoesNotHappen) {
       {"a copy of the longer backup kept aside already", true, None, true},
       {"the longer backup cannot be moved aside", false, ThirtyFolderReadOnly, false},
       {"the record replaced cannot be kept", false, SaveFolderReadOnly, false},
+      // A longer backup the game may not read may hold more: it goes aside, or the restore stops.
+      {"the longer backup cannot be read, in a folder that takes a rename", false, ThirtyUnreadable, true},
+      {"the longer backup's folder can be neither read nor changed", false, ThirtyFolderUnsearchable, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1298,6 +1301,9 @@ TEST(SaveLongestPlayed, ARestoreLeavesNoLongerBackupInPlaceOrDoesNotHappen) {
       const Data before = m.save->myData;
       if (c.trouble == ThirtyFolderReadOnly) DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::ReadOnly);
       if (c.trouble == SaveFolderReadOnly) DataFolder::SetRefusalForTests(SavePath("/savefolder"), DataFolder::Refusal::ReadOnly);
+      if (c.trouble == ThirtyUnreadable) DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::Unreadable);
+      if (c.trouble == ThirtyFolderUnsearchable)
+        DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::Unsearchable);
       EXPECT_EQ(m.save->CallLoad5m(), c.restored);
       DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::None);
       DataFolder::SetRefusalForTests(SavePath("/savefolder"), DataFolder::Refusal::None);
@@ -1323,6 +1329,28 @@ TEST(SaveLongestPlayed, ARestoreLeavesNoLongerBackupInPlaceOrDoesNotHappen) {
     EXPECT_EQ(m.coin->TotalCoin, c.restored ? 1005 : 1001) << "the restore, or the game as it was";
     EXPECT_TRUE(Notices::PendingPopups().empty());
   }
+}
+
+// A longer-looking backup that reads but is no record (damaged bytes) is no record any start takes: a
+// restore leaves it where it is and goes ahead.
+TEST(SaveLongestPlayed, ARestoreLeavesABackupThatReadsButIsNoRecord) {
+  ManualClock clock;
+  engine::testkit::TempDir folder;
+  Notices::Reset();
+  engine::testkit::Harness h;
+  engine::storage::DataFolder::SetRoot(folder.path());
+  WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));
+  Data older = PlayedRecord(5);
+  older.TimeCount = 6000;
+  WriteRecord(SaveNLoad::kBackup5mFile, older);
+  const std::vector<uint8_t> garbage = {0, 1, 0, 0, 0, 0xFF, 7, 7};
+  WriteBytes(SavePath(SaveNLoad::kBackup30mFile), garbage);
+  Managers m = CreateManagers();
+  h.step(1);
+  ASSERT_TRUE(m.save->CallLoad5m());
+  EXPECT_EQ(m.coin->TotalCoin, 1005);
+  EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kBackup30mFile)), garbage) << "it stays where it is";
+  EXPECT_TRUE(Aside("/savefolder30m", "ahead").empty());
 }
 
 // Identical copies are not set aside twice, whether copied, renamed or left damaged; a damaged file
