@@ -90,7 +90,10 @@ class DataFolder {
   // has written nothing yet when it calls this at its start), where <file> is one of that folder's
   // written files. A file of a running process, which may be filling it, is left; so is every other
   // file, whatever its name, since the data folder may be one the player keeps other things in. Only
-  // plain files and links go, never a folder. Returns how many were removed; each is logged.
+  // plain files and links go (a link as a name, never what it leads to), never a folder. A listed
+  // folder that is itself a link to a folder elsewhere is cleared where it leads: the game saves
+  // through such a link, so its temporary files are there. Returns how many were removed; each is
+  // logged.
   static int RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::span<const WrittenFiles> written);
 
   // The same removal, done where each folder is first used in this run instead of all at once: a
