@@ -193,11 +193,6 @@ bool IsAsideCopyOf(const std::filesystem::path& file, const std::string& name) {
   return game_files::IsAsideCopyName(file.filename().string(), name);
 }
 
-// The copy set aside beside `file` that holds the same record as `bytes` (the file's own, or a record
-// about to be kept under its name) in everything but the first-launch and end dates (FirstDate, EndDate,
-// which differ between two new games and between two saves of one game), or the same bytes when they do
-// not decode; empty when there is none. A player who starts again and again from a missing save file
-// would otherwise pile up one copy of the same backup for each start.
 // During a start, the copies of the save file set aside beside it, from the start's one listing of the
 // save folder, kept up to date as the start sets copies aside; null outside a start, when a look for a
 // copy lists the folder.
@@ -221,6 +216,11 @@ void NoteAside(const std::filesystem::path& file, const std::filesystem::path& c
   if (FromStartListing(file)) g_startAside->push_back(copy);
 }
 
+// The copy set aside beside `file` that holds the same record as `bytes` (the file's own, or a record
+// about to be kept under its name) in everything but the first-launch and end dates (FirstDate, EndDate,
+// which differ between two new games and between two saves of one game), or the same bytes when they do
+// not decode; empty when there is none. A player who starts again and again from a missing save file
+// would otherwise pile up one copy of the same backup for each start.
 std::filesystem::path AlreadyAside(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   auto undated = [](std::span<const uint8_t> b) -> std::optional<Data> {
     auto d = DecodeData(b, Data{});

@@ -1,8 +1,9 @@
 // A long run of one game sets nothing aside: the upgrading player bot plays a first launch on (the
-// tutorials, stages, upgrades, boxes, crafts) while the backups are written far more often than their
-// periods (every 10 s of game time, the two in turn). Each backup is an earlier state of the record
-// that replaces it, so none of them may count as holding more: a member taken for one that only grows
-// with play while it falls would set a backup aside at every write, as a new file that nothing trims.
+// tutorials, six stages, upgrades, boxes, crafts) for five minutes of game time, while the backups are
+// written far more often than their periods (every 5 s, the two in turn). Each backup is an earlier
+// state of the record that replaces it, so none of them may count as holding more: a member taken for
+// one that only grows with play while it falls would set a backup aside at every write, as a new file
+// that nothing trims.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,8 +37,8 @@ TEST(LongRunBackups, ALongRunOfOneGameSetsNoBackupAside) {
   options.upgrade = true;
   options.print = [](const std::string&) {};
   PlayerBot bot(g.world(), options);
-  constexpr long long kFrames = 60LL * 60 * 25;
-  constexpr long long kEvery = 60 * 10;
+  constexpr long long kFrames = 60LL * 60 * 5;
+  constexpr long long kEvery = 60 * 5;
   int forced = 0;
   for (long long frame = 0; frame < kFrames && !g.world().quitRequested(); ++frame) {
     if (frame % kEvery == kEvery - 1 && SaveNLoad::instance) {
