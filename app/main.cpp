@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
   // One running copy per data folder: two would share the save files and their temporary names.
   // Only a folder that another copy really holds gets the advice to quit it; a folder that cannot be
   // used at all (not a folder, not writable, a name too long) is named with its reason. The lock's
-  // holder clears what killed runs left of the game's own files, and of nothing else in the folder.
+  // holder clears what killed runs left of the game's own files, and of nothing else in the folder,
+  // each folder where the run first uses it: the start lists the save folder only, once.
   bool inUse = false;
-  const auto written = game_files::Written();
-  auto lock = engine::storage::FolderLock::Acquire(engine::storage::DataFolder::Root(), &inUse, written);
+  auto lock = engine::storage::FolderLock::Acquire(engine::storage::DataFolder::Root(), &inUse);
   if (!lock && inUse) {
     std::fprintf(stderr, "quiver: %s; quit it first, or give this one another folder with --data-dir\n",
                  lock.error().c_str());
@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quiver: the data folder cannot be used: %s\n", lock.error().c_str());
     return 1;
   }
+  engine::storage::DataFolder::RemoveLeftoverTemporariesAtFirstUse(engine::storage::DataFolder::Root(),
+                                                                   game_files::Written());
   engine::LogInfo("Game data from {}", engine::DataRoot().string());
 
   engine::AudioSystem::SetDefaultOutput(o.headless || o.mute ? engine::AudioOutput::Record : engine::AudioOutput::Device);

@@ -189,7 +189,12 @@ std::string DeviceIdentifierIn(const std::filesystem::path& folder) {
     id = NewDeviceId();
     std::string line = id + "\n";
     storage::Status st = storage::DataFolder::EnsureDir(folder);
-    if (st) st = storage::DataFolder::WriteAtomic(file, {reinterpret_cast<const uint8_t*>(line.data()), line.size()});
+    // Through the one temporary name "device_id.tmp": the folder's lock keeps a second copy of the game
+    // out, and a killed write's leftover is replaced by the next write, so no start has to list the
+    // data folder (which may hold many of the player's own files) to find it.
+    if (st)
+      st = storage::DataFolder::WriteAtomic(file, {reinterpret_cast<const uint8_t*>(line.data()), line.size()},
+                                            storage::DataFolder::TemporaryName::Fixed);
     if (!st) LogWarn("The device identifier is kept for this run only: {}", st.error());
   }
   if (s) s->deviceIds()[folder] = id;

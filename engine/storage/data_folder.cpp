@@ -77,16 +77,28 @@ int FsyncRetry(int fd) {
 std::mutex g_refusalMutex;
 std::map<std::filesystem::path, DataFolder::Refusal> g_refusals;
 
-// The error the system would give for this path under a refused folder, or 0. `write`: the call makes,
+// What a call does to a path, for the refusals of the tests.
+enum class Access { Look, Read, Write };
+
+// The error the system would give for this path under a refused folder, or 0. `Write`: the call makes,
 // replaces or renames a file.
-int Refused(const std::filesystem::path& path, bool write) {
+int Refused(const std::filesystem::path& path, Access access) {
   std::lock_guard lock(g_refusalMutex);
   if (g_refusals.empty()) return 0;
   const std::filesystem::path p = path.lexically_normal();
   for (const auto& [folder, refusal] : g_refusals) {
     const std::filesystem::path rel = p.lexically_relative(folder);
     if (rel.empty() || rel == "." || *rel.begin() == "..") continue;  // not under the folder
-    if (refusal == DataFolder::Refusal::Unsearchable || (refusal == DataFolder::Refusal::ReadOnly && write)) return EACCES;
+    switch (refusal) {
+      case DataFolder::Refusal::None: break;
+      case DataFolder::Refusal::Unsearchable: return EACCES;
+      case DataFolder::Refusal::ReadOnly:
+        if (access == Access::Write) return EACCES;
+        break;
+      case DataFolder::Refusal::Unreadable:
+        if (access == Access::Read) return EACCES;
+        break;
+    }
   }
   return 0;
 }
@@ -105,6 +117,70 @@ std::atomic<uint64_t> g_writeNumber{0};
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The folders whose leftover temporary files go at their first use in this run, with the test of
+// the names written there (see RemoveLeftoverTemporariesAtFirstUse).
+std::mutex g_sweepMutex;
+std::map<std::filesystem::path, std::function<bool(std::string_view)>> g_pendingSweeps;
+
+// The test of the names written in `dir` when its leftovers are still to go, taken off the list (the
+// folder is swept once), or an empty test.
+std::function<bool(std::string_view)> TakePendingSweep(const std::filesystem::path& dir) {
+  std::lock_guard lock(g_sweepMutex);
+  if (g_pendingSweeps.empty()) return {};
+  auto it = g_pendingSweeps.find(dir.lexically_normal());
+  if (it == g_pendingSweeps.end()) return {};
+  auto isWritten = std::move(it->second);
+  g_pendingSweeps.erase(it);
+  return isWritten;
+}
+
+// Whether an entry of a folder is a temporary file that a write of a killed run left of one of the
+// folder's written files, and has been removed.
+bool RemoveIfLeftover(const std::filesystem::directory_entry& entry,
+                      const std::function<bool(std::string_view)>& isWritten) {
+  const std::string name = entry.path().filename().string();
+  long process = 0;
+  if (!DataFolder::IsTemporaryName(name, &process)) return false;
+  if (!isWritten(std::string_view(name).substr(0, name.rfind(".tmp")))) return false;
+  std::error_code typeEc;
+  if (entry.is_directory(typeEc) && !entry.is_symlink(typeEc)) return false;
+  // A process that still runs may be filling its file (kill with signal 0 only asks whether it exists).
+  if (process > 0 && process != ::getpid() && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM)) {
+    engine::LogWarn("{} belongs to a running process ({}): left alone", entry.path().string(), process);
+    return false;
+  }
+  if (::unlink(entry.path().c_str()) != 0) {
+    engine::LogWarn("{}", Fail("cannot remove", entry.path(), errno).error());
+    return false;
+  }
+  engine::LogInfo("removed {}, left by a write that never finished", entry.path().string());
+  return true;
+}
+
+// Lists one folder, not the folders under it: removes the leftovers of its written files (when
+// `isWritten` is given) and hands every other entry to `visit` (when given). A game folder that is
+// itself a link to a folder elsewhere is listed where it leads, since the game saves through such a
+// link and its leftovers are there; an entry that is a link is removed as a name or passed on, never
+// followed. Returns how many were removed.
+int SweepFolder(const std::filesystem::path& dir, const std::function<bool(std::string_view)>& isWritten,
+                const std::function<void(const std::filesystem::path&)>& visit) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (isWritten && RemoveIfLeftover(*it, isWritten)) {
+      ++removed;
+      continue;
+    }
+    if (visit) visit(it->path());
+  }
+  return removed;
+}
+
+// The first write into a folder whose leftovers are still to go sweeps it first.
+void SweepIfPending(const std::filesystem::path& dir) {
+  if (auto isWritten = TakePendingSweep(dir)) SweepFolder(dir, isWritten, {});
 }
 
 }  // namespace
@@ -160,7 +236,7 @@ bool DataFolder::Exists(const std::filesystem::path& path) {
 }
 
 DataFolder::Lookup DataFolder::Look(const std::filesystem::path& path) {
-  if (int err = Refused(path, false)) return {Presence::Unknown, Fail("cannot look at", path, err).error()};
+  if (int err = Refused(path, Access::Look)) return {Presence::Unknown, Fail("cannot look at", path, err).error()};
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0) return {Presence::Present, {}};
   const int err = errno;
@@ -179,7 +255,7 @@ bool DataFolder::IsDir(const std::filesystem::path& path) {
 }
 
 Result<std::vector<uint8_t>> DataFolder::ReadAll(const std::filesystem::path& file, size_t maxBytes) {
-  if (int err = Refused(file, false)) return Fail("cannot open", file, err);
+  if (int err = Refused(file, Access::Read)) return Fail("cannot open", file, err);
   // Non-blocking: opening a named pipe would otherwise wait for a writer for ever.
   Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return Fail("cannot open", file, errno);
@@ -222,8 +298,10 @@ Result<std::vector<uint8_t>> DataFolder::ReadAll(const std::filesystem::path& fi
   return bytes;
 }
 
-Status DataFolder::WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+Status DataFolder::WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes, TemporaryName name) {
   if (file.filename().empty()) return Fail("cannot write", file, EISDIR);
+  // What killed runs left in this folder goes before this run's first temporary file is made there.
+  SweepIfPending(file.parent_path());
 
   // A name of this write's own: another writer on the same file (a second copy of the game started
   // without the lock) has names of its own, so neither can rename the other's half-written file into
@@ -233,9 +311,17 @@ Status DataFolder::WriteAtomic(const std::filesystem::path& file, std::span<cons
   const std::string prefix = file.string() + ".tmp-" + std::to_string(::getpid()) + "-";
   std::filesystem::path tmp;
   int fdNum = -1;
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  if (name == TemporaryName::Fixed) {
+    // One writer only (the lock's holder): what is at the name is a killed write's, or planted; it
+    // goes (a link as a link) and the name is made new, never followed.
+    tmp = file.string() + ".tmp";
+    if (int err = Refused(tmp, Access::Write)) return Fail("cannot create", tmp, err);
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return Fail("cannot replace", tmp, errno);
+    fdNum = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  }
+  for (int attempt = 0; name == TemporaryName::OwnWrite && attempt < 100; ++attempt) {
     tmp = prefix + std::to_string(g_writeNumber.fetch_add(1));
-    if (int err = Refused(tmp, true)) return Fail("cannot create", tmp, err);
+    if (int err = Refused(tmp, Access::Write)) return Fail("cannot create", tmp, err);
     fdNum = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fdNum >= 0 || errno != EEXIST) break;
   }
@@ -278,29 +364,24 @@ int DataFolder::RemoveLeftoverTemporaries(const std::filesystem::path& folder, s
   for (const WrittenFiles& files : written) {
     if (!files.isWritten) continue;
     const std::filesystem::path dir = files.folder.empty() ? folder : folder / files.folder;
-    std::error_code ec;
-    // One folder, not the folders under it; a link is never followed.
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      long process = 0;
-      if (!IsTemporaryName(name, &process)) continue;
-      if (!files.isWritten(std::string_view(name).substr(0, name.rfind(".tmp")))) continue;
-      std::error_code typeEc;
-      if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) continue;
-      // A process that still runs may be filling its file (kill with signal 0 only asks whether it exists).
-      if (process > 0 && process != ::getpid() && (::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM)) {
-        engine::LogWarn("{} belongs to a running process ({}): left alone", it->path().string(), process);
-        continue;
-      }
-      if (::unlink(it->path().c_str()) == 0) {
-        ++removed;
-        engine::LogInfo("removed {}, left by a write that never finished", it->path().string());
-      } else {
-        engine::LogWarn("{}", Fail("cannot remove", it->path(), errno).error());
-      }
-    }
+    removed += SweepFolder(dir, files.isWritten, {});
   }
   return removed;
+}
+
+void DataFolder::RemoveLeftoverTemporariesAtFirstUse(const std::filesystem::path& folder,
+                                                     std::span<const WrittenFiles> written) {
+  std::lock_guard lock(g_sweepMutex);
+  g_pendingSweeps.clear();
+  for (const WrittenFiles& files : written) {
+    if (!files.isWritten) continue;
+    const std::filesystem::path dir = files.folder.empty() ? folder : folder / files.folder;
+    g_pendingSweeps[dir.lexically_normal()] = files.isWritten;
+  }
+}
+
+void DataFolder::List(const std::filesystem::path& dir, const std::function<void(const std::filesystem::path&)>& visit) {
+  SweepFolder(dir, TakePendingSweep(dir), visit);
 }
 
 void DataFolder::SetWriteProbeForTests(std::function<void(std::string_view)> probe) { WriteProbe() = std::move(probe); }
@@ -315,7 +396,7 @@ void DataFolder::SetRefusalForTests(const std::filesystem::path& folder, Refusal
 }
 
 Status DataFolder::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (int err = std::max(Refused(from, true), Refused(to, true))) {
+  if (int err = std::max(Refused(from, Access::Write), Refused(to, Access::Write))) {
     return Status::Error("cannot rename " + from.string() + " to " + to.string() + ": " + Reason(err));
   }
   if (::rename(from.c_str(), to.c_str()) != 0) {

@@ -64,7 +64,14 @@ class DataFolder {
   // following a link, readable and writable by its owner only (0600); a name already taken (by
   // anyone, a planted link included) is left alone and the next one tried. When the write fails its
   // own temporary file is removed; no other file is.
-  static Status WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+  //
+  // TemporaryName::Fixed writes through the one name "<file>.tmp" instead, replacing what a killed
+  // write left there (a file or a link, never followed): for a file that only the holder of the
+  // folder's lock writes, whose leftover the next write replaces, so that nothing has to list its
+  // folder to find one.
+  enum class TemporaryName { OwnWrite, Fixed };
+  static Status WriteAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                            TemporaryName name = TemporaryName::OwnWrite);
 
   // Whether a name is one WriteAtomic gives its temporary files ("<file>.tmp-<process>-<n>"), or the
   // fixed "<file>.tmp" that earlier versions wrote through; `process` is set for the former.
@@ -83,14 +90,28 @@ class DataFolder {
   // has written nothing yet when it calls this at its start), where <file> is one of that folder's
   // written files. A file of a running process, which may be filling it, is left; so is every other
   // file, whatever its name, since the data folder may be one the player keeps other things in. Only
-  // plain files and links go, never a folder. Returns how many were removed; each is logged.
+  // plain files and links go (a link as a name, never what it leads to), never a folder. A listed
+  // folder that is itself a link to a folder elsewhere is cleared where it leads: the game saves
+  // through such a link, so its temporary files are there. Returns how many were removed; each is
+  // logged.
   static int RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::span<const WrittenFiles> written);
 
+  // The same removal, done where each folder is first used in this run instead of all at once: a
+  // folder's leftovers go at its first List, or just before the first WriteAtomic into it, whichever
+  // comes first; a folder the run never lists or writes into is never looked at. A start then lists
+  // no folder but those it needs to. Called by the lock's holder; a later call replaces the list.
+  static void RemoveLeftoverTemporariesAtFirstUse(const std::filesystem::path& folder,
+                                                  std::span<const WrittenFiles> written);
+  // Lists one folder (not the folders under it): hands every entry to `visit`, but for the leftover
+  // temporary files that go at this first use (see above), which are removed in the same pass.
+  static void List(const std::filesystem::path& dir, const std::function<void(const std::filesystem::path&)>& visit);
+
   // Tests only: the system refuses the files under `folder` as it refuses them in a folder that
-  // cannot be searched (every look, read, write and rename under it fails with "Permission denied")
-  // or in one that is read-only (looks and reads work, writes and renames fail), whoever runs the
-  // test: the superuser ignores a folder's mode. Refusal::None lifts it.
-  enum class Refusal { None, Unsearchable, ReadOnly };
+  // cannot be searched (every look, read, write and rename under it fails with "Permission denied"),
+  // in one that is read-only (looks and reads work, writes and renames fail), or as it refuses files
+  // that may not be read (mode 000 in a writable folder: reads fail, looks, writes and renames work),
+  // whoever runs the test: the superuser ignores a file's or folder's mode. Refusal::None lifts it.
+  enum class Refusal { None, Unsearchable, ReadOnly, Unreadable };
   static void SetRefusalForTests(const std::filesystem::path& folder, Refusal refusal);
   // Tests only: called by every WriteAtomic once its temporary file is made ("created") and once its
   // bytes are flushed, before the rename ("written"), so that a test can interleave two writers.

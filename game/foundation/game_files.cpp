@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/services/application.hpp"
 #include "engine/services/game_services.hpp"
 #include "game/foundation/save_n_load.hpp"
 
@@ -63,7 +62,9 @@ std::vector<engine::storage::DataFolder::WrittenFiles> Written() {
     out.push_back({rel.parent_path(), [file](std::string_view name) { return name == file; }});
   };
   single(engine::GameServices::kStoreFile);
-  single(engine::kDeviceIdFile);
+  // Not device_id: it is written through one fixed temporary name that its next write replaces, so
+  // nothing of it is looked for, and the data folder itself, which may hold many of the player's own
+  // files, is never listed.
   return out;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The files the game writes in its data folder, folder by folder: the save file and its two backups
-// with the copies set aside beside them, the local leaderboards and the device identifier. The data
-// folder may be one the player keeps other things in, so whatever touches files there by name (the
-// removal of the temporary files of killed runs at start) touches only these.
+// The files the game writes through temporary files of their own in its data folder, folder by
+// folder: the save file and its two backups with the copies set aside beside them, and the local
+// leaderboards (the device identifier, at the folder's root, has one fixed temporary name of its own).
+// The data folder may be one the player keeps other things in, so whatever touches files there by
+// name (the removal of the temporary files of killed runs) touches only these.
 #include <string_view>
 #include <vector>
 

@@ -193,6 +193,29 @@ bool IsAsideCopyOf(const std::filesystem::path& file, const std::string& name) {
   return game_files::IsAsideCopyName(file.filename().string(), name);
 }
 
+// During a start, the copies of the save file set aside beside it, from the start's one listing of the
+// save folder, kept up to date as the start sets copies aside; null outside a start, when a look for a
+// copy lists the folder.
+std::vector<std::filesystem::path>* g_startAside = nullptr;
+
+bool FromStartListing(const std::filesystem::path& file) {
+  return g_startAside && file == DataFolder::Path(SaveNLoad::kSaveFile);
+}
+
+// The copies of `file` set aside beside it.
+std::vector<std::filesystem::path> AsideCopies(const std::filesystem::path& file) {
+  if (FromStartListing(file)) return *g_startAside;
+  std::vector<std::filesystem::path> out;
+  DataFolder::List(file.parent_path(), [&](const std::filesystem::path& p) {
+    if (IsAsideCopyOf(file, p.filename().string())) out.push_back(p);
+  });
+  return out;
+}
+
+void NoteAside(const std::filesystem::path& file, const std::filesystem::path& copy) {
+  if (FromStartListing(file)) g_startAside->push_back(copy);
+}
+
 // The copy set aside beside `file` that holds the same record as `bytes` (the file's own, or a record
 // about to be kept under its name) in everything but the first-launch and end dates (FirstDate, EndDate,
 // which differ between two new games and between two saves of one game), or the same bytes when they do
@@ -207,14 +230,12 @@ std::filesystem::path AlreadyAside(const std::filesystem::path& file, std::span<
     return std::move(*d);
   };
   const std::optional<Data> mine = undated(bytes);
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(file.parent_path(), ec)) {
-    if (!IsAsideCopyOf(file, e.path().filename().string())) continue;
-    auto other = DataFolder::ReadAll(e.path(), kMaxSaveFileBytes);
+  for (const std::filesystem::path& copy : AsideCopies(file)) {
+    auto other = DataFolder::ReadAll(copy, kMaxSaveFileBytes);
     if (!other) continue;
-    if (std::equal(other->begin(), other->end(), bytes.begin(), bytes.end())) return e.path();
+    if (std::equal(other->begin(), other->end(), bytes.begin(), bytes.end())) return copy;
     if (mine) {
-      if (std::optional<Data> theirs = undated(*other); theirs && *theirs == *mine) return e.path();
+      if (std::optional<Data> theirs = undated(*other); theirs && *theirs == *mine) return copy;
     }
   }
   return {};
@@ -244,6 +265,7 @@ bool MoveAside(const std::filesystem::path& file, std::string_view tag = "damage
     engine::LogError("{} {} could not be moved aside: {}", what, file.string(), s.error());
     return false;
   }
+  NoteAside(file, target);
   engine::LogWarn("{} is kept as {}", what, target.string());
   return true;
 }
@@ -260,6 +282,7 @@ void CopyAside(const std::filesystem::path& file) {
   if (!s) {
     engine::LogError("no copy of the save file {} could be kept: {}", file.string(), s.error());
   } else {
+    NoteAside(file, target);
     engine::LogWarn("a copy of the save file as it was is kept as {}", target.string());
   }
 }
@@ -447,83 +470,173 @@ std::string ListsTooLong(const Data& d, const DataBaseManager& db) {
   return Join(out);
 }
 
-std::string MoreProgress(const Data& backup, const Data& record) {
-  auto open = [](const std::vector<int32_t>& locks) {
-    return static_cast<int64_t>(std::count(locks.begin(), locks.end(), 0));
-  };
-  std::vector<std::string> more;
-  auto compare = [&](const char* what, int64_t held, int64_t written) {
-    if (held > written) more.push_back(fmt::format("{} {} against {}", what, held, written));
-  };
-  compare("open stages", open(backup.StageLock), open(record.StageLock));
-  compare("MyLastStage", backup.MyLastStage, record.MyLastStage);
-  compare("best arrow level", backup.ArrowBestLevel, record.ArrowBestLevel);
-  compare("bows owned", open(backup.bowLock), open(record.bowLock));
-  compare("tutorial state", backup.Tutorial_State, record.Tutorial_State);
-  return Join(more);
+namespace {
+
+using Growth = GrowingMember::Growth;
+
+// The members of the record that only grow with play, in the order a difference is told. A copy that
+// is ahead of the record in any of them holds something the record lacks.
+constexpr GrowingMember kGrowingMembers[] = {
+    {"Tutorial_State", Growth::Value, "tutorial state"},
+    {"TimeCount", Growth::Value, "TimeCount"},
+    {"StageLock", Growth::Open, "stage {} open"},
+    {"MyLastStage", Growth::Value, "MyLastStage"},
+    {"ArrowBestLevel", Growth::Value, "best arrow level"},
+    {"bowLock", Growth::Open, "bow {} owned"},
+    // 1 while a level is undiscovered: a reward may give a high level directly, so the best level does
+    // not tell which levels were found.
+    {"newArrow", Growth::Open, "arrow level {} found"},
+    // Bought with diamonds or adverts, never taken back.
+    {"SkinHave", Growth::Levels, "skin {} owned"},
+    {"StageRewardAccept", Growth::Levels, "stage reward {} claimed"},
+    {"EventRewardAccept", Growth::Levels, "coupon {} redeemed"},
+    {"SlotLevel_Fight", Growth::Levels, "archer upgrade {}"},
+    {"SlotLevel_Item", Growth::Levels, "item upgrade {}"},
+    {"SlotLevel_Wraith", Growth::Levels, "ally upgrade {}"},
+    {"AD_Atk_Level", Growth::Value, "attack-buff level"},
+    // The missions' levels and the counters they read (a claim takes nothing off these).
+    {"CurrentProgress", Growth::Levels, "mission {} level"},
+    {"MergeCount", Growth::Value, "MergeCount"},
+    {"GhostKillCount", Growth::Value, "GhostKillCount"},
+    {"MonsterKillCount", Growth::Value, "MonsterKillCount"},
+    {"KillShotCount", Growth::Value, "KillShotCount"},
+    {"CombinationCount", Growth::Value, "CombinationCount"},
+    // The play counters.
+    {"ClearCount", Growth::Levels, "stage {} clears"},
+    {"DeadCount", Growth::Value, "DeadCount"},
+    {"DefeatCount", Growth::Value, "DefeatCount"},
+    {"LastStage_7", Growth::Value, "boss best level"},
+    {"Gacha_Count", Growth::Value, "Gacha_Count"},
+    {"AD_Use_Count", Growth::Value, "AD_Use_Count"},
+    {"CombinationStone_Use_Count", Growth::Value, "CombinationStone_Use_Count"},
+};
+
+// Every other member, and why a copy with more of it holds nothing the record lacks. Taking one of
+// these for a growing member would be worse than leaving it out: a member that falls in play would
+// make every backup write set the backup before it aside, a new copy each time, which nothing trims.
+constexpr const char* kSpent = "a currency: play spends it";
+constexpr const char* kNewGameOnly = "set by the new-game values only: play never changes it";
+constexpr const char* kNeverChanged = "stored, but no feature changes it";
+constexpr const char* kToggled = "switched on and off by the player";
+constexpr const char* kTimer = "a timer: it runs down";
+constexpr const char* kBoard = "the arrow board: arrows merge into fewer, move and change slots";
+constexpr const char* kRerolled = "a special power: a re-roll may lower it";
+constexpr MemberLeftOut kMembersLeftOut[] = {
+    {"bowCardCount", "bow cards are spent in crafting and selling"},
+    {"bowEquip", kToggled},
+    {"SuccessPercent", "copied from the bow table; no feature changes it"},
+    {"CombinationFailCount", kNewGameOnly},
+    {"CombinationSuccessCount", kNewGameOnly},
+    {"PetCardCount", "no feature gives pet cards (nothing calls GetPet): play never changes it"},
+    {"PetLevel", kNewGameOnly},
+    {"PetLock", "a pet opens only with cards, which play never gives: play never changes it"},
+    {"PetEquip", kToggled},
+    {"specialPower", kRerolled},
+    {"SpecialDegree", kRerolled},
+    {"ActivePercent", kRerolled},
+    {"MergeLocked", kToggled},
+    {"AutoMergeOn", kToggled},
+    {"SkinNumber", "names the skin of its element; no feature changes it"},
+    {"SkinPart", "names the skin of its element; no feature changes it"},
+    {"SkinEquip", kToggled},
+    {"CurrentAchievementAmount", "a mission's counter drops when its reward is claimed"},
+    {"TotalCoin", kSpent},
+    {"TotalDia", kSpent},
+    {"TotalSoul", kSpent},
+    {"TotalCombiStone", kSpent},
+    {"tmpCoin", kNewGameOnly},
+    {"tmpDia", kNewGameOnly},
+    {"tmpSoul", kNewGameOnly},
+    {"tmpCombiStone", kNewGameOnly},
+    {"TotalRuvy_1", kSpent},
+    {"TotalRuvy_2", kSpent},
+    {"TotalRuvy_3", kSpent},
+    {"tmpRuvy_1", kNewGameOnly},
+    {"tmpRuvy_2", kNewGameOnly},
+    {"tmpRuvy_3", kNewGameOnly},
+    {"EquipArrowNumber", kBoard},
+    {"MainArrowNumber", kBoard},
+    {"MainArrow_x", kBoard},
+    {"MainArrow_y", kBoard},
+    {"AdTime_BowBox", kTimer},
+    {"AdTime_PerentUp", kTimer},
+    {"AD_Atk_CurrentCount", "the attack buff's count starts again at each level"},
+    {"First", "dated once, at the first launch, with FirstDate"},
+    {"FirstDate", "tells which game the record is; where that matters it is compared on its own"},
+    {"EndDate", "the time of the last write, not of play"},
+    {"PurchasingCount_Dia_0", kNeverChanged},
+    {"PurchasingCount_Dia_1", kNeverChanged},
+    {"PurchasingCount_Dia_2", kNeverChanged},
+    {"PurchasingCount_Dia_3", kNeverChanged},
+    {"PurchasingCount_Dia_4", kNeverChanged},
+    {"PurchasingCount_Dia_5", kNeverChanged},
+    {"PurchasingCount_Package_1", kNeverChanged},
+    {"PurchasingCount_Package_2", kNeverChanged},
+    {"PurchasingCount_Package_3", kNeverChanged},
+    {"PurchasingCount_Package_4", kNeverChanged},
+    {"PurchasingCount_Package_5", kNeverChanged},
+    {"PurchasingCount_Package_6", kNeverChanged},
+    {"PurchasingCount_Package_7", kNeverChanged},
+    {"PurchasingCount_Package_8", kNeverChanged},
+    {"LastStage_1", kNewGameOnly},
+    {"LastStage_2", kNewGameOnly},
+    {"LastStage_3", kNewGameOnly},
+    {"LastStage_4", kNewGameOnly},
+    {"LastStage_5", kNewGameOnly},
+    {"LastStage_6", kNewGameOnly},
+    {"LastStage_8", kTimer},
+    {"ArtifactsCount", kNewGameOnly},
+    {"ArrowHyperLevel", kNewGameOnly},
+    {"SkillUpgradeLevel", kNewGameOnly},
+    {"UserName", kNewGameOnly},
+    {"UserID", kNewGameOnly},
+    {"UserPW", kNewGameOnly},
+    {"Dummy_1", "the boss waits: timers that run down"},
+    {"Dummy_2", kNewGameOnly},
+    {"adsDelted", "no feature sets it"},
+    {"language", "the player's choice of language, switched either way"},
+};
+
+// What `held` has beyond `record` in one growing member, or "".
+std::string GrownIn(const GrowingMember& g, const Data& held, const Data& record) {
+  const engine::storage::NrbfField<Data>* field = nullptr;
+  for (const auto& f : DataMemberTable())
+    if (f.name() == g.member) field = &f;
+  if (!field) return "";
+  auto told = [&](size_t i) { return fmt::format(fmt::runtime(g.what), i + 1); };
+  return std::visit(
+      [&](auto member) -> std::string {
+        using T = std::decay_t<decltype(held.*member)>;
+        const T& a = held.*member;
+        const T& b = record.*member;
+        if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
+          if (a > b) return fmt::format("{} {} against {}", g.what, a, b);
+        } else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
+          // Element by element, whatever the totals. An element the record has no room for counts as
+          // closed, or level 0.
+          for (size_t i = 0; i < a.size(); ++i) {
+            if (g.growth == Growth::Open) {
+              if (a[i] == 0 && !(i < b.size() && b[i] == 0)) return told(i);
+            } else {
+              const int32_t other = i < b.size() ? b[i] : 0;
+              if (a[i] > other) return fmt::format("{}: {} against {}", told(i), a[i], other);
+            }
+          }
+        }
+        return "";
+      },
+      field->pointer());
 }
+
+}  // namespace
+
+std::span<const GrowingMember> GrowingMembers() { return kGrowingMembers; }
+std::span<const MemberLeftOut> MembersLeftOut() { return kMembersLeftOut; }
 
 std::string GrownBeyond(const Data& copy, const Data& record) {
   std::vector<std::string> more;
-  auto compare = [&](const char* what, int64_t held, int64_t loaded) {
-    if (held > loaded) more.push_back(fmt::format("{} {} against {}", what, held, loaded));
-  };
-  // Element by element: a copy that has a stage open, or an upgrade level, that the record lacks holds
-  // more, whatever the totals. An element the record has no room for counts as closed, or level 0.
-  auto opened = [&](const char* what, const std::vector<int32_t>& held, const std::vector<int32_t>& loaded) {
-    for (size_t i = 0; i < held.size(); ++i)
-      if (held[i] == 0 && !(i < loaded.size() && loaded[i] == 0)) {
-        more.push_back(fmt::format("{} {} open", what, i + 1));
-        return;
-      }
-  };
-  auto levels = [&](const char* what, const std::vector<int32_t>& held, const std::vector<int32_t>& loaded) {
-    for (size_t i = 0; i < held.size(); ++i) {
-      const int32_t other = i < loaded.size() ? loaded[i] : 0;
-      if (held[i] > other) {
-        more.push_back(fmt::format("{} {}: {} against {}", what, i + 1, held[i], other));
-        return;
-      }
-    }
-  };
-  compare("TimeCount", copy.TimeCount, record.TimeCount);
-  compare("tutorial state", copy.Tutorial_State, record.Tutorial_State);
-  opened("stage", copy.StageLock, record.StageLock);
-  compare("MyLastStage", copy.MyLastStage, record.MyLastStage);
-  compare("best arrow level", copy.ArrowBestLevel, record.ArrowBestLevel);
-  opened("bow", copy.bowLock, record.bowLock);
-  levels("archer upgrade", copy.SlotLevel_Fight, record.SlotLevel_Fight);
-  levels("item upgrade", copy.SlotLevel_Item, record.SlotLevel_Item);
-  levels("ally upgrade", copy.SlotLevel_Wraith, record.SlotLevel_Wraith);
-  // The missions' levels and the counters they read; a mission's own counter is left out, since a
-  // claim takes the target off it.
-  levels("mission level", copy.CurrentProgress, record.CurrentProgress);
-  compare("MergeCount", copy.MergeCount, record.MergeCount);
-  compare("GhostKillCount", copy.GhostKillCount, record.GhostKillCount);
-  compare("MonsterKillCount", copy.MonsterKillCount, record.MonsterKillCount);
-  compare("KillShotCount", copy.KillShotCount, record.KillShotCount);
-  compare("CombinationCount", copy.CombinationCount, record.CombinationCount);
-  // The play counters.
-  levels("stage clears", copy.ClearCount, record.ClearCount);
-  compare("DeadCount", copy.DeadCount, record.DeadCount);
-  compare("DefeatCount", copy.DefeatCount, record.DefeatCount);
-  compare("boss best level", copy.LastStage_7, record.LastStage_7);
-  compare("Gacha_Count", copy.Gacha_Count, record.Gacha_Count);
-  compare("AD_Use_Count", copy.AD_Use_Count, record.AD_Use_Count);
-  compare("CombinationStone_Use_Count", copy.CombinationStone_Use_Count, record.CombinationStone_Use_Count);
-  return Join(more);
-}
-
-std::string PlayedLonger(const Data& backup, const Data& record) {
-  if (backup.TimeCount <= record.TimeCount) return "";
-  return fmt::format("TimeCount {} against {}", backup.TimeCount, record.TimeCount);
-}
-
-// What `held` has beyond `record` that must not be lost (more progress, longer play); "" for nothing.
-std::string HoldsMore(const Data& held, const Data& record) {
-  std::vector<std::string> more;
-  if (std::string m = MoreProgress(held, record); !m.empty()) more.push_back(std::move(m));
-  if (std::string m = PlayedLonger(held, record); !m.empty()) more.push_back(std::move(m));
+  for (const GrowingMember& g : kGrowingMembers)
+    if (std::string m = GrownIn(g, copy, record); !m.empty()) more.push_back(std::move(m));
   return Join(more);
 }
 
@@ -623,6 +736,7 @@ SaveNLoad::ReadOutcome SaveNLoad::ReadFile(std::string_view file, bool fillMissi
   auto data = DecodeData(*bytes, Data{}, &out.missing);
   if (!data) {
     out.error = data.error();
+    out.undecodable = true;
     return out;
   }
   out.data = std::move(*data);
@@ -667,6 +781,16 @@ void SaveNLoad::CallLoad() {
   gathered_.clear();
   const auto mainPath = DataFolder::Path(kSaveFile);
   const auto restoredPath = DataFolder::Path(kRestoredFile);
+  // The start lists the save folder once: the temporary files of killed runs go in the same pass, and
+  // the copies set aside there are what the start compares with and trims.
+  std::vector<std::filesystem::path> aside;
+  DataFolder::List(mainPath.parent_path(), [&](const std::filesystem::path& p) {
+    if (IsAsideCopyOf(mainPath, p.filename().string())) aside.push_back(p);
+  });
+  struct StartListing {
+    explicit StartListing(std::vector<std::filesystem::path>* a) { g_startAside = a; }
+    ~StartListing() { g_startAside = nullptr; }
+  } listing(&aside);
   ReadOutcome main = ReadFile(kSaveFile);
 
   if (main.state == ReadOutcome::Absent) {
@@ -758,7 +882,7 @@ void SaveNLoad::CallLoad() {
 
   if (theDatabase) FitToTables(myData, *theDatabase);
   CheckTables();
-  TrimBehindCopies(myData);
+  TrimBehindCopies(myData, aside);
   gathering_ = false;
   // The notice window holds one text: the first is shown now, each other once the one before is closed.
   if (!gathered_.empty()) {
@@ -807,7 +931,7 @@ engine::Routine SaveNLoad::LobbyNotices() {
   lobbyNoticesRunning_ = false;
 }
 
-void SaveNLoad::TrimBehindCopies(const Data& loaded) {
+void SaveNLoad::TrimBehindCopies(const Data& loaded, const std::vector<std::filesystem::path>& aside) {
   // Every start after a kill that followed a backup sets one more stale save file aside; most of them are
   // earlier states of the record loaded. Such a copy goes once the record holds all it held, past the
   // few of it that have played longest. A copy of another game, one that holds more of anything that
@@ -819,21 +943,20 @@ void SaveNLoad::TrimBehindCopies(const Data& loaded) {
     int32_t timeCount;
   };
   std::vector<Covered> covered;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(mainPath.parent_path(), ec)) {
-    const std::string name = e.path().filename().string();
+  for (const std::filesystem::path& path : aside) {
+    const std::string name = path.filename().string();
     if (name.rfind(prefix, 0) != 0 || !IsAsideCopyOf(mainPath, name)) continue;
-    auto bytes = DataFolder::ReadAll(e.path(), kMaxSaveFileBytes);
+    auto bytes = DataFolder::ReadAll(path, kMaxSaveFileBytes);
     if (!bytes) continue;
     std::vector<std::string> missing;
     auto copy = DecodeData(*bytes, Data{}, &missing);
     if (!copy || !missing.empty() || copy->FirstDate != loaded.FirstDate) continue;
     if (std::string more = GrownBeyond(*copy, loaded); !more.empty()) {
-      engine::LogDebug("the older save file {} is kept: it holds more than the record loaded ({})", e.path().string(),
+      engine::LogDebug("the older save file {} is kept: it holds more than the record loaded ({})", path.string(),
                        more);
       continue;
     }
-    covered.push_back({e.path(), copy->TimeCount});
+    covered.push_back({path, copy->TimeCount});
   }
   if (covered.size() <= kBehindCopiesKept) return;
   std::sort(covered.begin(), covered.end(), [](const Covered& a, const Covered& b) {
@@ -985,10 +1108,26 @@ bool SaveNLoad::CallSave() {
 bool SaveNLoad::KeepBackupAside(std::string_view file, const Data& record, bool restoring) {
   const auto path = DataFolder::Path(file);
   ReadOutcome held = ReadFile(file, false);
+  if (restoring && held.state == ReadOutcome::Unreadable && !held.undecodable) {
+    // A backup the system will not let the game read (its file or its folder refused) may have played
+    // longer than the restored record: once it reads again, the next start would take it and undo the
+    // restore. It goes aside like one that holds more. One that reads but is no record stays: no start
+    // ever takes it.
+    const auto target = AsideName(path, "ahead");
+    if (auto s = DataFolder::Rename(path, target); !s) {
+      engine::LogError("the backup {} cannot be read ({}), so it may hold more than the restored record, and it "
+                       "cannot be moved aside: {}; it is not replaced",
+                       path.string(), held.error, s.error());
+      return false;
+    }
+    engine::LogWarn("the backup {} cannot be read ({}), so it may hold more than the restored record: it is kept as {}",
+                    path.string(), held.error, target.string());
+    return true;
+  }
   if (held.state != ReadOutcome::Whole && held.state != ReadOutcome::InPart) return true;
   // Perhaps the only copy of the player's progress left (or of the play since the save file's writes
   // failed): it goes aside, never away.
-  const std::string why = HoldsMore(held.data, record);
+  const std::string why = GrownBeyond(held.data, record);
   if (why.empty()) return true;
   const char* than = restoring ? "the restored record" : "the record being written";
   if (const auto kept = AlreadyAside(path); !kept.empty()) {
@@ -1033,7 +1172,7 @@ bool SaveNLoad::KeepBackupAside(std::string_view file, const Data& record, bool 
 }
 
 bool SaveNLoad::KeepReplacedAside(const Data& replaced, const Data& restored) {
-  const std::string why = HoldsMore(replaced, restored);
+  const std::string why = GrownBeyond(replaced, restored);
   if (why.empty()) return true;
   // The record in memory, not the save file: the file may be older than the play it is replaced in.
   const auto mainPath = DataFolder::Path(kSaveFile);

@@ -32,17 +32,17 @@
 // played longest is loaded, in the same steps as a restored record, the save file is kept aside
 // ("SaveData.dat.behind-20240501-210733"), and a notice says so.
 //
-// Every backup is written on its own period, but a backup that holds more progress than the record
-// being written (more open stages, a later MyLastStage, a higher best arrow level, more bows owned, a
-// later tutorial state) or has played longer is first renamed aside beside itself
-// ("SaveData.dat.ahead-20240501-210733"), never deleted, and the log says so; when it is another game's
-// (another FirstDate), the player is told where it went, once the lobby shows. A coupon restore, which
-// loads an older backup on purpose, first keeps the record it replaces (as it would be written) aside
-// beside the save file when that holds more progress or has played longer, of whatever game, and
-// moves aside the backups that do, removing from its place one whose copy is aside already; then it
-// writes the save file, so that it stays restored after a relaunch. When one of them cannot be kept,
-// nothing is restored and a notice says so. The boss waits and the advert cooldowns run on from where
-// they were, TimeCount is the backup's.
+// Every backup is written on its own period, but a backup that holds something the record being
+// written lacks (GrownBeyond: more of any member that only grows with play, longer play included) is
+// first renamed aside beside itself ("SaveData.dat.ahead-20240501-210733"), never deleted, and the log
+// says so; when it is another game's (another FirstDate), the player is told where it went, once the
+// lobby shows. A coupon restore, which loads an older backup on purpose, first keeps the record it
+// replaces (as it would be written) aside beside the save file when that holds something the restored
+// one lacks, of whatever game, and moves aside the backups that do, and those it cannot read (one
+// that reads but does not decode stays), removing from its place one whose copy is aside already; then
+// it writes the save file, so that it stays restored after a relaunch. When one of them cannot be
+// kept, nothing is restored and a notice says so. The boss waits and the advert cooldowns run on from
+// where they were, TimeCount is the backup's.
 //
 // No copy is set aside whose record equals one already aside in everything but FirstDate and EndDate
 // (or, for a file that does not decode, whose bytes do): a file to be moved aside then leaves its
@@ -62,7 +62,9 @@
 // log and in one pop-up. The values of the record that are fitted to a broken table are written back as
 // they were loaded, whatever the features made of them; the rest of the record is saved as usual.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -121,7 +123,7 @@ class SaveNLoad : public engine::Behaviour {
   void CallLoad();
   // Writes myData to the save file; nothing while the battle tutorial is not over. True when written.
   bool CallSave();
-  // Write the backup; one that holds more progress than the record is first renamed aside.
+  // Write the backup; one that holds something the record lacks is first renamed aside.
   bool CallSave_Backup_5m();
   bool CallSave_Backup_30m();
   // Swap in a backup record (no backup, an unreadable one or one from the battle tutorial: the pop-up
@@ -162,6 +164,7 @@ class SaveNLoad : public engine::Behaviour {
     std::vector<std::string> missing;  // InPart: the members it lacks (at their new-game values)
     bool tooLong = false;              // InPart: lists longer than the game can give (kept as they are)
     std::string error;                 // InPart, Unreadable: why
+    bool undecodable = false;          // Unreadable: its bytes were read, but they are not a record
   };
 
   engine::Routine BackupClock();
@@ -178,8 +181,8 @@ class SaveNLoad : public engine::Behaviour {
   // The save file was read whole: a whole backup of the same game that has played longer takes its
   // place (the longest played of the two). True when one did.
   bool TakeNewerBackup(const Data& main);
-  // Moves a backup aside when it holds more than the record (more progress, or longer play); false
-  // when it should be but cannot be.
+  // Moves a backup aside when it holds something the record lacks (GrownBeyond); false when it should
+  // be but cannot be.
   // In a write the backup is overwritten next; in a restore (`restoring`) it stays where the next start
   // reads it, so one whose copy is aside already is removed from its place.
   bool KeepBackupAside(std::string_view file, const Data& record, bool restoring = false);
@@ -188,7 +191,8 @@ class SaveNLoad : public engine::Behaviour {
   bool KeepReplacedAside(const Data& replaced, const Data& restored);
   // At start: removes the "behind" copies of the save file that the loaded record holds in full (see
   // GrownBeyond), of its own game, beyond the kBehindCopiesKept of them that have played longest.
-  void TrimBehindCopies(const Data& loaded);
+  // `aside`: the copies set aside beside the save file, from the start's listing of its folder.
+  void TrimBehindCopies(const Data& loaded, const std::vector<std::filesystem::path>& aside);
   // A notice for the player once the lobby shows, never in the middle of a battle.
   void NoticeInLobby(const std::string& text);
   engine::Routine LobbyNotices();
@@ -240,18 +244,31 @@ std::vector<std::string> MembersFittedTo(std::string_view file);
 // that could not be loaded are not judged.
 std::string ListsTooLong(const Data& data, const DataBaseManager& tables);
 
-// Whether a backup has played longer than the record (a larger TimeCount), described; empty when not.
-std::string PlayedLonger(const Data& backup, const Data& record);
+// A member of the record that only grows with play, and how a copy ahead in it is told: `Value`, a
+// count or level, by value; `Open`, a list whose elements open once (1 locked, undiscovered; 0 open,
+// owned, found), element by element; `Levels`, a list of counts or levels, element by element.
+// `what` describes it in the log ("{}" takes an element's number).
+struct GrowingMember {
+  enum class Growth { Value, Open, Levels };
+  std::string_view member;
+  Growth growth;
+  std::string_view what;
+};
+// A member left out of that judgement, with the reason.
+struct MemberLeftOut {
+  std::string_view member;
+  std::string_view why;
+};
+// Every member of the record is in exactly one of these two lists.
+std::span<const GrowingMember> GrowingMembers();
+std::span<const MemberLeftOut> MembersLeftOut();
 
-// What a backup holds beyond the record (more open stages, a later MyLastStage, a higher best arrow
-// level, more bows owned, a later tutorial state), described; empty when it holds nothing more.
-std::string MoreProgress(const Data& backup, const Data& record);
-
-// What a copy of the record holds beyond it in the values that only grow with play: TimeCount, the
-// tutorial state, an open stage, MyLastStage, the best arrow level, a bow owned, an upgrade level, a
-// mission level and the counters the missions read, the stage clears, deaths, defeats, the boss best
-// level and the counts of boxes, adverts and combination stones; described, empty when it holds nothing
-// more. A copy that holds nothing more is an earlier state of the record.
+// What a copy of the record holds beyond it in the members that only grow with play (GrowingMembers:
+// the tutorial state, TimeCount, an open stage, an owned bow, a found arrow level, an owned skin, a
+// claimed reward or coupon, an upgrade, mission or attack-buff level, the play counters), described;
+// empty when it holds nothing more. A copy that holds nothing more is an earlier state of the record.
+// The one judgement of "holds more": the start's trim of older save files, a restore's set-aside and
+// a backup write's set-aside all use it.
 std::string GrownBeyond(const Data& copy, const Data& record);
 
 // The newest open stage (the highest stage number whose saved lock is open), or 0 when none is.

@@ -93,9 +93,11 @@ void CocoManager::cocosubmit() {
         AlarmManager::Replacing inPlace;
         loaded = SaveNLoad::instance->CallLoad5m();
       }
-      // With no 5-minute backup there is nothing to restore: "no savefile" says so, the coupon is not
-      // spent and "Main" is not loaded again, so the player keeps the code for when a backup exists
-      // and the lobby does not rebuild itself for a restore that never happened.
+      // Nothing restored, nothing spent: with no 5-minute backup, one that cannot be read or one written
+      // during the battle tutorial ("no savefile" says so), or a restore stopped because a record that
+      // holds more could not be kept aside (text 16011 says so), the coupon is not spent and "Main" is
+      // not loaded again, so the player keeps the code for when a restore can happen and the lobby does
+      // not rebuild itself for a restore that never did.
       if (!loaded) return;
       std::vector<int32_t>* restored = Marks();  // the now current record's
       if (restored) (*restored)[1] += 1;

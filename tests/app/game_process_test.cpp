@@ -133,8 +133,8 @@ TEST(DataFolderLock, ASecondCopyOnTheSameFolderSaysSoAndLeaves) {
 }
 
 // The data folder may be one the player keeps other things in (home, Documents, a synced folder):
-// a start removes what killed runs left of the game's own writes, where the game writes them, and
-// leaves every other file, whatever its name and depth.
+// a start removes what killed runs left of the game's own writes in the save folder, the one folder it
+// lists, and leaves every other file, whatever its name and depth.
 TEST(DataFolderLock, AStartRemovesOnlyTheLeftoversOfTheGamesOwnFiles) {
   engine::testkit::TempDir dir;
   const fs::path d = dir.path();
@@ -148,13 +148,15 @@ TEST(DataFolderLock, AStartRemovesOnlyTheLeftoversOfTheGamesOwnFiles) {
       d / "savefolder" / ("SaveData.dat" + tmp),
       d / "savefolder" / ("SaveData.dat.restored" + tmp),
       d / "savefolder" / ("SaveData.dat.damaged-20240501-210733" + tmp),
+  };
+  const fs::path kept[] = {
+      // Folders the start does not use: their leftovers go at the run's first write there. An old-style
+      // temporary of device_id (written now through one fixed name) may stay: the root is never listed.
       d / "savefolder5m" / ("SaveData.dat" + tmp),
       d / "savefolder5m" / ("SaveData.dat.ahead-20240501-210733-2" + tmp),
       d / "savefolder30m" / ("SaveData.dat.behind-20240501-210733" + tmp),
       d / "gameservices" / ("leaderboards.txt" + tmp),
       d / ("device_id" + tmp),
-  };
-  const fs::path kept[] = {
       d / "notes" / "report.tmp",
       d / "notes" / "deep" / "backup.tmp",
       d / "holiday.tmp-2024-07",

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -319,6 +320,86 @@ TEST(DataFolder, TwoWritersInterleavingNeverLeaveAFileThatFailsToDecode) {
   EXPECT_TRUE(wroteB) << wroteB.error();
   EXPECT_EQ(writerIn(), 2) << "and after B's, B's";
   EXPECT_EQ(TemporaryFiles(tmp.path()), std::vector<std::string>{}) << "no write left its temporary file";
+}
+
+
+// A start lists no folder it does not need: the leftovers of killed runs go where the run first uses
+// each written folder, at its first listing (in the same pass) or just before its first write there;
+// a folder the run never uses is never looked at, and a second use lists nothing again.
+TEST(DataFolder, LeftoversGoAtTheFirstUseOfTheirFolder) {
+  TempDir tmp;
+  const auto root = tmp.path();
+  for (const char* f : {"listed", "written", "unused"}) std::filesystem::create_directories(root / f);
+  auto named = [](std::string file) { return [file](std::string_view name) { return name == file; }; };
+  const DataFolder::WrittenFiles written[] = {
+      {"listed", named("Save.dat")}, {"written", named("Save.dat")}, {"unused", named("Save.dat")}};
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string leftover = "Save.dat.tmp-" + std::to_string(dead) + "-0";
+  for (const char* f : {"listed", "written", "unused"}) {
+    WriteFileBytes(root / f / leftover, Bytes("half"));
+    WriteFileBytes(root / f / "Save.dat", Bytes("whole"));
+  }
+  DataFolder::RemoveLeftoverTemporariesAtFirstUse(root, written);
+
+  std::vector<std::string> seen;
+  DataFolder::List(root / "listed", [&](const std::filesystem::path& p) { seen.push_back(p.filename().string()); });
+  EXPECT_EQ(seen, std::vector<std::string>{"Save.dat"}) << "the leftover goes in the listing's own pass";
+  EXPECT_FALSE(std::filesystem::exists(root / "listed" / leftover));
+  EXPECT_TRUE(std::filesystem::exists(root / "written" / leftover)) << "a folder not used yet is not looked at";
+
+  ASSERT_TRUE(DataFolder::WriteAtomic(root / "written" / "Save.dat", Bytes("new")));
+  EXPECT_FALSE(std::filesystem::exists(root / "written" / leftover)) << "gone before the first write there";
+  EXPECT_EQ(TemporaryFiles(root / "written"), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::exists(root / "unused" / leftover)) << "a folder the run never uses";
+
+  // Once used, a folder is not swept again: a later leftover is the next run's to clear.
+  WriteFileBytes(root / "listed" / leftover, Bytes("half"));
+  seen.clear();
+  DataFolder::List(root / "listed", [&](const std::filesystem::path& p) { seen.push_back(p.filename().string()); });
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"Save.dat", leftover}));
+  DataFolder::RemoveLeftoverTemporariesAtFirstUse(root, {});
+}
+
+// A file that only the lock's holder writes goes through one fixed temporary name: what a killed write
+// left there, or a link planted there, is replaced (the link's target untouched), and nothing else in
+// the folder is looked at.
+TEST(DataFolder, AFixedTemporaryNameReplacesWhatAKilledWriteLeft) {
+  TempDir tmp;
+  WriteFileBytes(tmp / "elsewhere", Bytes("someone's file"));
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link planted at the name" : "a half-written leftover");
+    std::filesystem::remove(tmp / "device_id.tmp");
+    if (link) {
+      std::filesystem::create_symlink(tmp / "elsewhere", tmp / "device_id.tmp");
+    } else {
+      WriteFileBytes(tmp / "device_id.tmp", Bytes("half"));
+    }
+    ASSERT_TRUE(DataFolder::WriteAtomic(tmp / "device_id", Bytes("0123\n"), DataFolder::TemporaryName::Fixed));
+    EXPECT_EQ(ReadFileBytes(tmp / "device_id"), Bytes("0123\n"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp / "device_id.tmp")));
+    EXPECT_EQ(ReadFileBytes(tmp / "elsewhere"), Bytes("someone's file"));
+  }
+}
+
+// The tests' refusal of files that may not be read (mode 000 in a writable folder): reads fail, looks,
+// writes and renames work, whoever runs the test.
+TEST(DataFolder, AnUnreadableRefusalFailsReadsOnly) {
+  TempDir tmp;
+  WriteFileBytes(tmp / "f", Bytes("x"));
+  DataFolder::SetRefusalForTests(tmp.path(), DataFolder::Refusal::Unreadable);
+  auto read = DataFolder::ReadAll(tmp / "f");
+  EXPECT_FALSE(read);
+  if (!read) {
+    EXPECT_NE(read.error().find(std::strerror(EACCES)), std::string::npos) << read.error();
+  }
+  EXPECT_EQ(DataFolder::Look(tmp / "f").presence, DataFolder::Presence::Present);
+  EXPECT_TRUE(DataFolder::Rename(tmp / "f", tmp / "g"));
+  EXPECT_TRUE(DataFolder::WriteAtomic(tmp / "h", Bytes("y")));
+  DataFolder::SetRefusalForTests(tmp.path(), DataFolder::Refusal::None);
+  EXPECT_EQ(ReadFileBytes(tmp / "g"), Bytes("x"));
 }
 
 }  // namespace

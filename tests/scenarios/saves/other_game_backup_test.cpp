@@ -3,6 +3,7 @@
 // restore that would lose a longer backup it cannot move aside does not happen, and says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,6 +102,40 @@ TEST(OtherGameBackup, WhereItWentIsToldOnceInTheLobbyNeverInABattle) {
     EXPECT_FALSE(g.Shows(kPopup)) << "told once";
     EXPECT_EQ(AheadCopies().size(), 1u);
   }
+}
+
+// A backup of the player's own game (the same FirstDate) that holds more than the record (a stage more
+// open) is set aside as well, but nothing is told: it is no other game, and the log says where it went.
+TEST(OtherGameBackup, ABackupOfThePlayersOwnGameSetAsideIsNotToldOfAsAnothers) {
+  Data running = game_test::PlayedRecord(4);
+  running.First = 0;  // dated at its first launch
+  running.FirstDate = "2023/01/02 03:04:05";
+  game_test::GameHarness g({.saveFile = running, .boot = false});
+  Data own = running;
+  own.TimeCount -= 100;  // played less: the start keeps the save file
+  auto closed = std::find_if(own.StageLock.begin(), own.StageLock.end(), [](int32_t lock) { return lock != 0; });
+  ASSERT_NE(closed, own.StageLock.end());
+  *closed = 0;
+  {
+    auto bytes = EncodeData(own);
+    ASSERT_TRUE(bytes);
+    const auto path = engine::storage::DataFolder::Path(SaveNLoad::kBackup5mFile);
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  }
+  BootGame(g.world());
+  ASSERT_TRUE(g.StepToLobby());
+  g.step(120);
+  ASSERT_EQ(SaveNLoad::instance->origin(), SaveNLoad::Origin::SaveFile);
+  ASSERT_FALSE(g.Shows(kPopup));
+  ASSERT_TRUE(WriteTheNextBackup(g));
+  const std::vector<fs::path> aside = AheadCopies();
+  ASSERT_EQ(aside.size(), 1u) << "the backup that holds more is kept aside";
+  EXPECT_TRUE(g.log().Contains("holds more progress than the record being written"));
+  g.step(120);
+  EXPECT_FALSE(g.Shows(kPopup)) << Notices::LastPopup();
+  EXPECT_EQ(Notices::LastPopup().find(aside[0].filename().string()), std::string::npos);
 }
 
 // A coupon restore of the 5-minute backup while the 30-minute one, which has played longer, sits in a

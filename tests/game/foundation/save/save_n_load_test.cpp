@@ -427,8 +427,8 @@ TEST(SaveBackups, EveryCopyOfTheOldProgressOutlivesTheBackupClocks) {
   }
 }
 
-// What counts as more progress: the stages, the newest stage, the best arrow, the bows, the tutorial;
-// never the bow cards (crafting spends them) or the currencies (play spends them).
+// What counts as more progress: the stages, the newest stage, the best arrow, the bows, the tutorial,
+// longer play; never the bow cards (crafting spends them) or the currencies (play spends them).
 TEST(SaveProgress, MoreProgressCountsWhatPlayNeverTakesBack) {
   struct Case {
     const char* name;
@@ -437,17 +437,17 @@ TEST(SaveProgress, MoreProgressCountsWhatPlayNeverTakesBack) {
   };
   const Case cases[] = {
       {"the same record", [](Data&) {}, ""},
-      {"an open stage", [](Data& d) { d.StageLock[1] = 0; }, "open stages 2 against 1"},
+      {"an open stage", [](Data& d) { d.StageLock[1] = 0; }, "stage 2 open"},
       {"a later newest stage", [](Data& d) { d.MyLastStage = 2; }, "MyLastStage 2 against 1"},
       {"a better arrow", [](Data& d) { d.ArrowBestLevel = 9; }, "best arrow level 9 against 1"},
-      {"a bow more", [](Data& d) { d.bowLock[2] = 0; }, "bows owned 2 against 1"},
+      {"a bow more", [](Data& d) { d.bowLock[2] = 0; }, "bow 3 owned"},
       {"a later tutorial step", [](Data& d) { d.Tutorial_State = 4; }, "tutorial state 4 against 3"},
+      {"longer play", [](Data& d) { d.TimeCount += 5000; }, "TimeCount 12001 against 7001"},
       {"more bow cards and currencies",
        [](Data& d) {
          d.bowCardCount[0] += 50;
          d.TotalDia += 5000;
          d.TotalCoin += 5000;
-         d.TimeCount += 5000;
        },
        ""},
   };
@@ -457,8 +457,8 @@ TEST(SaveProgress, MoreProgressCountsWhatPlayNeverTakesBack) {
     record.Tutorial_State = 3;
     Data backup = record;
     c.ahead(backup);
-    EXPECT_EQ(MoreProgress(backup, record), c.more);
-    EXPECT_EQ(MoreProgress(record, backup), "") << "less is never more";
+    EXPECT_EQ(GrownBeyond(backup, record), c.more);
+    EXPECT_EQ(GrownBeyond(record, backup), "") << "less is never more";
   }
 }
 
@@ -1262,7 +1262,7 @@ TEST(SaveLongestPlayed, ACouponRestoreKeepsTheRecordItReplacesWhenThatHoldsMore)
 // notice, and the game goes on as it was.
 TEST(SaveLongestPlayed, ARestoreLeavesNoLongerBackupInPlaceOrDoesNotHappen) {
   using engine::storage::DataFolder;
-  enum Trouble { None, ThirtyFolderReadOnly, SaveFolderReadOnly };
+  enum Trouble { None, ThirtyFolderReadOnly, SaveFolderReadOnly, ThirtyUnreadable, ThirtyFolderUnsearchable };
   struct Case {
     const char* name;
     bool copyAside;
@@ -1273,6 +1273,9 @@ TEST(SaveLongestPlayed, ARestoreLeavesNoLongerBackupInPlaceOrDoesNotHappen) {
       {"a copy of the longer backup kept aside already", true, None, true},
       {"the longer backup cannot be moved aside", false, ThirtyFolderReadOnly, false},
       {"the record replaced cannot be kept", false, SaveFolderReadOnly, false},
+      // A longer backup the game may not read may hold more: it goes aside, or the restore stops.
+      {"the longer backup cannot be read, in a folder that takes a rename", false, ThirtyUnreadable, true},
+      {"the longer backup's folder can be neither read nor changed", false, ThirtyFolderUnsearchable, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1298,6 +1301,9 @@ TEST(SaveLongestPlayed, ARestoreLeavesNoLongerBackupInPlaceOrDoesNotHappen) {
       const Data before = m.save->myData;
       if (c.trouble == ThirtyFolderReadOnly) DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::ReadOnly);
       if (c.trouble == SaveFolderReadOnly) DataFolder::SetRefusalForTests(SavePath("/savefolder"), DataFolder::Refusal::ReadOnly);
+      if (c.trouble == ThirtyUnreadable) DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::Unreadable);
+      if (c.trouble == ThirtyFolderUnsearchable)
+        DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::Unsearchable);
       EXPECT_EQ(m.save->CallLoad5m(), c.restored);
       DataFolder::SetRefusalForTests(SavePath("/savefolder30m"), DataFolder::Refusal::None);
       DataFolder::SetRefusalForTests(SavePath("/savefolder"), DataFolder::Refusal::None);
@@ -1323,6 +1329,28 @@ TEST(SaveLongestPlayed, ARestoreLeavesNoLongerBackupInPlaceOrDoesNotHappen) {
     EXPECT_EQ(m.coin->TotalCoin, c.restored ? 1005 : 1001) << "the restore, or the game as it was";
     EXPECT_TRUE(Notices::PendingPopups().empty());
   }
+}
+
+// A longer-looking backup that reads but is no record (damaged bytes) is no record any start takes: a
+// restore leaves it where it is and goes ahead.
+TEST(SaveLongestPlayed, ARestoreLeavesABackupThatReadsButIsNoRecord) {
+  ManualClock clock;
+  engine::testkit::TempDir folder;
+  Notices::Reset();
+  engine::testkit::Harness h;
+  engine::storage::DataFolder::SetRoot(folder.path());
+  WriteRecord(SaveNLoad::kSaveFile, PlayedRecord(1));
+  Data older = PlayedRecord(5);
+  older.TimeCount = 6000;
+  WriteRecord(SaveNLoad::kBackup5mFile, older);
+  const std::vector<uint8_t> garbage = {0, 1, 0, 0, 0, 0xFF, 7, 7};
+  WriteBytes(SavePath(SaveNLoad::kBackup30mFile), garbage);
+  Managers m = CreateManagers();
+  h.step(1);
+  ASSERT_TRUE(m.save->CallLoad5m());
+  EXPECT_EQ(m.coin->TotalCoin, 1005);
+  EXPECT_EQ(ReadBytes(SavePath(SaveNLoad::kBackup30mFile)), garbage) << "it stays where it is";
+  EXPECT_TRUE(Aside("/savefolder30m", "ahead").empty());
 }
 
 // Identical copies are not set aside twice, whether copied, renamed or left damaged; a damaged file
