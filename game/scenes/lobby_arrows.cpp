@@ -104,8 +104,11 @@ Text* Rimmed(Text* t, bool bold = false) {
 }
 
 // A label whose lines each keep to its width: its size drops, down to `least`, until the longest
-// line fits (whoever sets its text calls the fit).
+// line fits (whoever sets its text calls the fit). Its lines are never broken again: the fit is
+// measured on the whole line, and a break taken on the drawn glyphs could still split a phrase such
+// as "Knockback 1.1m" that the fit found room for.
 Text* Fitted(Text* t, int least) {
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
   auto* fit = t->gameObject()->AddComponent<OneLineFit>();
   fit->maxSize = t->fontSize;
   fit->minSize = least;
