@@ -11,19 +11,28 @@
 
 namespace engine {
 
+namespace {
+
+// A context on the device, made current; on failure the device is closed and `why` says so.
+ALCcontext* CurrentContext(ALCdevice* dev, const ALCint* attrs, const char* device, std::string& why) {
+  ALCcontext* ctx = alcCreateContext(dev, attrs);
+  if (ctx && alcMakeContextCurrent(ctx)) return ctx;
+  why = std::string(device) + " gave no context";
+  if (ctx) alcDestroyContext(ctx);
+  alcCloseDevice(dev);
+  return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<OpenALOutput> OpenALOutput::Open(const std::string& deviceName, std::string& why) {
   ALCdevice* dev = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!dev) {
     why = deviceName.empty() ? "no default output device" : "no output device '" + deviceName + "'";
     return nullptr;
   }
-  ALCcontext* ctx = alcCreateContext(dev, nullptr);
-  if (!ctx || !alcMakeContextCurrent(ctx)) {
-    why = "the output device gave no context";
-    if (ctx) alcDestroyContext(ctx);
-    alcCloseDevice(dev);
-    return nullptr;
-  }
+  ALCcontext* ctx = CurrentContext(dev, nullptr, "the output device", why);
+  if (!ctx) return nullptr;
   std::unique_ptr<OpenALOutput> out(new OpenALOutput());
   out->device_ = dev;
   out->context_ = ctx;
@@ -46,13 +55,8 @@ std::unique_ptr<OpenALOutput> OpenALOutput::OpenLoopback(std::string& why) {
   }
   const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                           ALC_FREQUENCY, kLoopbackRate, 0};
-  ALCcontext* ctx = alcCreateContext(dev, attrs);
-  if (!ctx || !alcMakeContextCurrent(ctx)) {
-    why = "the loopback device gave no context";
-    if (ctx) alcDestroyContext(ctx);
-    alcCloseDevice(dev);
-    return nullptr;
-  }
+  ALCcontext* ctx = CurrentContext(dev, attrs, "the loopback device", why);
+  if (!ctx) return nullptr;
   std::unique_ptr<OpenALOutput> out(new OpenALOutput());
   out->device_ = dev;
   out->context_ = ctx;
