@@ -277,4 +277,31 @@ void Shots::ExpectDrawn(const Picture& pic, const std::string& path) {
   EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut off:" << list;
 }
 
+float OverlapArea(engine::Rect a, engine::Rect b) {
+  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+bool Inside(engine::Rect inner, engine::Rect outer) {
+  constexpr float kSlack = 0.5f;
+  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.width <= outer.x + outer.width + kSlack &&
+         inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
+int Differing(const Picture& a, const Picture& b, engine::Rect r, int inset) {
+  int n = 0;
+  for (int y = static_cast<int>(r.y) + inset; y < static_cast<int>(r.y + r.height) - inset; ++y)
+    for (int x = static_cast<int>(r.x) + inset; x < static_cast<int>(r.x + r.width) - inset; ++x)
+      if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) ++n;
+  return n;
+}
+
+int64_t Shown(const engine::Text* t) {
+  std::string digits;
+  for (char c : t ? t->text : std::string())
+    if (c >= '0' && c <= '9') digits += c;
+  return digits.empty() ? -1 : std::stoll(digits);
+}
+
 }  // namespace game_test

@@ -12,6 +12,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/text.hpp"
 
 namespace game_test {
 
@@ -90,5 +91,15 @@ class Shots {
   std::string prefix_;
   struct Canvas;
 };
+
+// The overlap of two screen rectangles (0 when they only touch).
+float OverlapArea(engine::Rect a, engine::Rect b);
+// True when `inner` lies inside `outer`, within half a pixel.
+bool Inside(engine::Rect inner, engine::Rect outer);
+// The pixels of the rectangle that differ between two pictures; `inset` pixels at each edge are left
+// out, where a neighbour's smoothed edge may bleed in.
+int Differing(const Picture& a, const Picture& b, engine::Rect r, int inset = 0);
+// The number a label shows, its digit groups joined ("500,000" -> 500000); -1 without digits.
+int64_t Shown(const engine::Text* t);
 
 }  // namespace game_test

@@ -41,20 +41,6 @@ float DarkShare(const game_test::Picture& p, const Rect& r) {
   return all ? static_cast<float>(dark) / static_cast<float>(all) : 0;
 }
 
-float Overlap(const Rect& a, const Rect& b) {
-  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-  return w > 0 && h > 0 ? w * h : 0;
-}
-
-int Differing(const game_test::Picture& a, const game_test::Picture& b, const Rect& r) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-      if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) ++n;
-  return n;
-}
-
 class BattleEnd : public ::testing::TestWithParam<int32_t> {
  protected:
   static Data Record() {
@@ -137,14 +123,14 @@ TEST_P(BattleEnd, TheStartBannerLeavesTheGatesElementBadgeInSight) {
   ASSERT_TRUE(badge->activeInHierarchy());
   const Rect badgeRect = game_test::ScreenRectOf(g.world(), badge), banner = ScreenRect("BattleUI/StartText");
   ASSERT_GT(badgeRect.width * badgeRect.height, 0);
-  EXPECT_EQ(Overlap(badgeRect, banner), 0) << "the banner's plate lies over the element badge";
+  EXPECT_EQ(game_test::OverlapArea(badgeRect, banner), 0) << "the banner's plate lies over the element badge";
   g.world().SetTimeScale(0);
   game_test::Shots shots(g.world(), Shot());
   const game_test::Picture with = shots.Take("banner", {kField + "BattleUI/StartText/Text"});
   At("BattleUI/StartText")->SetActive(false);
   const game_test::Picture without = shots.Take("banner_hidden");
   g.world().SetTimeScale(1);
-  EXPECT_EQ(Differing(with, without, badgeRect), 0) << "the badge is drawn differently under the banner";
+  EXPECT_EQ(game_test::Differing(with, without, badgeRect), 0) << "the badge is drawn differently under the banner";
 }
 
 // Once the battle is won or lost, presses on the skill, the soul gauge, the allies, the guard, the
@@ -229,14 +215,14 @@ TEST_P(BattleEnd, TheDefeatHintReadsOnOneLineOnItsPanel) {
   const Rect strip{battle_hud::kActionStrip.centre.x + 640 - battle_hud::kActionStrip.size.x / 2,
                    battle_hud::kActionStrip.centre.y + 360 - battle_hud::kActionStrip.size.y / 2, battle_hud::kActionStrip.size.x,
                    battle_hud::kActionStrip.size.y};
-  EXPECT_EQ(Overlap(ScreenRect(guide), strip), 0) << "over the action strip";
+  EXPECT_EQ(game_test::OverlapArea(ScreenRect(guide), strip), 0) << "over the action strip";
   for (const char* c : {"BattleUI/AllyCommand", "BattleUI/SoulGauge", "BattleHud/ArrowGauge", "BattleHud/ShotCount"})
-    EXPECT_EQ(Overlap(ScreenRect(guide), ScreenRect(c)), 0) << "over " << c;
+    EXPECT_EQ(game_test::OverlapArea(ScreenRect(guide), ScreenRect(c)), 0) << "over " << c;
   // The aim marker at rest, where the ammo's joystick waits.
   Camera* cam = Camera::main();
   const Vec3 marker = cam->WorldToScreenPoint(bow()->Joystick_R->transform()->position());
   const Rect markerRect{marker.x - 24, marker.y - 24, 48, 48};
-  EXPECT_EQ(Overlap(ScreenRect(guide), markerRect), 0) << "over the aim marker";
+  EXPECT_EQ(game_test::OverlapArea(ScreenRect(guide), markerRect), 0) << "over the aim marker";
   game_test::Shots shots(g.world(), Shot());
   shots.Take("defeat_hint", {kField + guide + "/Text", kField + "ResultUI/GameOverUI/Retry"});
 }

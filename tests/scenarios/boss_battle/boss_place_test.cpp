@@ -24,6 +24,8 @@ using namespace engine;
 
 namespace {
 
+using game_test::Differing;
+
 // ---- screen rectangles (pixels of the 1280 x 720 picture, origin bottom-left)
 
 Rect ToScreen(Vec2 lo, Vec2 hi) {
@@ -82,15 +84,6 @@ Rect ScreenOf(const FloatingText* t) {
   return ToScreen({r.x, r.y}, {r.x + r.width, r.y + r.height});
 }
 
-// The pixels of a rectangle that differ between two pictures.
-int Differing(const game_test::Picture& a, const game_test::Picture& b, const Rect& r) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.y + r.height) - 1; ++y)
-    for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1; ++x)
-      if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) ++n;
-  return n;
-}
-
 class BossPlace : public boss_test::Lobby, public ::testing::WithParamInterface<int32_t> {
  protected:
   static Data Record() {
@@ -146,7 +139,7 @@ class BossPlace : public boss_test::Lobby, public ::testing::WithParamInterface<
     for (FloatingText* t : texts) t->gameObject()->SetActive(false);
     const game_test::Picture without = shots.Take(name + "_no_texts");
     g.world().SetTimeScale(1);
-    for (const Rect& bar : bars) EXPECT_EQ(Differing(with, without, bar), 0) << "a text covers the HP bar " << Show(bar);
+    for (const Rect& bar : bars) EXPECT_EQ(Differing(with, without, bar, 1), 0) << "a text covers the HP bar " << Show(bar);
   }
 
   void Leave() {
@@ -261,7 +254,7 @@ TEST_P(BossPlace, HitsCloseTogetherOnAGateEachReadOnTheirOwn) {
   for (FloatingText* t : texts) t->gameObject()->SetActive(false);
   const game_test::Picture without = shots.Take("gate_hits_no_texts");
   g.world().SetTimeScale(1);
-  EXPECT_EQ(Differing(with, without, bar), 0) << "a text covers the gate's HP bar";
+  EXPECT_EQ(Differing(with, without, bar, 1), 0) << "a text covers the gate's HP bar";
 }
 
 // After a boss victory the battle's loot plate shows the diamonds and stones the panel pays.

@@ -27,28 +27,16 @@ namespace {
 
 using game_test::GameHarness;
 using game_test::Picture;
+using game_test::OverlapArea;
+using game_test::Differing;
 
 constexpr const char* kCounters[] = {"GoldCounter", "DiaCounter", "SoulCounter", "StoneCounter"};
 constexpr const char* kEvent = "MainUI/LobbyCanvas/MainSceneEventManager/EventButton";
 
-float OverlapArea(engine::Rect a, engine::Rect b) {
-  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-  return w > 0 && h > 0 ? w * h : 0;
-}
 std::string Str(const engine::Rect& r) {
   return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
          std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) + ")";
 }
-// The pixels of the rectangle that differ between two pictures.
-int Differing(const Picture& a, const Picture& b, engine::Rect r) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-      if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) ++n;
-  return n;
-}
-
 class LobbyEdges : public ::testing::TestWithParam<int32_t> {
  protected:
   void Launch() {

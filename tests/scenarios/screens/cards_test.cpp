@@ -31,6 +31,11 @@
 
 namespace {
 
+using game_test::OverlapArea;
+using game_test::Inside;
+using game_test::Differing;
+using game_test::Shown;
+
 using game_test::GameHarness;
 using game_test::Picture;
 using game_test::PathOf;
@@ -47,33 +52,6 @@ constexpr const char* kSkins = "MainUI/CollectionCanvas/SkinPanel";
 constexpr const char* kMap = "MainUI/StageMapCanvas/MapObj";
 constexpr int kFound = 12;  // arrow levels found: the book's later entries are covered
 constexpr int32_t kWornSkin = 10003;  // the knight's pieces, worn
-
-float OverlapArea(engine::Rect a, engine::Rect b) {
-  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-  return w > 0 && h > 0 ? w * h : 0;
-}
-
-bool Inside(engine::Rect inner, engine::Rect outer) {
-  constexpr float kSlack = 0.5f;
-  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.width <= outer.x + outer.width + kSlack &&
-         inner.y + inner.height <= outer.y + outer.height + kSlack;
-}
-
-int Differing(const Picture& a, const Picture& b, engine::Rect r) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.y + r.height) - 1; ++y)
-    for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1; ++x)
-      if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) ++n;
-  return n;
-}
-
-int64_t Shown(const engine::Text* t) {
-  std::string digits;
-  for (char c : t ? t->text : std::string())
-    if (c >= '0' && c <= '9') digits += c;
-  return digits.empty() ? -1 : std::stoll(digits);
-}
 
 engine::Text* TextAt(const std::string& path) {
   engine::GameObject* go = engine::GameObject::Find(path);
@@ -508,7 +486,7 @@ TEST_P(Cards, ACoveredArrowBookEntryOpensNothing) {
   const Picture after = shots.Take("covered_pressed");
   // The detail would dim the whole book under it: the found entries and the title stay as they were.
   for (const std::string& part : {std::string(kBook) + "/Entries/Entry1", std::string(kBook) + "/Title"})
-    EXPECT_EQ(Differing(before, after, RectOf(part)), 0) << part << " changed under the press on a covered entry";
+    EXPECT_EQ(Differing(before, after, RectOf(part), 1), 0) << part << " changed under the press on a covered entry";
   Tap(std::string(kBook) + "/Entries/Entry1");
   EXPECT_TRUE(g->Shows(std::string(kBook) + "/SelectArrowUI")) << "a found level opens its detail";
   shots.Take("found_pressed", {std::string(kBook) + "/SelectArrowUI/Box/Name"});

@@ -23,6 +23,11 @@
 
 namespace {
 
+using game_test::OverlapArea;
+using game_test::Inside;
+using game_test::Differing;
+using game_test::Shown;
+
 using game_test::GameHarness;
 using game_test::Picture;
 using game_test::ScreenRectOf;
@@ -39,37 +44,6 @@ constexpr const char* kSkins = "MainUI/CollectionCanvas/SkinPanel";
 constexpr int kGold = 500000, kDia = 5000;
 // The best boss level of the record: the first boss is open, the others locked.
 constexpr int32_t kBossBest = 1;
-
-// The overlap of two screen rectangles (0 when they only touch).
-float OverlapArea(engine::Rect a, engine::Rect b) {
-  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-  return w > 0 && h > 0 ? w * h : 0;
-}
-
-bool Inside(engine::Rect inner, engine::Rect outer) {
-  constexpr float kSlack = 0.5f;
-  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.width <= outer.x + outer.width + kSlack &&
-         inner.y + inner.height <= outer.y + outer.height + kSlack;
-}
-
-// The pixels of the rectangle that differ between two pictures.
-int Differing(const Picture& a, const Picture& b, engine::Rect r) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.y + r.height) - 1; ++y)
-    for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1; ++x)
-      if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) ++n;
-  return n;
-}
-
-// The number a counter shows, its digit groups joined ("500,000" -> 500000); -1 without digits.
-int64_t Shown(const engine::Text* t) {
-  std::string digits;
-  for (char c : t ? t->text : std::string()) {
-    if (c >= '0' && c <= '9') digits += c;
-  }
-  return digits.empty() ? -1 : std::stoll(digits);
-}
 
 engine::Text* TextAt(const std::string& path) {
   engine::GameObject* go = engine::GameObject::Find(path);
@@ -137,7 +111,7 @@ TEST_P(Layout, ALockedBossRowShowsOnlyItsLockLabel) {
   for (const std::string& row : locked) {
     const engine::Rect r = RectOf(row);
     ASSERT_GT(r.width * r.height, 0) << row;
-    EXPECT_EQ(Differing(withAll, coverOnly, r), 0) << row << ": what lies under the lock cover shows through it";
+    EXPECT_EQ(Differing(withAll, coverOnly, r, 1), 0) << row << ": what lies under the lock cover shows through it";
   }
 }
 
@@ -291,7 +265,7 @@ TEST_P(Layout, OnlyThePlayerInfoPanelsOwnTextsReadOnIt) {
   const Picture withoutTexts = shots.Take("lobby_texts_hidden");
   const engine::Rect r = RectOf(kMyInfo);
   ASSERT_GT(r.width * r.height, 0);
-  EXPECT_EQ(Differing(withLobby, withoutTexts, r), 0) << "the lobby's texts read through the panel";
+  EXPECT_EQ(Differing(withLobby, withoutTexts, r, 1), 0) << "the lobby's texts read through the panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout, game_test::kLanguages, game_test::LanguageName);
