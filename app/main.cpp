@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   // holder clears what killed runs left of the game's own files, and of nothing else in the folder,
   // each folder where the run first uses it: the start lists the save folder only, once.
   bool inUse = false;
-  auto lock = engine::storage::FolderLock::Acquire(engine::storage::DataFolder::Root(), &inUse);
+  auto lock = engine::storage::FolderLock::Acquire(engine::storage::DataFolder::Root(), &inUse, game_files::Written());
   if (!lock && inUse) {
     std::fprintf(stderr, "quiver: %s; quit it first, or give this one another folder with --data-dir\n",
                  lock.error().c_str());
@@ -75,8 +75,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quiver: the data folder cannot be used: %s\n", lock.error().c_str());
     return 1;
   }
-  engine::storage::DataFolder::RemoveLeftoverTemporariesAtFirstUse(engine::storage::DataFolder::Root(),
-                                                                   game_files::Written());
   engine::LogInfo("Game data from {}", engine::DataRoot().string());
 
   engine::AudioSystem::SetDefaultOutput(o.headless || o.mute ? engine::AudioOutput::Record : engine::AudioOutput::Device);

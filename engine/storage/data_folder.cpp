@@ -124,12 +124,19 @@ bool AllDigits(std::string_view s) {
 std::mutex g_sweepMutex;
 std::map<std::filesystem::path, std::function<bool(std::string_view)>> g_pendingSweeps;
 
+// A folder's name as the pending sweeps know it: "a/b", "a/./b" and "a/b/" are one folder.
+std::filesystem::path SweepKey(const std::filesystem::path& dir) {
+  std::filesystem::path key = dir.lexically_normal();
+  if (key.has_relative_path() && !key.has_filename()) key = key.parent_path();
+  return key;
+}
+
 // The test of the names written in `dir` when its leftovers are still to go, taken off the list (the
 // folder is swept once), or an empty test.
 std::function<bool(std::string_view)> TakePendingSweep(const std::filesystem::path& dir) {
   std::lock_guard lock(g_sweepMutex);
   if (g_pendingSweeps.empty()) return {};
-  auto it = g_pendingSweeps.find(dir.lexically_normal());
+  auto it = g_pendingSweeps.find(SweepKey(dir));
   if (it == g_pendingSweeps.end()) return {};
   auto isWritten = std::move(it->second);
   g_pendingSweeps.erase(it);
@@ -163,19 +170,14 @@ bool RemoveIfLeftover(const std::filesystem::directory_entry& entry,
 // `isWritten` is given) and hands every other entry to `visit` (when given). A game folder that is
 // itself a link to a folder elsewhere is listed where it leads, since the game saves through such a
 // link and its leftovers are there; an entry that is a link is removed as a name or passed on, never
-// followed. Returns how many were removed.
-int SweepFolder(const std::filesystem::path& dir, const std::function<bool(std::string_view)>& isWritten,
+// followed.
+void SweepFolder(const std::filesystem::path& dir, const std::function<bool(std::string_view)>& isWritten,
                 const std::function<void(const std::filesystem::path&)>& visit) {
-  int removed = 0;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (isWritten && RemoveIfLeftover(*it, isWritten)) {
-      ++removed;
-      continue;
-    }
+    if (isWritten && RemoveIfLeftover(*it, isWritten)) continue;
     if (visit) visit(it->path());
   }
-  return removed;
 }
 
 // The first write into a folder whose leftovers are still to go sweeps it first.
@@ -359,16 +361,6 @@ bool DataFolder::IsTemporaryName(std::string_view name, long* process) {
   return true;
 }
 
-int DataFolder::RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::span<const WrittenFiles> written) {
-  int removed = 0;
-  for (const WrittenFiles& files : written) {
-    if (!files.isWritten) continue;
-    const std::filesystem::path dir = files.folder.empty() ? folder : folder / files.folder;
-    removed += SweepFolder(dir, files.isWritten, {});
-  }
-  return removed;
-}
-
 void DataFolder::RemoveLeftoverTemporariesAtFirstUse(const std::filesystem::path& folder,
                                                      std::span<const WrittenFiles> written) {
   std::lock_guard lock(g_sweepMutex);
@@ -376,7 +368,7 @@ void DataFolder::RemoveLeftoverTemporariesAtFirstUse(const std::filesystem::path
   for (const WrittenFiles& files : written) {
     if (!files.isWritten) continue;
     const std::filesystem::path dir = files.folder.empty() ? folder : folder / files.folder;
-    g_pendingSweeps[dir.lexically_normal()] = files.isWritten;
+    g_pendingSweeps[SweepKey(dir)] = files.isWritten;
   }
 }
 

@@ -84,26 +84,24 @@ class DataFolder {
     std::function<bool(std::string_view name)> isWritten;
   };
 
-  // Removes the temporary files that writes of killed runs left behind, of the written files only:
-  // in each listed folder (that folder alone, no folder under it), a "<file>.tmp" of earlier versions
+  // Removes the temporary files that writes of killed runs left behind, of the written files only,
+  // where each folder is first used in this run: a folder's leftovers go at its first List, or just
+  // before the first WriteAtomic into it, whichever comes first; a folder the run never lists or
+  // writes into is never looked at, so a start lists no folder but those it needs to. What goes: in
+  // each listed folder (that folder alone, no folder under it), a "<file>.tmp" of earlier versions
   // or a "<file>.tmp-<process>-<n>" of a process that is no longer running (or of this process, which
   // has written nothing yet when it calls this at its start), where <file> is one of that folder's
   // written files. A file of a running process, which may be filling it, is left; so is every other
   // file, whatever its name, since the data folder may be one the player keeps other things in. Only
   // plain files and links go (a link as a name, never what it leads to), never a folder. A listed
   // folder that is itself a link to a folder elsewhere is cleared where it leads: the game saves
-  // through such a link, so its temporary files are there. Returns how many were removed; each is
-  // logged.
-  static int RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::span<const WrittenFiles> written);
-
-  // The same removal, done where each folder is first used in this run instead of all at once: a
-  // folder's leftovers go at its first List, or just before the first WriteAtomic into it, whichever
-  // comes first; a folder the run never lists or writes into is never looked at. A start then lists
-  // no folder but those it needs to. Called by the lock's holder; a later call replaces the list.
+  // through such a link, so its temporary files are there. Each removal is logged. Called by the
+  // lock's holder (FolderLock::Acquire); a later call replaces the list.
   static void RemoveLeftoverTemporariesAtFirstUse(const std::filesystem::path& folder,
                                                   std::span<const WrittenFiles> written);
   // Lists one folder (not the folders under it): hands every entry to `visit`, but for the leftover
-  // temporary files that go at this first use (see above), which are removed in the same pass.
+  // temporary files that go at this first use (see RemoveLeftoverTemporariesAtFirstUse), which are
+  // removed in the same pass.
   static void List(const std::filesystem::path& dir, const std::function<void(const std::filesystem::path&)>& visit);
 
   // Tests only: the system refuses the files under `folder` as it refuses them in a folder that

@@ -72,8 +72,9 @@ Result<std::unique_ptr<FolderLock>> FolderLock::Acquire(const std::filesystem::p
     [[maybe_unused]] const ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
   }
   // The holder is the one writer of the folder from now on: the temporary files that writes of killed
-  // runs left behind go (a file of a process that still runs is left to it), of the files it writes only.
-  DataFolder::RemoveLeftoverTemporaries(folder, written);
+  // runs left behind go (a file of a process that still runs is left to it), of the files it writes
+  // only, each folder's where the run first lists it or writes into it.
+  DataFolder::RemoveLeftoverTemporariesAtFirstUse(folder, written);
   return std::unique_ptr<FolderLock>(new FolderLock(folder, fd));
 }
 

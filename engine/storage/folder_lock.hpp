@@ -25,8 +25,8 @@ class FolderLock {
   // folder and cannot be made one, no file can be made in it, or the lock file is not a plain file (a
   // link, which is never followed, a folder, a pipe). `inUse`, when given, tells the two apart: true
   // only when the lock is really held by someone else. Once the lock is taken, the temporary files
-  // that killed runs left of the `written` files are removed (DataFolder::RemoveLeftoverTemporaries);
-  // nothing else in the folder is touched.
+  // that killed runs left of the `written` files go, each folder's at its first use in this run
+  // (DataFolder::RemoveLeftoverTemporariesAtFirstUse); nothing else in the folder is touched.
   static Result<std::unique_ptr<FolderLock>> Acquire(const std::filesystem::path& folder, bool* inUse = nullptr,
                                                      std::span<const DataFolder::WrittenFiles> written = {});
 

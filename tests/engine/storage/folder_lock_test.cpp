@@ -84,9 +84,9 @@ TEST(FolderLock, OnlyALockHeldBySomeoneElseIsInUse) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "someone else's file");
 }
 
-// At start, holding the lock, the temporary files that killed runs left of the files the program
-// writes go: the fixed "<file>.tmp" of earlier versions and the own names of processes that no longer
-// run, each in the folder where that file is written. A file of a running process, which may be
+// Holding the lock, the temporary files that killed runs left of the files the program writes go at
+// each folder's first use: the fixed "<file>.tmp" of earlier versions and the own names of processes
+// that no longer run, each in the folder where that file is written. A file of a running process, which may be
 // filling it, stays; so does everything else, at any depth: the folder may be one the player keeps
 // other things in, and a name that looks like a temporary one is not the program's unless it is the
 // program's file in the program's folder.
@@ -145,6 +145,7 @@ TEST(FolderLock, TheHolderRemovesTheTemporaryFilesOfKilledRuns) {
 
   auto lock = FolderLock::Acquire(folder, nullptr, written);
   ASSERT_TRUE(lock) << lock.error();
+  for (const auto& files : written) engine::storage::DataFolder::List(folder / files.folder, {});
   for (const auto& p : removed) EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(p))) << p;
   for (const auto& p : kept) EXPECT_TRUE(std::filesystem::exists(p)) << p;
   EXPECT_FALSE(std::filesystem::is_symlink(link)) << "a link of the program's own name goes";
@@ -157,5 +158,6 @@ TEST(FolderLock, TheHolderRemovesTheTemporaryFilesOfKilledRuns) {
   put(folder / "savefolder" / "SaveData.dat.tmp");
   auto plain = FolderLock::Acquire(folder);
   ASSERT_TRUE(plain) << plain.error();
+  for (const auto& files : written) engine::storage::DataFolder::List(folder / files.folder, {});
   EXPECT_TRUE(std::filesystem::exists(folder / "savefolder" / "SaveData.dat.tmp"));
 }
