@@ -783,10 +783,7 @@ void SaveNLoad::CallLoad() {
   const auto restoredPath = DataFolder::Path(kRestoredFile);
   // The start lists the save folder once: the temporary files of killed runs go in the same pass, and
   // the copies set aside there are what the start compares with and trims.
-  std::vector<std::filesystem::path> aside;
-  DataFolder::List(mainPath.parent_path(), [&](const std::filesystem::path& p) {
-    if (IsAsideCopyOf(mainPath, p.filename().string())) aside.push_back(p);
-  });
+  std::vector<std::filesystem::path> aside = AsideCopies(mainPath);
   struct StartListing {
     explicit StartListing(std::vector<std::filesystem::path>* a) { g_startAside = a; }
     ~StartListing() { g_startAside = nullptr; }
@@ -945,7 +942,7 @@ void SaveNLoad::TrimBehindCopies(const Data& loaded, const std::vector<std::file
   std::vector<Covered> covered;
   for (const std::filesystem::path& path : aside) {
     const std::string name = path.filename().string();
-    if (name.rfind(prefix, 0) != 0 || !IsAsideCopyOf(mainPath, name)) continue;
+    if (name.rfind(prefix, 0) != 0) continue;  // `aside` holds copies of the save file only
     auto bytes = DataFolder::ReadAll(path, kMaxSaveFileBytes);
     if (!bytes) continue;
     std::vector<std::string> missing;
