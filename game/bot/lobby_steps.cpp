@@ -214,11 +214,13 @@ bool EquipBestBow(BotView& v) {
   const int64_t worn = db->BowData && db->BowData->bowCardCount > 0 ? DamageAgainstNext(*db, *db->BowData, enemy) : 0;
   BowSlot* best = nullptr;
   int64_t bestDamage = worn;
-  for (BowSlot* s : inv->slots)
-    if (s && s->BowInfo && s->BowInfo->bowCardCount > 0 && DamageAgainstNext(*db, *s->BowInfo, enemy) > bestDamage) {
+  for (BowSlot* s : inv->slots) {
+    if (!s || !s->BowInfo || s->BowInfo->bowCardCount <= 0) continue;
+    if (const int64_t d = DamageAgainstNext(*db, *s->BowInfo, enemy); d > bestDamage) {
       best = s;
-      bestDamage = DamageAgainstNext(*db, *s->BowInfo, enemy);
+      bestDamage = d;
     }
+  }
   engine::GameObject* detail = v.Shown("MainUI/BowCanvas/BowPanel/SelectUI");
   if (detail) {
     if (best && inv->SelectedBowInfo == best->BowInfo) return v.Tap(BotView::ShownChild(detail, "BowCombinationSlot/Equip"));
