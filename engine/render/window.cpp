@@ -212,10 +212,11 @@ void GameWindow::HandleEvent(const void* raw) {
           Screen::SetWindowSize(e.window.data1, e.window.data2,
                                 (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
           break;
-        // Minimised or out of focus (paused or not): a button held now is let go without a click.
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; in.CancelPointers(); UpdatePause(); break;
+        // Minimising always pauses, and UpdatePause lets go of what is held as the pause begins.
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; UpdatePause(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; UpdatePause(); break;
+        // Out of focus, paused or not: a button held now is let go without a click.
         case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; in.CancelPointers(); UpdatePause(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; UpdatePause(); break;
         default: break;

@@ -81,6 +81,21 @@ class StillPicture : public Behaviour, public Drawable {
 
 // Pushes an SDL event to the window's queue.
 void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+// Opens a software window on the world that pauses only when minimised, and takes in what the
+// display sends first (the window appearing, the pointer entering it). False if it will not open.
+bool OpenSettled(GameWindow& window, World& world) {
+  WindowOptions o;
+  o.renderDriver = "software";
+  o.pauseWhenUnfocused = false;
+  if (!window.Open(world, o)) return false;
+  for (int i = 0; i < 5; ++i) {
+    window.PumpEvents();
+    window.Frame(1.0 / 60.0);
+    SDL_Delay(10);
+  }
+  return true;
+}
 }  // namespace
 
 TEST(Windowed, TheDemoFrameIsDrawnWithKoreanGlyphs) {
@@ -195,16 +210,7 @@ TEST(Windowed, EventsBecomeInputInCanvasPixelsAndMinimisingPauses) {
   WINDOWED_TEST_PREAMBLE();
   World world;
   GameWindow window;
-  WindowOptions o;
-  o.renderDriver = "software";
-  o.pauseWhenUnfocused = false;
-  ASSERT_TRUE(window.Open(world, o));
-  // Take in what the display sends first (the window appearing, the pointer entering it).
-  for (int i = 0; i < 5; ++i) {
-    window.PumpEvents();
-    window.Frame(1.0 / 60.0);
-    SDL_Delay(10);
-  }
+  ASSERT_TRUE(OpenSettled(window, world));
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.x = 300;
@@ -309,15 +315,7 @@ TEST(Windowed, AButtonHeldAcrossAMinimiseOrAFocusLossIsLetGoWithoutAClick) {
     CountingButton(canvas, "Missions", {100, 100, 200, 100}, &missions);
     CountingButton(canvas, "Stage", {600, 100, 200, 100}, &stage);
     GameWindow window;
-    WindowOptions o;
-    o.renderDriver = "software";
-    o.pauseWhenUnfocused = false;
-    ASSERT_TRUE(window.Open(world, o));
-    for (int i = 0; i < 5; ++i) {
-      window.PumpEvents();
-      window.Frame(1.0 / 60.0);
-      SDL_Delay(10);
-    }
+    ASSERT_TRUE(OpenSettled(window, world));
     InputState& in = world.input();
     Push(Mouse(SDL_MOUSEMOTION, 200, 570));
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 200, 570));
