@@ -128,12 +128,11 @@ void Character::ShowFloatingText(const std::string& str, engine::Color color, en
   }
   ground.floor += kFloatingTextLift * kFloatingTextWorldScale;
   if (engine::Camera* cam = engine::Camera::main()) {
-    const engine::Vec3 c = cam->transform()->position();
-    const float halfWidth = cam->orthographicSize * cam->aspect();
-    ground.left = c.x - halfWidth;
-    ground.right = c.x + halfWidth;
+    const engine::CameraView view = cam->view();
+    ground.left = view.position.x - view.halfWidth();
+    ground.right = view.position.x + view.halfWidth();
     // It rises as it fades: its top stays on the screen to the end.
-    ground.top = c.y + cam->orthographicSize - FloatingTextRise::kRise * kFloatingTextWorldScale;
+    ground.top = view.position.y + view.halfHeight() - FloatingTextRise::kRise * kFloatingTextWorldScale;
   }
   ft->Settle(ground, pool->pooledObjects);
 }

@@ -238,7 +238,7 @@ void EnemyCenterManager::MakeBoss(int EnemyNumber, int element, int PowerFactor)
 
 float EnemyCenterManager::ViewRightAtStand() const {
   engine::Camera* cam = engine::Camera::main();
-  const float half = cam ? cam->orthographicSize * cam->aspect() : 0;
+  const float half = cam ? cam->view().halfWidth() : 0;
   // The archer stops kStopDistance short of the wave's stop point, the camera kCameraLead ahead of him.
   const int i = WaveNumber - 1;
   if (i >= 0 && i < static_cast<int>(StopPoint.size()) && StopPoint[i] && StopPoint[i]->activeSelf())

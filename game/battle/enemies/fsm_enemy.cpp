@@ -109,7 +109,8 @@ bool FSM_Enemy::BeyondView() const {
   if (viewExtent <= 0) return false;
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return false;
-  const float right = cam->transform()->position().x + cam->orthographicSize * cam->aspect();
+  const engine::CameraView view = cam->view();
+  const float right = view.position.x + view.halfWidth();
   // Once it stands in view, it walks again only when some of it is beyond the edge itself: the
   // camera's shake does not set it walking and stopping.
   const float margin = state == CharacterState::Move ? kViewMargin : 0;

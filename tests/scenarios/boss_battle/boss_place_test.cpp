@@ -25,6 +25,7 @@ using namespace engine;
 namespace {
 
 using game_test::Differing;
+using game_test::OverlapArea;
 
 // ---- screen rectangles (pixels of the 1280 x 720 picture, origin bottom-left)
 
@@ -61,11 +62,6 @@ Rect HitBoxOf(EnemyCharacter* u) {
 }
 bool OnScreen(const Rect& r) {
   return r.x >= 0 && r.y >= 0 && r.x + r.width <= game_test::Picture::kWidth && r.y + r.height <= game_test::Picture::kHeight;
-}
-float Overlap(const Rect& a, const Rect& b) {
-  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-  return w > 0 && h > 0 ? w * h : 0;
 }
 std::string Show(const Rect& r) {
   return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
@@ -116,8 +112,8 @@ class BossPlace : public boss_test::Lobby, public ::testing::WithParamInterface<
       EXPECT_TRUE(OnScreen(picture)) << "picture " << Show(picture);
       EXPECT_TRUE(OnScreen(bar)) << "HP bar " << Show(bar);
       for (size_t i = 0; i < bodies.size(); ++i) {
-        EXPECT_EQ(Overlap(bar, bars[i]), 0) << "HP bars " << Show(bar) << " and " << Show(bars[i]) << " run into one";
-        EXPECT_EQ(Overlap(body, bodies[i]), 0) << "bodies " << Show(body) << " and " << Show(bodies[i]) << " stand on one spot";
+        EXPECT_EQ(OverlapArea(bar, bars[i]), 0) << "HP bars " << Show(bar) << " and " << Show(bars[i]) << " run into one";
+        EXPECT_EQ(OverlapArea(body, bodies[i]), 0) << "bodies " << Show(body) << " and " << Show(bodies[i]) << " stand on one spot";
       }
       bodies.push_back(body);
       bars.push_back(bar);
@@ -127,9 +123,9 @@ class BossPlace : public boss_test::Lobby, public ::testing::WithParamInterface<
     for (size_t i = 0; i < texts.size(); ++i) {
       const Rect r = ScreenOf(texts[i]);
       EXPECT_TRUE(OnScreen(r)) << "\"" << texts[i]->text->text << "\" " << Show(r);
-      for (const Rect& bar : bars) EXPECT_EQ(Overlap(r, bar), 0) << "\"" << texts[i]->text->text << "\" lies on a bar";
+      for (const Rect& bar : bars) EXPECT_EQ(OverlapArea(r, bar), 0) << "\"" << texts[i]->text->text << "\" lies on a bar";
       for (size_t j = i + 1; j < texts.size(); ++j)
-        EXPECT_EQ(Overlap(r, ScreenOf(texts[j])), 0) << "\"" << texts[i]->text->text << "\" on \"" << texts[j]->text->text << "\"";
+        EXPECT_EQ(OverlapArea(r, ScreenOf(texts[j])), 0) << "\"" << texts[i]->text->text << "\" on \"" << texts[j]->text->text << "\"";
     }
     // In the picture: the bar is drawn the same with the texts over it as without them.
     // (Time stands still between the two pictures, so only the texts differ.)
@@ -243,10 +239,10 @@ TEST_P(BossPlace, HitsCloseTogetherOnAGateEachReadOnTheirOwn) {
     const Rect r = ScreenOf(texts[i]);
     SCOPED_TRACE("\"" + texts[i]->text->text + "\" " + Show(r));
     EXPECT_TRUE(OnScreen(r));
-    EXPECT_EQ(Overlap(r, bar), 0) << "on the gate's HP bar " << Show(bar);
+    EXPECT_EQ(OverlapArea(r, bar), 0) << "on the gate's HP bar " << Show(bar);
     EXPECT_GE(r.y, bar.y + bar.height) << "below the top of the bar";
     for (size_t j = i + 1; j < texts.size(); ++j)
-      EXPECT_EQ(Overlap(r, ScreenOf(texts[j])), 0) << "on \"" << texts[j]->text->text << "\"";
+      EXPECT_EQ(OverlapArea(r, ScreenOf(texts[j])), 0) << "on \"" << texts[j]->text->text << "\"";
   }
   g.world().SetTimeScale(0);
   game_test::Shots shots(g.world(), Shot("boss_place"));
