@@ -152,6 +152,18 @@ std::string Text::ContrastRuns(std::string_view s, Color base, Color effect) {
   return out;
 }
 
+const std::string& Text::ContrastRunsMemoized(float alpha) const {
+  RimMemo& m = rimMemo_;
+  if (!m.valid || m.text != text || m.alpha != alpha || !(m.base == color)) {
+    m.runs = ContrastRuns(text, color, Color{0, 0, 0, alpha});
+    m.text = text;
+    m.base = color;
+    m.alpha = alpha;
+    m.valid = true;
+  }
+  return m.runs;
+}
+
 std::string Text::StripTags(std::string_view s) { return RemoveTags(s, {"color", "b", "i", "size", "material", "quad"}); }
 
 Vec2 Text::MeasureMemoized(MeasureMemo& m, float wrap) const {
@@ -188,7 +200,7 @@ void Text::Paint(const GraphicPaint& p, Vec2 offset, const Color* effectColor) c
   TextCommand t;
   // A shadow or outline copy is one colour: its colour tags go. A contrasting rim instead gives
   // each run black or white by the run's own colour.
-  t.text = effectColor && richText ? (p.contrastRim ? ContrastRuns(text, color, *effectColor) : RemoveTags(text, {"color"})) : text;
+  t.text = effectColor && richText ? (p.contrastRim ? ContrastRunsMemoized(effectColor->a) : RemoveTags(text, {"color"})) : text;
   t.box = {placed.center.x - placed.size.x / 2, placed.center.y - placed.size.y / 2, placed.size.x, placed.size.y};
   // Mirrored texts are drawn unmirrored: a flipped label is never wanted.
   t.rotation = placed.rotation;

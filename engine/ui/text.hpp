@@ -69,6 +69,17 @@ class Text : public Graphic, public ILayoutElement {
   };
   Vec2 MeasureMemoized(MeasureMemo& memo, float wrap) const;
   mutable MeasureMemo widthMemo_, heightMemo_;
+  // The last contrasting-rim copy (ContrastRuns), kept while the text, its colour and the rim's
+  // alpha stay: every copy of the rim on every frame draws the same string.
+  struct RimMemo {
+    bool valid = false;
+    std::string text;
+    Color base;
+    float alpha = 0;
+    std::string runs;
+  };
+  const std::string& ContrastRunsMemoized(float alpha) const;
+  mutable RimMemo rimMemo_;
 };
 
 }  // namespace engine

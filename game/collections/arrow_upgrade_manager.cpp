@@ -18,13 +18,6 @@
 #include "game/foundation/useful_manager.hpp"
 #include "game/foundation/widgets/one_line_fit.hpp"
 
-namespace {
-// Lets a label that keeps its lines to its width take the size its new text needs.
-void Refit(engine::Text* t) {
-  if (auto* fit = t ? t->GetComponent<OneLineFit>() : nullptr) fit->Fit();
-}
-}  // namespace
-
 ArrowUpgradeManager* ArrowUpgradeManager::instance = nullptr;
 
 ArrowUpgradeManager::~ArrowUpgradeManager() {
@@ -330,14 +323,14 @@ void ArrowUpgradeManager::Roayal_SpecialUpgrade(int32_t price) {
   if (engine::Text* t = NewSpecialPowerDegree.get()) {
     t->color = UsefulManager::hexToColor(GradeHex(dg));
     t->text = Tr(10275) + " : " + PowerPart(tmpPower, tmpDegree) + " (" + NewSpecialPowerDegreeGrade + ")";
-    Refit(t);
+    OneLineFit::Refit(t);
   }
   const int pg = PercentGrade(pending);
   NewSpecialPowerPercentGrade = GradeName(pg);
   if (engine::Text* t = NewSpecialPowerPercent.get()) {
     t->color = UsefulManager::hexToColor(GradeHex(pg));
     t->text = Tr(10233) + " : " + OneDecimal(tmpPercent) + "% (" + NewSpecialPowerPercentGrade + ")";
-    Refit(t);
+    OneLineFit::Refit(t);
   }
 
   if (engine::GameObject* ui = SpecialpowerSelectUI.get()) ui->SetActive(true);
@@ -346,12 +339,12 @@ void ArrowUpgradeManager::Roayal_SpecialUpgrade(int32_t price) {
     if (engine::Text* t = OriginalSpecialPowerDegree.get()) {
       t->text = Tr(10275) + " : " + text(card->SpecialPowerDegree) + " (" + text(card->DegreeGrade) + ")";
       t->color = card->degreeColor;
-      Refit(t);
+      OneLineFit::Refit(t);
     }
     if (engine::Text* t = OriginalSpecialPowerPercent.get()) {
       t->text = text(card->SpecialPowerPercent) + " (" + text(card->PercentGrade) + ")";
       t->color = card->percentColor;
-      Refit(t);
+      OneLineFit::Refit(t);
     }
   }
   UpgradeEffect_Arrow();

@@ -10,13 +10,6 @@
 #include "game/foundation/widgets/one_line_fit.hpp"
 
 namespace {
-// Lets a label that keeps its lines to its width take the size its new text needs.
-void Refit(engine::Text* t) {
-  if (auto* fit = t ? t->GetComponent<OneLineFit>() : nullptr) fit->Fit();
-}
-}  // namespace
-
-namespace {
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (engine::GameObject* g = go.get()) g->SetActive(on);
 }
@@ -34,11 +27,11 @@ void ArrowUpgradeSlot::AddArrow(Arrow* arrow) {
   if (!theDatabase) theDatabase = DataBaseManager::instance;
   if (engine::Text* t = NameText.get()) {
     t->text = theDatabase ? theDatabase->TranslateFunc(arrow->translateName) : "";
-    Refit(t);
+    OneLineFit::Refit(t);
   }
   if (engine::Text* t = AtkText.get()) {
     t->text = "<color=#FFFFFF99>DMG </color>" + std::to_string(arrow->ArrowAtk);
-    Refit(t);
+    OneLineFit::Refit(t);
   }
   if (engine::Image* img = ArrowImg.get())
     img->sprite = arrow->ArrowIcon.empty() ? nullptr : engine::Sprites()->Load(arrow->ArrowIcon.folder, arrow->ArrowIcon.name);
@@ -87,7 +80,7 @@ void ArrowUpgradeSlot::SpecialPowerLoad(Arrow* arrow) {
   if (engine::Text* t = SpecialPowerDegree.get()) {
     t->text = mng->Tr(10280) + specialPowerDegree + "\n" + mng->Tr(10281) + "<color=" + UsefulManager::ToRGBHex(pc) + ">" +
               specialPowerPercent + "</color>";
-    Refit(t);
+    OneLineFit::Refit(t);
   }
   if (engine::Text* t = SpecialPowerPercent.get()) t->text = specialPowerPercent;
 }

@@ -8,13 +8,6 @@
 #include "game/foundation/useful_manager.hpp"
 #include "game/foundation/widgets/one_line_fit.hpp"
 
-namespace {
-// Lets a label that keeps its lines to its width take the size its new text needs.
-void Refit(engine::Text* t) {
-  if (auto* fit = t ? t->GetComponent<OneLineFit>() : nullptr) fit->Fit();
-}
-}  // namespace
-
 void SelectedArrowSlot::Awake() {
   if (!theDatabase) theDatabase = DataBaseManager::instance;
   probString = theDatabase ? theDatabase->TranslateFunc(10233) : std::string();
@@ -39,11 +32,11 @@ void SelectedArrowSlot::CardAddArrow(Arrow* arrow) {
   specialPowerPercent = none ? std::string("0.0%") : ArrowUpgradeManager::Num(arrow->ActivePercent) + "%";
   if (engine::Text* t = SpecialPowerDegree.get()) {
     t->text = specialPowerDegree;
-    Refit(t);
+    OneLineFit::Refit(t);
   }
   if (engine::Text* t = SpecialPowerPercent.get()) {
     t->text = probString + " : " + specialPowerPercent;
-    Refit(t);
+    OneLineFit::Refit(t);
   }
   const int pg = mng->PercentGrade(*arrow);
   percentColor = UsefulManager::hexToColor(ArrowUpgradeManager::GradeHex(pg));

@@ -16,3 +16,7 @@ void OneLineFit::Fit() {
   while (size > minSize && engine::Text::Measure(plain, static_cast<float>(size), bold, 0).x > width) --size;
   t->fontSize = size;
 }
+
+void OneLineFit::Refit(engine::Text* t) {
+  if (auto* fit = t ? t->GetComponent<OneLineFit>() : nullptr) fit->Fit();
+}
