@@ -327,8 +327,7 @@ void SelectedStage::AD_Atk_FillBarUpdate() {
   }
   const std::string des = theDatabase->TranslateFunc(kText_BuffDescription);
   SetText(AD_Atk_Des, des + std::to_string(ShownPercent(level)) + "%</color>");
-  if (engine::Text* t = AD_Atk_Des.get())
-    if (auto* fit = t->GetComponent<OneLineFit>()) fit->Fit();
+  OneLineFit::Refit(AD_Atk_Des.get());
   SetText(AD_Atk_UI_Level, "Lv." + std::to_string(level));
   AD_Upgrade_FillBar.UpdateBar(static_cast<float>(count), static_cast<float>(kAtkMax));
   SetText(FillBarCountText, std::to_string(count) + " / " + std::to_string(Atk_Max));

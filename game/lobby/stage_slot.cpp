@@ -111,8 +111,7 @@ void StageSlot::RewardSetting() {
     img->gameObject()->SetActive(icon != nullptr);
   }
   SetText(RewardDes, RewardLabel(stageReward, StageData->RewardCount));
-  if (engine::Text* des = RewardDes.get())
-    if (auto* fit = des->GetComponent<OneLineFit>()) fit->Fit();
+  OneLineFit::Refit(RewardDes.get());
 }
 
 void StageSlot::RewardAcceptCheck() {

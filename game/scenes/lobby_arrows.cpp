@@ -89,8 +89,6 @@ constexpr Color kLockBadge{0.75f, 0.16f, 0.16f, 1};  // a locked level stands ou
 
 const Sprite* Art(const char* folder, const std::string& name) { return Sprites()->Load(folder, name); }
 
-// Grade colours run from a dark blue (Normal) to light greens: a pale rim keeps every one readable
-// on the panels' slate.
 // A rim round every glyph of the text, black or white by each word's own colour: the grade colours
 // (the Normal grade's dark blue on the dark card) read whatever lies behind them.
 // Grade names that stand alone are set in bold: a heavier stroke keeps its colour inside the rim.
